@@ -1,0 +1,42 @@
+# Build settings shared by every component.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+option(QUILLET_TESTS "Build the GoogleTest suites" ON)
+option(QUILLET_BENCHMARKS "Build the Google Benchmark programs" OFF)
+option(QUILLET_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+option(QUILLET_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(QUILLET_TSAN "Build with ThreadSanitizer" OFF)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+# Four-character codes (type codes, what-codes) are the platform's own idiom.
+add_compile_options(-Wall -Wextra -Wno-multichar)
+
+if(QUILLET_SANITIZE AND QUILLET_TSAN)
+  message(FATAL_ERROR "QUILLET_SANITIZE and QUILLET_TSAN exclude each other")
+endif()
+if(QUILLET_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(QUILLET_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# Runs a command after a target is built to place it (or a link to it) in the host's folder.
+function(quillet_install_link target destination)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLET_HOST_DIR}/${destination}
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${target}>
+            ${QUILLET_HOST_DIR}/${destination}/${ARGN}
+    VERBATIM)
+endfunction()
