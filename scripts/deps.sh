@@ -27,4 +27,5 @@ require_packages() {
 QUILLET_BUILD_PACKAGES=(
 	build-essential cmake pkg-config
 	libgtest-dev libgmock-dev libbenchmark-dev
+	tidy
 )
