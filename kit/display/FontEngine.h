@@ -1,0 +1,67 @@
+// The font engine: finds fonts through fontconfig and measures and renders them with FreeType.
+#ifndef _KIT_FONT_ENGINE_H
+#define _KIT_FONT_ENGINE_H
+
+#include <support/SupportDefs.h>
+
+#include <string>
+
+namespace BPrivate {
+
+// One rendered glyph: coverage bytes (0 to 255), `width` by `height`, whose top-left pixel
+// lies at (left, -top) from the pen on the baseline.
+struct GlyphImage
+{
+	int32 left = 0;
+	int32 top = 0;
+	int32 width = 0;
+	int32 height = 0;
+	const uint8* coverage = nullptr;
+};
+
+// Receives each glyph of a laid-out string, at its pen position from the string's start.
+class GlyphSink
+{
+public:
+	virtual ~GlyphSink();
+	virtual void Glyph(float penX, const GlyphImage& glyph) = 0;
+};
+
+// FontEngine: one per process, safe from any thread. Faces are numbered by FaceIndex: 0 is
+// the plain font, 1 the bold one, 2 the fixed one, and more are added as other families and
+// styles are asked for. Rendered glyphs are cached for the life of the process, so the images
+// handed to a GlyphSink stay valid.
+class FontEngine
+{
+public:
+	enum {
+		PLAIN_FACE = 0,
+		BOLD_FACE = 1,
+		FIXED_FACE = 2,
+	};
+
+	static FontEngine& Default();
+
+	// The face for a family and style ("DejaVu Sans", "Bold"), or a negative error when
+	// fontconfig knows no such font.
+	int32 FindFace(const char* family, const char* style);
+	status_t GetFamilyAndStyle(int32 face, std::string* family, std::string* style);
+
+	float StringWidth(int32 face, float size, const char* string, int32 length);
+	// Advances of each UTF-8 character, in pixels.
+	void GetAdvances(int32 face, float size, const char* string, int32 charCount, float advances[]);
+	void GetHeight(int32 face, float size, float* ascent, float* descent, float* leading);
+	// Lays the string out as StringWidth measures it and hands each glyph to the sink; the
+	// width laid out is returned.
+	float Render(int32 face, float size, const char* string, int32 length, GlyphSink& sink);
+
+private:
+	FontEngine();
+	~FontEngine();
+	struct Data;
+	Data* fData;
+};
+
+} // namespace BPrivate
+
+#endif // _KIT_FONT_ENGINE_H
