@@ -1,0 +1,311 @@
+// The lines of a text view, laid out again only where the text or its look changed.
+#include <interface/LineLayout.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace BPrivate {
+
+namespace {
+
+uint32
+HeightBits(float height)
+{
+	return std::bit_cast<uint32>(height);
+}
+
+float
+BitsHeight(uint32 bits)
+{
+	return std::bit_cast<float>(bits);
+}
+
+bool
+IsBreakSpace(char byte)
+{
+	return byte == ' ' || byte == '\t';
+}
+
+} // namespace
+
+LineLayout::LineLayout(Source source) : fSource(std::move(source))
+{
+	fLines.Insert(0, 0, HeightBits(0));
+	Invalidate();
+}
+
+void
+LineLayout::SetWrapWidth(float width)
+{
+	if (width == fWrapWidth)
+		return;
+	fWrapWidth = width;
+	Invalidate();
+}
+
+void
+LineLayout::Invalidate()
+{
+	MarkDirty(0, fSource.length());
+}
+
+void
+LineLayout::MarkDirty(int32 start, int32 finish)
+{
+	if (fDirtyStart < 0) {
+		fDirtyStart = start;
+		fDirtyEnd = finish;
+		return;
+	}
+	fDirtyStart = std::min(fDirtyStart, start);
+	fDirtyEnd = std::max(fDirtyEnd, finish);
+}
+
+void
+LineLayout::TextInserted(int32 offset, int32 length)
+{
+	if (length <= 0)
+		return;
+	if (fDirtyStart >= 0) {
+		if (fDirtyStart > offset)
+			fDirtyStart += length;
+		if (fDirtyEnd >= offset)
+			fDirtyEnd += length;
+	}
+	int32 line = fLines.LastNotAfter(offset, fFinger);
+	fLines.ShiftFrom(line + 1, length);
+	MarkDirty(offset, offset + length);
+}
+
+void
+LineLayout::TextRemoved(int32 start, int32 finish)
+{
+	int32 length = finish - start;
+	if (length <= 0)
+		return;
+	auto adjust = [&](int32& position) {
+		if (position > finish)
+			position -= length;
+		else if (position > start)
+			position = start;
+	};
+	if (fDirtyStart >= 0) {
+		adjust(fDirtyStart);
+		adjust(fDirtyEnd);
+	}
+	int32 first = fLines.LastNotAfter(start, fFinger) + 1;
+	int32 last = fLines.LastNotAfter(finish, first);
+	fLines.Erase(first, last - first + 1);
+	fLines.ShiftFrom(first, -length);
+	fTopsValid = std::min(fTopsValid, first);
+	MarkDirty(start, start);
+}
+
+void
+LineLayout::Restyled(int32 start, int32 finish)
+{
+	MarkDirty(start, finish);
+}
+
+int32
+LineLayout::ParagraphStart(int32 offset)
+{
+	// Everything before the dirty region is laid out, so every paragraph start there is a
+	// line start.
+	int32 line = fLines.LastNotAfter(offset, fFinger);
+	while (line > 0) {
+		int32 start = fLines.OffsetAt(line);
+		if (fSource.byteAt(start - 1) == '\n')
+			break;
+		line--;
+	}
+	return fLines.OffsetAt(line < 0 ? 0 : line);
+}
+
+int32
+LineLayout::ParagraphEnd(int32 offset)
+{
+	int32 length = fSource.length();
+	while (offset < length) {
+		if (fSource.byteAt(offset++) == '\n')
+			break;
+	}
+	return offset;
+}
+
+void
+LineLayout::Wrap(int32 start, int32 end, std::vector<int32>& starts)
+{
+	if (fWrapWidth <= 0)
+		return;
+	int32 lineStart = start;
+	int32 position = start;
+	while (position < end) {
+		// One word and the spaces after it; the spaces may hang past the edge.
+		int32 wordEnd = position;
+		while (wordEnd < end && !IsBreakSpace(fSource.byteAt(wordEnd)) &&
+		       fSource.byteAt(wordEnd) != '\n')
+			wordEnd++;
+		int32 tokenEnd = wordEnd;
+		while (tokenEnd < end && IsBreakSpace(fSource.byteAt(tokenEnd)))
+			tokenEnd++;
+		if (tokenEnd == wordEnd && tokenEnd < end)
+			tokenEnd++; // the line feed
+		if (wordEnd > position && fSource.width(lineStart, wordEnd) > fWrapWidth) {
+			if (position > lineStart) {
+				// The word goes to a line of its own.
+				lineStart = position;
+				starts.push_back(lineStart);
+				continue;
+			}
+			// A word wider than the line is broken between characters, keeping at
+			// least one on the line.
+			auto nextCharacter = [&](int32 offset) {
+				offset++;
+				while (offset < wordEnd && (fSource.byteAt(offset) & 0xC0) == 0x80)
+					offset++;
+				return offset;
+			};
+			int32 cut = nextCharacter(position);
+			while (cut < wordEnd && fSource.width(lineStart, nextCharacter(cut)) <= fWrapWidth)
+				cut = nextCharacter(cut);
+			if (cut < wordEnd) {
+				lineStart = position = cut;
+				starts.push_back(lineStart);
+				continue;
+			}
+		}
+		position = tokenEnd;
+	}
+}
+
+void
+LineLayout::LayOut(int32 start, int32 end)
+{
+	int32 length = fSource.length();
+	int32 first = fLines.LastNotAfter(start, fFinger);
+	// Drop the old starts after the first; they are all recomputed.
+	int32 last = fLines.LastNotAfter(end, first);
+	fLines.Erase(first + 1, last - first);
+
+	std::vector<int32> starts{start};
+	for (int32 paragraph = start; paragraph < end;) {
+		int32 paragraphEnd = ParagraphEnd(paragraph);
+		Wrap(paragraph, paragraphEnd, starts);
+		if (paragraphEnd < end)
+			starts.push_back(paragraphEnd);
+		paragraph = paragraphEnd;
+	}
+	if (end > start && (end < length || fSource.byteAt(end - 1) == '\n'))
+		starts.push_back(end);
+
+	int32 next = first + 1 < fLines.Count() ? fLines.OffsetAt(first + 1) : length;
+	fLines.SetOffset(first, starts[0]);
+	for (size_t index = 1; index < starts.size(); index++)
+		fLines.Insert(first + (int32)index, starts[index]);
+	int32 count = (int32)starts.size();
+	for (int32 index = 0; index < count; index++) {
+		int32 lineEnd = index + 1 < count ? starts[index + 1] : next;
+		fLines.SetValue(first + index, HeightBits(fSource.height(starts[index], lineEnd)));
+	}
+	fTopsValid = std::min(fTopsValid, first);
+}
+
+void
+LineLayout::Validate()
+{
+	if (fDirtyStart < 0)
+		return;
+	int32 length = fSource.length();
+	int32 start = ParagraphStart(std::min(fDirtyStart, length));
+	int32 end = ParagraphEnd(std::min(std::max(fDirtyEnd, start), length));
+	fDirtyStart = fDirtyEnd = -1;
+	LayOut(start, end);
+}
+
+int32
+LineLayout::CountLines()
+{
+	Validate();
+	return fLines.Count();
+}
+
+int32
+LineLayout::LineStart(int32 line)
+{
+	Validate();
+	if (line < 0)
+		return 0;
+	if (line >= fLines.Count())
+		return fSource.length();
+	return fLines.OffsetAt(line);
+}
+
+int32
+LineLayout::LineEnd(int32 line)
+{
+	Validate();
+	if (line + 1 >= fLines.Count())
+		return fSource.length();
+	return fLines.OffsetAt(line + 1 < 0 ? 0 : line + 1);
+}
+
+int32
+LineLayout::LineAt(int32 offset)
+{
+	Validate();
+	int32 line = fLines.LastNotAfter(offset, fFinger);
+	fFinger = line < 0 ? 0 : line;
+	return fFinger;
+}
+
+float
+LineLayout::LineHeight(int32 line)
+{
+	Validate();
+	line = std::clamp(line, (int32)0, fLines.Count() - 1);
+	return BitsHeight(fLines.ValueAt(line));
+}
+
+void
+LineLayout::UpdateTops()
+{
+	int32 count = fLines.Count();
+	fTops.resize(count + 1);
+	if (fTopsValid == 0) {
+		fTops[0] = 0;
+		fTopsValid = 1;
+	}
+	for (int32 line = fTopsValid; line <= count; line++)
+		fTops[line] = fTops[line - 1] + BitsHeight(fLines.ValueAt(line - 1));
+	fTopsValid = count + 1;
+}
+
+float
+LineLayout::LineTop(int32 line)
+{
+	Validate();
+	UpdateTops();
+	line = std::clamp(line, (int32)0, fLines.Count());
+	return fTops[line];
+}
+
+float
+LineLayout::TotalHeight()
+{
+	return LineTop(CountLines());
+}
+
+int32
+LineLayout::LineAtY(float y)
+{
+	Validate();
+	UpdateTops();
+	int32 count = fLines.Count();
+	// The first line whose bottom lies below y.
+	auto bottom = std::upper_bound(fTops.begin() + 1, fTops.begin() + count + 1, y);
+	int32 line = (int32)(bottom - fTops.begin()) - 1;
+	return std::clamp(line, (int32)0, count - 1);
+}
+
+} // namespace BPrivate

@@ -1,0 +1,85 @@
+// The lines of a text view: where each line starts and how tall it is, kept up to date
+// edit by edit.
+#ifndef _LINE_LAYOUT_H
+#define _LINE_LAYOUT_H
+
+#include <interface/OffsetTable.h>
+
+#include <functional>
+#include <vector>
+
+namespace BPrivate {
+
+// Lines split at line feeds and, with word wrap, where a word would cross the width. An edit
+// shifts the later line starts and marks the paragraphs it touched; they are laid out again
+// only when a line is next asked for, so restyling a text byte by byte costs one layout,
+// not one a byte. Line tops are sums of line heights, cached and recomputed from the first
+// line whose height changed.
+//
+// The owner supplies what the layout cannot know: the bytes, the width of a piece of a line
+// starting at the line's left edge, and the height of a piece of text.
+//
+// Not thread safe: it belongs to its text view.
+class LineLayout
+{
+public:
+	struct Source
+	{
+		std::function<char(int32)> byteAt;
+		std::function<int32()> length;
+		// The width of bytes [from, to), from being the start of a line.
+		std::function<float(int32, int32)> width;
+		// The height of a line holding bytes [from, to) (to == from for an empty line).
+		std::function<float(int32, int32)> height;
+	};
+
+	explicit LineLayout(Source source);
+
+	// A width of zero or less wraps nowhere.
+	void SetWrapWidth(float width);
+	float WrapWidth() const { return fWrapWidth; }
+
+	// The text changed: length bytes inserted at offset, or bytes [start, finish) removed.
+	void TextInserted(int32 offset, int32 length);
+	void TextRemoved(int32 start, int32 finish);
+	// The look of bytes [start, finish) changed, which may change widths and heights.
+	void Restyled(int32 start, int32 finish);
+	// Everything is laid out again.
+	void Invalidate();
+
+	int32 CountLines();
+	int32 LineStart(int32 line);
+	// One past the last byte of the line, its line feed included.
+	int32 LineEnd(int32 line);
+	int32 LineAt(int32 offset);
+	float LineTop(int32 line);
+	float LineHeight(int32 line);
+	// The line at vertical position y (the first or last when y lies outside).
+	int32 LineAtY(float y);
+	float TotalHeight();
+
+private:
+	void MarkDirty(int32 start, int32 finish);
+	void Validate();
+	void LayOut(int32 start, int32 finish);
+	int32 ParagraphStart(int32 offset);
+	int32 ParagraphEnd(int32 offset);
+	// Appends the starts of the wrapped lines of the paragraph [start, end) after its first.
+	void Wrap(int32 start, int32 end, std::vector<int32>& starts);
+	void UpdateTops();
+
+	Source fSource;
+	float fWrapWidth = 0;
+	// Line starts, each with its line's height (as float bits).
+	OffsetTable fLines;
+	int32 fDirtyStart = -1;
+	int32 fDirtyEnd = -1;
+	// fTops[i] is the top of line i, valid for i < fTopsValid.
+	std::vector<float> fTops;
+	int32 fTopsValid = 0;
+	int32 fFinger = 0;
+};
+
+} // namespace BPrivate
+
+#endif // _LINE_LAYOUT_H

@@ -1,0 +1,50 @@
+// The distinct font and colour pairs of a text view, each under a small number.
+#ifndef _TEXT_STYLE_PALETTE_H
+#define _TEXT_STYLE_PALETTE_H
+
+#include <interface/Font.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace BPrivate {
+
+// Style runs hold these numbers instead of fonts, so that runs are small and compare
+// cheaply. A style once added keeps its number for the life of the palette; the metrics of
+// each are measured once.
+//
+// Not thread safe: it belongs to its text view.
+class TextStylePalette
+{
+public:
+	struct Style
+	{
+		BFont font;
+		rgb_color color;
+		font_height height;
+	};
+
+	uint32 Add(const BFont& font, const rgb_color& color);
+	const Style& At(uint32 id) const { return fStyles[id]; }
+	int32 Count() const { return (int32)fStyles.size(); }
+
+private:
+	struct Key
+	{
+		int32 face;
+		float size;
+		uint32 color;
+		bool operator==(const Key& other) const = default;
+	};
+	struct KeyHash
+	{
+		size_t operator()(const Key& key) const;
+	};
+
+	std::vector<Style> fStyles;
+	std::unordered_map<Key, uint32, KeyHash> fIds;
+};
+
+} // namespace BPrivate
+
+#endif // _TEXT_STYLE_PALETTE_H
