@@ -223,7 +223,8 @@ BTextView::InsertText(const char* text, int32 length, int32 offset, const text_r
 		length = std::max(fMaxBytes - TextLength(), (int32)0);
 	if (length == 0 || !fText.Insert(offset, text, length))
 		return;
-	uint32 style = _TypingStyle();
+	// New bytes continue the style of the byte before them.
+	uint32 style = fRuns.StyleAt(offset > 0 ? offset - 1 : 0);
 	if (fPendingStyle >= 0 && offset == fSelectionStart && fSelectionStart == fSelectionEnd)
 		style = (uint32)fPendingStyle;
 	fPendingStyle = -1;

@@ -1,0 +1,58 @@
+// The text view tests' window and recording view.
+#include "TextViewFixture.h"
+
+std::string
+JoinCalls(const std::vector<std::string>& calls)
+{
+	std::string joined;
+	for (const std::string& call : calls)
+		joined += (joined.empty() ? "" : " ") + call;
+	return joined;
+}
+
+void
+TextViewWindowTest::SetUp()
+{
+	if (be_app == nullptr)
+		new BApplication("application/x-vnd.quillet-textview-tests");
+	fWindow = new BWindow(BRect(100, 100, 399, 249), "Text view test", B_DOCUMENT_WINDOW, 0);
+	fView = new RecordingTextView(BRect(0, 0, 299, 149));
+	fWindow->AddChild(fView);
+	fWindow->Show();
+	TestDriver::ActivateWindow(fWindow);
+	Locked([&] { fView->MakeFocus(true); });
+	Idle();
+}
+
+void
+TextViewWindowTest::TearDown()
+{
+	if (fWindow->Lock())
+		fWindow->Quit();
+}
+
+std::string
+TextViewWindowTest::ViewText()
+{
+	return Locked([&] { return std::string(fView->Text()); });
+}
+
+void
+TextViewWindowTest::Idle()
+{
+	ASSERT_EQ(TestDriver::WaitIdle(fWindow), B_OK);
+}
+
+void
+TextViewWindowTest::Type(const char* text, uint32 modifiers)
+{
+	TestDriver::TypeText(text, modifiers);
+	Idle();
+}
+
+void
+TextViewWindowTest::Press(uint32 key, uint32 modifiers)
+{
+	TestDriver::PressKey(key, modifiers);
+	Idle();
+}
