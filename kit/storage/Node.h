@@ -16,8 +16,12 @@ struct attr_info
 	off_t size;
 };
 
-// The longest attribute name accepted, without its terminating zero.
-#define B_ATTR_NAME_LENGTH 255
+// The longest attribute name accepted, without its terminating zero: what the extended
+// attribute's 255-byte name leaves after the "user." prefix.
+#define B_ATTR_NAME_LENGTH 250
+
+// The largest attribute value, in bytes, type code excluded.
+#define B_ATTR_MAX_SIZE (65536 - 4)
 
 // Attributes are kept in the extended attribute `user.<name>`: the four-byte type code,
 // most significant byte first, then the bytes. Where the file system refuses extended
@@ -65,8 +69,6 @@ protected:
 	int _Descriptor() const { return fFd; }
 
 private:
-	status_t _Open(const char* path);
-
 	int fFd = -1;
 	status_t fStatus = B_NO_INIT;
 };

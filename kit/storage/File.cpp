@@ -1,0 +1,230 @@
+// BFile: open modes mapped onto open(2), and positioned reads and writes on the descriptor.
+#include <storage/File.h>
+
+#include <storage/Entry.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const uint32 KNOWN_FLAGS =
+        B_ACCESS_MODE_MASK | B_FAIL_IF_EXISTS | B_CREATE_FILE | B_ERASE_FILE | B_OPEN_AT_END;
+
+BFile::BFile() = default;
+
+BFile::BFile(const char* path, uint32 openMode)
+{
+	SetTo(path, openMode);
+}
+
+BFile::BFile(const BEntry* entry, uint32 openMode)
+{
+	SetTo(entry, openMode);
+}
+
+BFile::BFile(const entry_ref* ref, uint32 openMode)
+{
+	SetTo(ref, openMode);
+}
+
+BFile::~BFile() = default;
+
+status_t
+BFile::SetTo(const char* path, uint32 openMode)
+{
+	Unset();
+	uint32 access = openMode & B_ACCESS_MODE_MASK;
+	// Erasing asks for a write, so it is refused on a read-only open rather than done.
+	if (path == nullptr || path[0] == '\0' || (openMode & ~KNOWN_FLAGS) != 0 ||
+	    access == B_ACCESS_MODE_MASK || (access == B_READ_ONLY && (openMode & B_ERASE_FILE) != 0)) {
+		_SetDescriptor(-1, B_BAD_VALUE);
+		return B_BAD_VALUE;
+	}
+
+	int flags = O_CLOEXEC | O_NOCTTY;
+	flags |= access == B_WRITE_ONLY ? O_WRONLY : access == B_READ_WRITE ? O_RDWR : O_RDONLY;
+	if ((openMode & B_CREATE_FILE) != 0)
+		flags |= O_CREAT;
+	if ((openMode & B_FAIL_IF_EXISTS) != 0)
+		flags |= O_CREAT | O_EXCL;
+	if ((openMode & B_ERASE_FILE) != 0)
+		flags |= O_TRUNC;
+	if ((openMode & B_OPEN_AT_END) != 0)
+		flags |= O_APPEND;
+
+	int fd = open(path, flags, 0666);
+	if (fd < 0) {
+		status_t status = status_from_errno(errno);
+		_SetDescriptor(-1, status);
+		return status;
+	}
+	struct stat info;
+	if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+		status_t status = S_ISDIR(info.st_mode) ? B_IS_A_DIRECTORY : status_from_errno(errno);
+		close(fd);
+		_SetDescriptor(-1, status);
+		return status;
+	}
+	_SetDescriptor(fd, B_OK);
+	fMode = openMode;
+	return B_OK;
+}
+
+status_t
+BFile::SetTo(const BEntry* entry, uint32 openMode)
+{
+	if (entry == nullptr || entry->InitCheck() != B_OK) {
+		Unset();
+		status_t status = entry == nullptr ? B_BAD_VALUE : entry->InitCheck();
+		_SetDescriptor(-1, status);
+		return status;
+	}
+	return SetTo(entry->Path(), openMode);
+}
+
+status_t
+BFile::SetTo(const entry_ref* ref, uint32 openMode)
+{
+	if (ref == nullptr || ref->Path() == nullptr) {
+		Unset();
+		_SetDescriptor(-1, B_BAD_VALUE);
+		return B_BAD_VALUE;
+	}
+	return SetTo(ref->Path(), openMode);
+}
+
+void
+BFile::Unset()
+{
+	BNode::Unset();
+	fMode = 0;
+}
+
+bool
+BFile::IsReadable() const
+{
+	return InitCheck() == B_OK && (fMode & B_ACCESS_MODE_MASK) != B_WRITE_ONLY;
+}
+
+bool
+BFile::IsWritable() const
+{
+	return InitCheck() == B_OK && (fMode & B_ACCESS_MODE_MASK) != B_READ_ONLY;
+}
+
+ssize_t
+BFile::Read(void* buffer, size_t size)
+{
+	if (InitCheck() != B_OK)
+		return InitCheck();
+	if (buffer == nullptr && size > 0)
+		return B_BAD_VALUE;
+	if (!IsReadable())
+		return B_NOT_ALLOWED;
+	ssize_t count;
+	do
+		count = read(_Descriptor(), buffer, size);
+	while (count < 0 && errno == EINTR);
+	return count < 0 ? status_from_errno(errno) : count;
+}
+
+// Loops over short writes (a full disk reports them one at a time); the bytes written
+// before an error are reported rather than the error.
+ssize_t
+BFile::Write(const void* buffer, size_t size)
+{
+	if (InitCheck() != B_OK)
+		return InitCheck();
+	if (buffer == nullptr && size > 0)
+		return B_BAD_VALUE;
+	if (!IsWritable())
+		return B_NOT_ALLOWED;
+	size_t done = 0;
+	while (done < size) {
+		ssize_t count = write(_Descriptor(), (const char*)buffer + done, size - done);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			return done > 0 ? (ssize_t)done : count < 0 ? status_from_errno(errno) : B_IO_ERROR;
+		done += (size_t)count;
+	}
+	return (ssize_t)done;
+}
+
+ssize_t
+BFile::ReadAt(off_t position, void* buffer, size_t size)
+{
+	if (InitCheck() != B_OK)
+		return InitCheck();
+	if (position < 0 || (buffer == nullptr && size > 0))
+		return B_BAD_VALUE;
+	if (!IsReadable())
+		return B_NOT_ALLOWED;
+	ssize_t count;
+	do
+		count = pread(_Descriptor(), buffer, size, position);
+	while (count < 0 && errno == EINTR);
+	return count < 0 ? status_from_errno(errno) : count;
+}
+
+ssize_t
+BFile::WriteAt(off_t position, const void* buffer, size_t size)
+{
+	if (InitCheck() != B_OK)
+		return InitCheck();
+	if (position < 0 || (buffer == nullptr && size > 0))
+		return B_BAD_VALUE;
+	if (!IsWritable())
+		return B_NOT_ALLOWED;
+	size_t done = 0;
+	while (done < size) {
+		ssize_t count = pwrite(_Descriptor(), (const char*)buffer + done, size - done,
+		                       position + (off_t)done);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			return done > 0 ? (ssize_t)done : count < 0 ? status_from_errno(errno) : B_IO_ERROR;
+		done += (size_t)count;
+	}
+	return (ssize_t)done;
+}
+
+off_t
+BFile::Seek(off_t position, uint32 seekMode)
+{
+	if (InitCheck() != B_OK)
+		return InitCheck();
+	if (seekMode != SEEK_SET && seekMode != SEEK_CUR && seekMode != SEEK_END)
+		return B_BAD_VALUE;
+	off_t result = lseek(_Descriptor(), position, (int)seekMode);
+	return result < 0 ? status_from_errno(errno) : result;
+}
+
+off_t
+BFile::Position() const
+{
+	if (InitCheck() != B_OK)
+		return InitCheck();
+	off_t result = lseek(_Descriptor(), 0, SEEK_CUR);
+	return result < 0 ? status_from_errno(errno) : result;
+}
+
+status_t
+BFile::SetSize(off_t size)
+{
+	if (InitCheck() != B_OK)
+		return InitCheck();
+	if (size < 0)
+		return B_BAD_VALUE;
+	if (!IsWritable())
+		return B_NOT_ALLOWED;
+	return ftruncate(_Descriptor(), size) == 0 ? B_OK : status_from_errno(errno);
+}
+
+status_t
+BFile::GetSize(off_t* size) const
+{
+	return BStatable::GetSize(size);
+}
