@@ -4,6 +4,7 @@
 
 #include <app/Handler.h>
 #include <app/MessageQueue.h>
+#include <app/Messenger.h>
 #include <kernel/OS.h>
 
 #include <atomic>
@@ -97,42 +98,57 @@ protected:
 	virtual void LoopStarted();
 	virtual void LoopEnding();
 
-	// Runs the loop on the calling thread until Quit(); for BApplication::Run.
+	// For BApplication::Run: marks the calling thread as the looper's and runs the loop on
+	// it until EndLoop() is called; the looper is not deleted afterwards.
 	void RunLoopOnCurrentThread();
-	// Whether Quit() was called.
+	// Asks the loop to end after the current message; callable from any thread.
+	void EndLoop();
+	// Whether the loop was asked to end.
 	bool IsQuitting() const;
+	// Releases every lock level the calling thread holds; the number released.
+	int32 UnlockFully();
 
 private:
 	friend class BHandler;
 	friend class BMessage;
 	friend class BMessenger;
-	friend class LooperRegistry;
 
+	// Called with the registry's lock held or on a looper known to be alive.
 	status_t _PostCopy(const BMessage* message, int32 handlerToken, bool preferred,
-	                   const class BMessenger& replyTo);
+	                   const BMessenger& replyTo);
+	bool _HasHandlerToken(int32 handlerToken) const;
+	BHandler* _HandlerForToken(int32 handlerToken) const;
 	void _Enqueue(BMessage* message);
+	void _ThreadMain();
+	// Dispatches until asked to end; false when the looper is being destroyed under it.
 	void _Loop();
 	BHandler* _ResolveTarget(const BMessage* message) const;
-	void _DeleteOnOwnThread();
-	int32 _UnlockFully();
+	void _Pin();
+	void _Unpin();
 
 	int32 fToken;
+	mutable std::mutex fHandlerLock;
 	std::vector<BHandler*> fHandlers;
 	BHandler* fPreferred = nullptr;
 
 	mutable BMessageQueue fQueue;
 	std::mutex fWakeLock;
 	std::condition_variable fWake;
+	bool fSignaled = false;
 
+	// The looper's own lock, and the threads that hold it pinned while they wait for it.
 	mutable std::mutex fLockState;
 	std::condition_variable fLockFree;
 	thread_id fOwner = -1;
 	int32 fLockCount = 0;
+	int32 fPins = 0;
+	bool fDead = false;
 
 	std::thread fThreadObject;
 	std::atomic<thread_id> fThread{-1};
 	std::atomic<bool> fQuitting{false};
-	bool fRunsOwnThread = false;
+	std::atomic<bool> fQuitClaimed{false};
+	bool fDeleteWhenLoopEnds = false;
 	BMessage* fCurrentMessage = nullptr;
 };
 

@@ -62,7 +62,7 @@ public:
 
 	// Flattening. The format is documented where it is written and read. Unflatten reads one
 	// message from the start of the data and ignores what follows it; on an error the message
-	// is left empty.
+	// is left as it was.
 	ssize_t FlattenedSize() const;
 	status_t Flatten(char* buffer, ssize_t size) const;
 	status_t Flatten(BDataIO* stream, ssize_t* size = nullptr) const;
@@ -237,7 +237,11 @@ private:
 	                    ssize_t size) const;
 	status_t _ReplaceItem(const char* name, type_code type, int32 index, const void* data,
 	                      ssize_t numBytes);
-	status_t _AddFlattened(const char* name, type_code type, const BMessage* message);
+	status_t _FlattenInto(std::vector<char>* out) const;
+	status_t _UnflattenExact(const char* data, size_t size);
+	static status_t _CheckNested(const char* data, size_t size, int depth);
+	static status_t _Parse(const char* data, size_t size, int depth, uint32* what,
+	                       std::vector<std::unique_ptr<Field>>* fields);
 	void _CopyDeliveryFrom(const BMessage& other);
 	void _ClearDelivery();
 
@@ -246,6 +250,7 @@ private:
 	// How the message was delivered; not flattened, not part of the content.
 	BMessenger fReplyTo;
 	BHandler* fTarget = nullptr;
+	int32 fTargetToken = -1;
 	bool fPreferredTarget = false;
 	bool fDropped = false;
 	BPoint fDropPoint;

@@ -8,6 +8,11 @@ class BHandler;
 class BLooper;
 class BMessage;
 
+// A messenger stored in a message (only meaningful inside the process).
+enum {
+	B_MESSENGER_TYPE = 'MSNG',
+};
+
 // A messenger names its target by tokens, not by pointers alone, so that a messenger whose
 // looper or handler has been deleted fails cleanly (B_BAD_PORT_ID for a gone looper,
 // B_BAD_HANDLER for a gone handler) instead of touching freed memory. It may be copied and

@@ -1,0 +1,498 @@
+// BLooper: a thread with a message queue that dispatches each message to a handler.
+#include <app/Looper.h>
+
+#include "LooperRegistry.h"
+
+#include <app/Message.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <future>
+
+BLooper::BLooper(const char* name, int32 /*priority*/, int32 /*portCapacity*/) : BHandler(name)
+{
+	fLooper = this;
+	fHandlers.push_back(this);
+	fToken = LooperRegistry::Default().Register(this);
+}
+
+BLooper::~BLooper()
+{
+	// Unregistered first, so that no thread can reach the looper any more.
+	LooperRegistry::Default().Unregister(fToken);
+
+	// Deleted directly while its thread runs: stop the thread before anything goes.
+	if (fThreadObject.joinable() && fThreadObject.get_id() != std::this_thread::get_id()) {
+		EndLoop();
+		UnlockFully();
+		fThreadObject.join();
+	} else if (fThreadObject.joinable())
+		fThreadObject.detach();
+
+	{
+		// Threads still waiting for the lock give up; those that pinned the looper while
+		// looking it up are waited for, so that none touches it after it is gone.
+		std::unique_lock<std::mutex> state(fLockState);
+		fDead = true;
+		fLockFree.notify_all();
+		fLockFree.wait(state, [this] { return fPins == 0; });
+	}
+
+	delete fCurrentMessage;
+	fCurrentMessage = nullptr;
+
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	for (BHandler* handler : fHandlers)
+		handler->fLooper = nullptr;
+	fHandlers.clear();
+	// The queue deletes the messages still in it.
+}
+
+thread_id
+BLooper::Run()
+{
+	if (fThread.load() >= 0 || fThreadObject.joinable())
+		return B_ALREADY_RUNNING;
+	std::promise<thread_id> started;
+	std::future<thread_id> startedId = started.get_future();
+	fThreadObject = std::thread([this, &started] {
+		fThread = find_thread(nullptr);
+		started.set_value(fThread.load());
+		_ThreadMain();
+	});
+	return startedId.get();
+}
+
+void
+BLooper::_ThreadMain()
+{
+	if (Lock()) {
+		LoopStarted();
+		Unlock();
+	}
+	_Loop();
+
+	// The thread that asked the looper to end may still hold the lock; the hook waits.
+	if (Lock()) {
+		LoopEnding();
+		if (!fDeleteWhenLoopEnds)
+			Unlock();
+	}
+	// The destructor sees that it runs on the looper's own thread and detaches it.
+	if (fDeleteWhenLoopEnds)
+		delete this;
+}
+
+void
+BLooper::RunLoopOnCurrentThread()
+{
+	fThread = find_thread(nullptr);
+	_Loop();
+}
+
+void
+BLooper::_Loop()
+{
+	while (!fQuitting) {
+		{
+			std::unique_lock<std::mutex> wake(fWakeLock);
+			fWake.wait(wake, [this] { return fSignaled || fQuitting; });
+			fSignaled = false;
+		}
+		// Messages are taken one at a time, so a window may still look at or remove the
+		// ones behind the current one.
+		while (!fQuitting) {
+			BMessage* message = fQueue.NextMessage();
+			if (message == nullptr)
+				break;
+			if (!Lock()) {
+				delete message;
+				return;
+			}
+			if (fQuitting) {
+				delete message;
+				Unlock();
+				return;
+			}
+			BHandler* handler = _ResolveTarget(message);
+			if (handler != nullptr) {
+				fCurrentMessage = message;
+				DispatchMessage(message, handler);
+				delete fCurrentMessage;
+				fCurrentMessage = nullptr;
+			} else {
+				// Its handler was removed or deleted after the message was posted.
+				delete message;
+			}
+			Unlock();
+		}
+	}
+}
+
+void
+BLooper::EndLoop()
+{
+	fQuitting = true;
+	{
+		std::lock_guard<std::mutex> wake(fWakeLock);
+		fSignaled = true;
+	}
+	fWake.notify_all();
+}
+
+bool
+BLooper::IsQuitting() const
+{
+	return fQuitting;
+}
+
+void
+BLooper::Quit()
+{
+	if (!IsLocked()) {
+		fprintf(stderr, "BLooper::Quit: \"%s\" must be locked by the thread that quits it\n",
+		        Name());
+		return;
+	}
+	if (fQuitClaimed.exchange(true))
+		return;
+
+	thread_id thread = fThread.load();
+	if (thread < 0 && !fThreadObject.joinable()) {
+		delete this;
+		return;
+	}
+	if (thread == find_thread(nullptr)) {
+		// The current dispatch finishes; then the loop's thread deletes the looper.
+		fDeleteWhenLoopEnds = true;
+		EndLoop();
+		return;
+	}
+	EndLoop();
+	UnlockFully();
+	fThreadObject.join();
+	delete this;
+}
+
+bool
+BLooper::QuitRequested()
+{
+	return true;
+}
+
+void
+BLooper::LoopStarted()
+{
+}
+
+void
+BLooper::LoopEnding()
+{
+}
+
+status_t
+BLooper::PostMessage(uint32 command)
+{
+	BMessage message(command);
+	return PostMessage(&message);
+}
+
+status_t
+BLooper::PostMessage(BMessage* message)
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	return _PostCopy(message, BHandler::fToken, false, BMessenger());
+}
+
+status_t
+BLooper::PostMessage(uint32 command, BHandler* handler, BHandler* replyTo)
+{
+	BMessage message(command);
+	return PostMessage(&message, handler, replyTo);
+}
+
+status_t
+BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler* replyTo)
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	BMessenger replyMessenger;
+	if (replyTo != nullptr)
+		replyMessenger = BMessenger(replyTo);
+	if (handler == nullptr)
+		return _PostCopy(message, -1, true, replyMessenger);
+	if (handler->Looper() != this)
+		return B_MISMATCHED_VALUES;
+	return _PostCopy(message, handler->fToken, false, replyMessenger);
+}
+
+status_t
+BLooper::_PostCopy(const BMessage* message, int32 handlerToken, bool preferred,
+                   const BMessenger& replyTo)
+{
+	if (!preferred && !_HasHandlerToken(handlerToken))
+		return B_BAD_HANDLER;
+	BMessage* copy = new BMessage(*message);
+	copy->fTargetToken = handlerToken;
+	copy->fPreferredTarget = preferred;
+	copy->fReplyTo = replyTo;
+	_Enqueue(copy);
+	return B_OK;
+}
+
+void
+BLooper::_Enqueue(BMessage* message)
+{
+	fQueue.AddMessage(message);
+	{
+		std::lock_guard<std::mutex> wake(fWakeLock);
+		fSignaled = true;
+	}
+	fWake.notify_one();
+}
+
+bool
+BLooper::_HasHandlerToken(int32 handlerToken) const
+{
+	return _HandlerForToken(handlerToken) != nullptr;
+}
+
+BHandler*
+BLooper::_HandlerForToken(int32 handlerToken) const
+{
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	for (BHandler* handler : fHandlers) {
+		if (handler->fToken == handlerToken)
+			return handler;
+	}
+	return nullptr;
+}
+
+BHandler*
+BLooper::_ResolveTarget(const BMessage* message) const
+{
+	if (message->fPreferredTarget) {
+		BHandler* preferred = PreferredHandler();
+		return preferred != nullptr ? preferred : const_cast<BLooper*>(this);
+	}
+	return _HandlerForToken(message->fTargetToken);
+}
+
+void
+BLooper::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (message == nullptr || handler == nullptr)
+		return;
+	if (message->what == B_QUIT_REQUESTED && handler == this) {
+		if (QuitRequested())
+			Quit();
+		return;
+	}
+	handler->MessageReceived(message);
+}
+
+void
+BLooper::MessageReceived(BMessage* message)
+{
+	BHandler::MessageReceived(message);
+}
+
+BMessage*
+BLooper::CurrentMessage() const
+{
+	return fCurrentMessage;
+}
+
+BMessage*
+BLooper::DetachCurrentMessage()
+{
+	BMessage* message = fCurrentMessage;
+	fCurrentMessage = nullptr;
+	return message;
+}
+
+BMessageQueue*
+BLooper::MessageQueue() const
+{
+	return &fQueue;
+}
+
+void
+BLooper::AddHandler(BHandler* handler)
+{
+	if (handler == nullptr || handler->fLooper == this)
+		return;
+	// A handler belongs to one looper at a time.
+	if (handler->fLooper != nullptr)
+		handler->fLooper->RemoveHandler(handler);
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	fHandlers.push_back(handler);
+	handler->fLooper = this;
+}
+
+bool
+BLooper::RemoveHandler(BHandler* handler)
+{
+	if (handler == nullptr || handler == this)
+		return false;
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	auto found = std::find(fHandlers.begin(), fHandlers.end(), handler);
+	if (found == fHandlers.end())
+		return false;
+	fHandlers.erase(found);
+	handler->fLooper = nullptr;
+	if (fPreferred == handler)
+		fPreferred = nullptr;
+	return true;
+}
+
+int32
+BLooper::CountHandlers() const
+{
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	return int32(fHandlers.size());
+}
+
+BHandler*
+BLooper::HandlerAt(int32 index) const
+{
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	if (index < 0 || size_t(index) >= fHandlers.size())
+		return nullptr;
+	return fHandlers[size_t(index)];
+}
+
+int32
+BLooper::IndexOf(BHandler* handler) const
+{
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	auto found = std::find(fHandlers.begin(), fHandlers.end(), handler);
+	return found == fHandlers.end() ? -1 : int32(found - fHandlers.begin());
+}
+
+BHandler*
+BLooper::PreferredHandler() const
+{
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	return fPreferred;
+}
+
+void
+BLooper::SetPreferredHandler(BHandler* handler)
+{
+	std::lock_guard<std::mutex> guard(fHandlerLock);
+	if (handler != nullptr && handler->fLooper != this)
+		return;
+	fPreferred = handler;
+}
+
+bool
+BLooper::Lock()
+{
+	return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
+}
+
+status_t
+BLooper::LockWithTimeout(bigtime_t timeout)
+{
+	thread_id self = find_thread(nullptr);
+	std::unique_lock<std::mutex> state(fLockState);
+	if (fDead)
+		return B_BAD_VALUE;
+	if (fOwner == self) {
+		fLockCount++;
+		return B_OK;
+	}
+	auto available = [this] { return fOwner < 0 || fDead; };
+	if (timeout == B_INFINITE_TIMEOUT)
+		fLockFree.wait(state, available);
+	else if (!fLockFree.wait_for(state, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)),
+	                             available))
+		return timeout <= 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
+	if (fDead)
+		return B_BAD_VALUE;
+	fOwner = self;
+	fLockCount = 1;
+	return B_OK;
+}
+
+void
+BLooper::Unlock()
+{
+	std::lock_guard<std::mutex> state(fLockState);
+	if (fOwner != find_thread(nullptr))
+		return;
+	if (--fLockCount == 0) {
+		fOwner = -1;
+		fLockFree.notify_all();
+	}
+}
+
+int32
+BLooper::UnlockFully()
+{
+	std::lock_guard<std::mutex> state(fLockState);
+	if (fOwner != find_thread(nullptr))
+		return 0;
+	int32 released = fLockCount;
+	fLockCount = 0;
+	fOwner = -1;
+	fLockFree.notify_all();
+	return released;
+}
+
+bool
+BLooper::IsLocked() const
+{
+	std::lock_guard<std::mutex> state(fLockState);
+	return fOwner == find_thread(nullptr);
+}
+
+thread_id
+BLooper::LockingThread() const
+{
+	std::lock_guard<std::mutex> state(fLockState);
+	return fOwner;
+}
+
+int32
+BLooper::CountLocks() const
+{
+	std::lock_guard<std::mutex> state(fLockState);
+	return fLockCount;
+}
+
+void
+BLooper::_Pin()
+{
+	std::lock_guard<std::mutex> state(fLockState);
+	fPins++;
+}
+
+void
+BLooper::_Unpin()
+{
+	std::lock_guard<std::mutex> state(fLockState);
+	if (--fPins == 0)
+		fLockFree.notify_all();
+}
+
+thread_id
+BLooper::Thread() const
+{
+	return fThread.load();
+}
+
+bool
+BLooper::IsRunning() const
+{
+	return fThread.load() >= 0 && !fQuitting;
+}
+
+BLooper*
+BLooper::LooperForThread(thread_id thread)
+{
+	return LooperRegistry::Default().LooperForThread(thread);
+}
