@@ -5,6 +5,7 @@
 #include <interface/GraphicsDefs.h>
 #include <interface/Rect.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -55,8 +56,8 @@ private:
 	std::vector<uint8> fBits;
 	BView* fRootView;
 	std::recursive_mutex fLock;
-	std::thread::id fOwner;
-	int32 fLockCount;
+	std::atomic<std::thread::id> fOwner;
+	std::atomic<int32> fLockCount;
 };
 
 #endif // _BITMAP_H

@@ -14,6 +14,10 @@ class BBitmap;
 class BMessage;
 class BWindow;
 
+namespace BPrivate {
+class WindowState;
+}
+
 // An 8 by 8 bit pattern: a set bit draws the high colour, a clear bit the low colour.
 struct pattern
 {
@@ -183,6 +187,7 @@ private:
 	friend class BWindow;
 	friend class BBitmap;
 	friend class ViewPainter;
+	friend class BPrivate::WindowState;
 
 	void _Attach(BWindow* window, BBitmap* bitmap);
 	void _Detach();

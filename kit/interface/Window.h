@@ -16,6 +16,7 @@ class BView;
 namespace BPrivate {
 
 class WindowState;
+class WindowRegistry;
 
 // What a window asks of the menus in it. A menu bar registers itself with its window while
 // it is attached (AddMenuHook in AttachedToWindow, RemoveMenuHook in DetachedFromWindow).
@@ -126,7 +127,11 @@ public:
 
 private:
 	friend class BView;
+	friend class ViewPainter;
 	friend class BPrivate::WindowState;
+	friend class BPrivate::WindowRegistry;
+
+	bool _HandleShortcut(uint32 key, uint32 modifiers);
 
 	BPrivate::WindowState* fState;
 };

@@ -1,0 +1,338 @@
+// The surface table and input routing shared by every display.
+#include <display/Display.h>
+
+#include <display/HeadlessDisplay.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace BPrivate {
+
+DisplayClient::~DisplayClient()
+{
+}
+
+Display*
+Display::Default()
+{
+	// Never destroyed: window threads may still present while the process exits.
+	static Display* display = new HeadlessDisplay;
+	return display;
+}
+
+Display::Display() : fNextSurface(1), fActive(-1), fCapture(-1), fButtons(0), fModifiers(0)
+{
+}
+
+Display::~Display()
+{
+}
+
+Display::Surface*
+Display::_Find(int32 surface)
+{
+	for (Surface& entry : fSurfaces) {
+		if (entry.id == surface)
+			return &entry;
+	}
+	return nullptr;
+}
+
+const Display::Surface*
+Display::_Find(int32 surface) const
+{
+	return const_cast<Display*>(this)->_Find(surface);
+}
+
+int32
+Display::CreateSurface(DisplayClient* client, BRect frame, const char* title, window_type type)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	Surface surface;
+	surface.id = fNextSurface++;
+	surface.client = client;
+	surface.frame = frame;
+	surface.title = title != nullptr ? title : "";
+	surface.type = type;
+	surface.pixels.width = frame.IntegerWidth() + 1;
+	surface.pixels.height = frame.IntegerHeight() + 1;
+	surface.pixels.pixels.assign(
+	        (size_t)std::max(0, surface.pixels.width) * std::max(0, surface.pixels.height), 0);
+	fSurfaces.push_back(std::move(surface));
+	SurfaceCreated(fSurfaces.back().id);
+	return fSurfaces.back().id;
+}
+
+void
+Display::DestroySurface(int32 surface)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	auto found = std::find_if(fSurfaces.begin(), fSurfaces.end(),
+	                          [surface](const Surface& entry) { return entry.id == surface; });
+	if (found == fSurfaces.end())
+		return;
+	SurfaceDestroyed(surface);
+	fSurfaces.erase(found);
+	if (fCapture == surface)
+		fCapture = -1;
+	if (fActive == surface) {
+		fActive = -1;
+		// The front shown surface inherits the keys.
+		for (auto entry = fSurfaces.rbegin(); entry != fSurfaces.rend(); entry++) {
+			if (entry->shown) {
+				_Activate(entry->id);
+				break;
+			}
+		}
+	}
+}
+
+void
+Display::SetSurfaceFrame(int32 surface, BRect frame)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	Surface* entry = _Find(surface);
+	if (entry == nullptr)
+		return;
+	entry->frame = frame;
+	int32 width = frame.IntegerWidth() + 1, height = frame.IntegerHeight() + 1;
+	if (width != entry->pixels.width || height != entry->pixels.height) {
+		entry->pixels.width = width;
+		entry->pixels.height = height;
+		entry->pixels.pixels.assign((size_t)std::max(0, width) * std::max(0, height), 0);
+	}
+	SurfaceChanged(surface);
+}
+
+void
+Display::SetSurfaceTitle(int32 surface, const char* title)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	Surface* entry = _Find(surface);
+	if (entry == nullptr)
+		return;
+	entry->title = title != nullptr ? title : "";
+	SurfaceChanged(surface);
+}
+
+void
+Display::ShowSurface(int32 surface, bool shown)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	Surface* entry = _Find(surface);
+	if (entry == nullptr || entry->shown == shown)
+		return;
+	entry->shown = shown;
+	SurfaceChanged(surface);
+	if (shown)
+		_Activate(surface);
+	else if (fActive == surface) {
+		_Send(surface, DisplayEvent{DisplayEvent::DEACTIVATED});
+		fActive = -1;
+		for (auto other = fSurfaces.rbegin(); other != fSurfaces.rend(); other++) {
+			if (other->shown && other->id != surface) {
+				_Activate(other->id);
+				break;
+			}
+		}
+	}
+}
+
+void
+Display::ActivateSurface(int32 surface)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	Surface* entry = _Find(surface);
+	if (entry != nullptr && entry->shown)
+		_Activate(surface);
+}
+
+void
+Display::_Activate(int32 surface)
+{
+	auto found = std::find_if(fSurfaces.begin(), fSurfaces.end(),
+	                          [surface](const Surface& entry) { return entry.id == surface; });
+	if (found == fSurfaces.end())
+		return;
+	// Bring it to the front: the table runs from back to front.
+	Surface moved = std::move(*found);
+	fSurfaces.erase(found);
+	fSurfaces.push_back(std::move(moved));
+	SurfaceChanged(surface);
+	if (fActive == surface)
+		return;
+	if (fActive >= 0)
+		_Send(fActive, DisplayEvent{DisplayEvent::DEACTIVATED});
+	fActive = surface;
+	_Send(surface, DisplayEvent{DisplayEvent::ACTIVATED});
+}
+
+void
+Display::_Send(int32 surface, const DisplayEvent& event)
+{
+	Surface* entry = _Find(surface);
+	if (entry != nullptr && entry->client != nullptr)
+		entry->client->SurfaceInput(event);
+}
+
+void
+Display::Present(int32 surface, const uint32* pixels, int32 width, int32 height, int32 bytesPerRow,
+                 BRect dirty)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	Surface* entry = _Find(surface);
+	if (entry == nullptr || pixels == nullptr)
+		return;
+	SurfacePixels& copy = entry->pixels;
+	int32 left = std::max<int32>(0, (int32)dirty.left);
+	int32 top = std::max<int32>(0, (int32)dirty.top);
+	int32 right = std::min<int32>({(int32)dirty.right, width - 1, copy.width - 1});
+	int32 bottom = std::min<int32>({(int32)dirty.bottom, height - 1, copy.height - 1});
+	if (left > right || top > bottom)
+		return;
+	for (int32 y = top; y <= bottom; y++) {
+		const uint32* row = (const uint32*)((const uint8*)pixels + (size_t)y * bytesPerRow);
+		memcpy(&copy.pixels[(size_t)y * copy.width + left], row + left,
+		       sizeof(uint32) * (right - left + 1));
+	}
+	SurfacePresented(surface, BRect(left, top, right, bottom));
+}
+
+status_t
+Display::ReadSurface(int32 surface, SurfacePixels* pixels)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	const Surface* entry = _Find(surface);
+	if (entry == nullptr)
+		return B_BAD_VALUE;
+	*pixels = entry->pixels;
+	return B_OK;
+}
+
+status_t
+Display::SetClipboardText(const std::string&)
+{
+	return B_UNSUPPORTED;
+}
+
+status_t
+Display::GetClipboardText(std::string*)
+{
+	return B_UNSUPPORTED;
+}
+
+void
+Display::DeliverInput(const DisplayEvent& input, int32 surface)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	DisplayEvent event = input;
+	fModifiers = event.modifiers;
+	switch (event.kind) {
+	case DisplayEvent::MOUSE_MOVED:
+	case DisplayEvent::MOUSE_DOWN:
+	case DisplayEvent::MOUSE_UP:
+	case DisplayEvent::WHEEL: {
+		fPointer = event.where;
+		uint32 previousButtons = fButtons;
+		fButtons = event.buttons;
+		int32 target = fCapture >= 0 ? fCapture : SurfaceAt(event.where);
+		if (event.kind == DisplayEvent::MOUSE_DOWN) {
+			if (previousButtons == 0) {
+				fCapture = target;
+				if (target >= 0)
+					_Activate(target);
+			}
+		} else if (event.kind == DisplayEvent::MOUSE_UP && event.buttons == 0)
+			fCapture = -1;
+		if (target >= 0)
+			_Send(target, event);
+		break;
+	}
+	case DisplayEvent::KEY_DOWN:
+	case DisplayEvent::KEY_UP:
+		if (fActive >= 0)
+			_Send(fActive, event);
+		break;
+	case DisplayEvent::CLOSE_REQUESTED:
+	case DisplayEvent::FRAME_CHANGED:
+		_Send(surface, event);
+		break;
+	case DisplayEvent::ACTIVATED:
+		ActivateSurface(surface);
+		break;
+	case DisplayEvent::DEACTIVATED:
+		break;
+	}
+}
+
+BPoint
+Display::PointerPosition() const
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	return fPointer;
+}
+
+uint32
+Display::PointerButtons() const
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	return fButtons;
+}
+
+uint32
+Display::Modifiers() const
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	return fModifiers;
+}
+
+int32
+Display::SurfaceAt(BPoint screenPoint) const
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	for (auto entry = fSurfaces.rbegin(); entry != fSurfaces.rend(); entry++) {
+		if (entry->shown && entry->frame.Contains(screenPoint))
+			return entry->id;
+	}
+	return -1;
+}
+
+int32
+Display::ActiveSurface() const
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	return fActive;
+}
+
+bool
+Display::SurfaceFrame(int32 surface, BRect* frame) const
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	const Surface* entry = _Find(surface);
+	if (entry == nullptr)
+		return false;
+	*frame = entry->frame;
+	return true;
+}
+
+void
+Display::SurfaceCreated(int32)
+{
+}
+
+void
+Display::SurfaceDestroyed(int32)
+{
+}
+
+void
+Display::SurfaceChanged(int32)
+{
+}
+
+void
+Display::SurfacePresented(int32, BRect)
+{
+}
+
+} // namespace BPrivate

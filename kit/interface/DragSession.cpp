@@ -1,0 +1,107 @@
+// The drag and drop in progress.
+#include <interface/DragSession.h>
+
+#include <app/Message.h>
+#include <app/MessagePrivate.h>
+#include <display/Display.h>
+#include <interface/Bitmap.h>
+#include <interface/WindowState.h>
+
+#include <memory>
+#include <mutex>
+
+namespace BPrivate {
+
+namespace {
+
+struct DragState
+{
+	std::mutex lock;
+	std::unique_ptr<BMessage> message;
+	BBitmap* bitmap = nullptr;
+	drawing_mode mode = B_OP_COPY;
+	BPoint offset;
+	BMessenger replyTo;
+};
+
+DragState&
+State()
+{
+	static DragState* state = new DragState;
+	return *state;
+}
+
+} // namespace
+
+void
+DragSession::Start(const BMessage* message, BBitmap* bitmap, drawing_mode mode, BPoint offset,
+                   BHandler* replyTo)
+{
+	Cancel();
+	DragState& state = State();
+	std::lock_guard<std::mutex> guard(state.lock);
+	state.message = std::make_unique<BMessage>(*message);
+	state.bitmap = bitmap;
+	state.mode = mode;
+	state.offset = offset;
+	state.replyTo = replyTo != nullptr ? BMessenger(replyTo) : BMessenger();
+}
+
+bool
+DragSession::IsActive()
+{
+	DragState& state = State();
+	std::lock_guard<std::mutex> guard(state.lock);
+	return state.message != nullptr;
+}
+
+const BMessage*
+DragSession::Message()
+{
+	DragState& state = State();
+	std::lock_guard<std::mutex> guard(state.lock);
+	return state.message.get();
+}
+
+void
+DragSession::Drop(BPoint screenPoint)
+{
+	DragState& state = State();
+	std::unique_ptr<BMessage> message;
+	BBitmap* bitmap;
+	BPoint offset;
+	BMessenger replyTo;
+	{
+		std::lock_guard<std::mutex> guard(state.lock);
+		message = std::move(state.message);
+		bitmap = state.bitmap;
+		state.bitmap = nullptr;
+		offset = state.offset;
+		replyTo = state.replyTo;
+	}
+	if (message != nullptr) {
+		int32 surface = Display::Default()->SurfaceAt(screenPoint);
+		BMessenger target = WindowRegistry::MessengerForSurface(surface);
+		if (target.IsValid()) {
+			MessagePrivate::SetDropped(message.get(), screenPoint, offset);
+			target.SendMessage(message.get(), replyTo);
+		}
+	}
+	delete bitmap;
+}
+
+void
+DragSession::Cancel()
+{
+	DragState& state = State();
+	BBitmap* bitmap;
+	{
+		std::lock_guard<std::mutex> guard(state.lock);
+		state.message.reset();
+		bitmap = state.bitmap;
+		state.bitmap = nullptr;
+	}
+	delete bitmap;
+}
+
+} // namespace BPrivate
