@@ -28,4 +28,5 @@ QUILLET_BUILD_PACKAGES=(
 	build-essential cmake pkg-config
 	libgtest-dev libgmock-dev libbenchmark-dev
 	tidy
+	libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
 )
