@@ -52,6 +52,7 @@ BTextView::_Init(BRect textRect, const BFont* font, const rgb_color* color)
 	fTracking = false;
 	fAlignment = B_ALIGN_LEFT;
 	fTabWidth = 28;
+	fWidestLine = 0;
 	fMaxBytes = INT32_MAX;
 
 	SetViewColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
@@ -110,6 +111,7 @@ void
 BTextView::_ReplaceAll(const char* text, int32 length, const text_run_array* runs)
 {
 	int32 oldLength = TextLength();
+	fWidestLine = 0;
 	_Replace(0, oldLength, text, length, runs, TextUndoStack::OTHER);
 	Select(0, 0);
 	fUndo.Break();
@@ -463,9 +465,20 @@ BTextView::RunArray(int32 start, int32 end, int32* length) const
 void
 BTextView::SetFont(const BFont* font, uint32 mask)
 {
-	SetFontAndColor(0, TextLength(), font, mask, nullptr);
-	if (fStylable)
-		BView::SetFont(font, mask);
+	if (!fStylable || font == nullptr) {
+		SetFontAndColor(0, TextLength(), font, mask, nullptr);
+		return;
+	}
+	BView::SetFont(font, mask);
+	if (TextLength() == 0) {
+		// The empty text's one style is what text set or typed later takes.
+		BFont viewFont;
+		GetFont(&viewFont);
+		fRuns.Reset(0, _StyleFor(viewFont, fPalette.At(fRuns.StyleAt(0)).color));
+		fLayout.Invalidate();
+		return;
+	}
+	_ApplyStyle(0, TextLength(), font, mask, nullptr);
 }
 
 // #pragma mark - Selection

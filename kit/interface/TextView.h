@@ -179,6 +179,7 @@ private:
 	int32 _ContentEnd(int32 line) const;
 	void _SelectFromAnchor(int32 offset);
 	void _DrawLine(int32 line, float lineTop);
+	void _UpdateScrollBars();
 
 	mutable BPrivate::TextBuffer fText;
 	BPrivate::StyleRunList fRuns;
@@ -201,6 +202,8 @@ private:
 	bool fTracking;
 	alignment fAlignment;
 	float fTabWidth;
+	// The widest line drawn since the text was set, for the horizontal scroll bar.
+	float fWidestLine;
 	int32 fMaxBytes;
 	std::unordered_set<uint32> fDisallowed;
 };

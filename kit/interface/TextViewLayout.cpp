@@ -1,6 +1,8 @@
 // BTextView: measuring, placing and drawing the lines.
 #include <interface/TextView.h>
 
+#include <interface/ScrollView.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -263,6 +265,43 @@ BTextView::Draw(BRect updateRect)
 	SetLowColor(low);
 	SetHighColor(high);
 	BView::SetFont(&viewFont);
+	_UpdateScrollBars();
+}
+
+void
+BTextView::_UpdateScrollBars()
+{
+	// The bars are the scroll view's that holds this view, if one does.
+	BScrollView* scrollView = dynamic_cast<BScrollView*>(Parent());
+	if (scrollView == nullptr)
+		return;
+	BRect bounds = Bounds();
+	struct Axis
+	{
+		BScrollBar* bar;
+		float extent;
+		float visible;
+	} axes[] = {
+	        {scrollView->ScrollBar(B_VERTICAL), fLayout.TotalHeight() + fTextRect.top * 2,
+	         bounds.Height() + 1},
+	        // Only lines drawn so far are measured: a long document is never measured whole.
+	        {scrollView->ScrollBar(B_HORIZONTAL), fWidestLine + fTextRect.left * 2,
+	         bounds.Width() + 1},
+	};
+	for (const Axis& axis : axes) {
+		if (axis.bar == nullptr)
+			continue;
+		float maximum = std::max(axis.extent - axis.visible, 0.0f);
+		float oldMin, oldMax;
+		axis.bar->GetRange(&oldMin, &oldMax);
+		if (oldMin != 0 || oldMax != maximum)
+			axis.bar->SetRange(0, maximum);
+		float proportion = axis.extent > 0 ? std::min(axis.visible / axis.extent, 1.0f) : 1.0f;
+		if (axis.bar->Proportion() != proportion)
+			axis.bar->SetProportion(proportion);
+		float line = fLayout.LineHeight(0);
+		axis.bar->SetSteps(line, std::max(axis.visible - line, line));
+	}
 }
 
 void
@@ -273,6 +312,7 @@ BTextView::_DrawLine(int32 line, float lineTop)
 	int32 lineEnd = fLayout.LineEnd(line);
 	float left = _LineLeft(line);
 	float height = fLayout.LineHeight(line);
+	fWidestLine = std::max(fWidestLine, left - fTextRect.left + _Width(start, end));
 	float baseline = lineTop + _LineAscent(line);
 	rgb_color background = ViewColor();
 	rgb_color highlight = tint_color(background, B_DARKEN_2_TINT);

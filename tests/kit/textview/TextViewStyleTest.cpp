@@ -201,3 +201,18 @@ TEST(TextViewStyleTest, ABiggerFontMakesItsLineTaller)
 	EXPECT_EQ(view.LineHeight(2), plain);
 	EXPECT_EQ(view.PointAt(10).y - view.PointAt(6).y, view.LineHeight(1));
 }
+
+TEST(TextViewStyleTest, TheViewFontIsWhatLaterTextTakes)
+{
+	// An editor sets the fixed font on an empty view and then loads the document.
+	for (bool stylable : {false, true}) {
+		RecordingTextView view;
+		view.SetStylable(stylable);
+		view.SetFont(be_fixed_font);
+		view.SetText("int x;");
+		BFont font;
+		view.GetFontAndColor(3, &font);
+		EXPECT_EQ(FamilyOf(font), FamilyOf(*be_fixed_font)) << "stylable " << stylable;
+		EXPECT_EQ(font.Size(), be_fixed_font->Size()) << "stylable " << stylable;
+	}
+}
