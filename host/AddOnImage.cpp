@@ -1,0 +1,127 @@
+// Loading add-on images and finding their entry points.
+#include "AddOnImage.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <set>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+// The files loaded so far by this process, by device and inode.
+static std::set<std::pair<dev_t, ino_t>> sLoadedFiles;
+
+AddOnImage::AddOnImage() : fHandle(nullptr)
+{
+}
+
+AddOnImage::~AddOnImage()
+{
+	if (fHandle != nullptr)
+		dlclose(fHandle);
+}
+
+status_t
+AddOnImage::Load(const char* path)
+{
+	if (fHandle != nullptr)
+		return B_NOT_ALLOWED;
+	fPath = path;
+
+	int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+	if (descriptor < 0)
+		return _SetError(strerror_status(status_from_errno(errno)));
+	struct stat info;
+	if (fstat(descriptor, &info) != 0) {
+		status_t status = status_from_errno(errno);
+		close(descriptor);
+		return _SetError(strerror_status(status));
+	}
+	std::pair<dev_t, ino_t> identity(info.st_dev, info.st_ino);
+
+	dlerror();
+	if (sLoadedFiles.count(identity) == 0) {
+		fHandle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+		if (fHandle != nullptr)
+			sLoadedFiles.insert(identity);
+	} else
+		fHandle = _LoadCopy(descriptor);
+	close(descriptor);
+
+	if (fHandle == nullptr) {
+		const char* text = dlerror();
+		return _SetError(text != nullptr ? text : "cannot be loaded");
+	}
+	return B_OK;
+}
+
+status_t
+AddOnImage::_FindSymbol(const char* name, void*& address)
+{
+	address = nullptr;
+	if (fHandle == nullptr)
+		return B_NO_INIT;
+	dlerror();
+	address = dlsym(fHandle, name);
+	const char* text = dlerror();
+	if (text != nullptr)
+		return _SetError(text);
+	if (address == nullptr)
+		return _SetError((std::string("entry point ") + name + " is null").c_str());
+	return B_OK;
+}
+
+// A private copy in an anonymous memory file is a file of its own to the loader. The copy is
+// mapped by then, so its descriptor can go at once.
+void*
+AddOnImage::_LoadCopy(int sourceDescriptor)
+{
+	int copy = memfd_create("quillet-add-on", MFD_CLOEXEC);
+	if (copy < 0)
+		return nullptr;
+	char buffer[1 << 16];
+	off_t offset = 0;
+	bool copied = true;
+	for (;;) {
+		ssize_t length = pread(sourceDescriptor, buffer, sizeof(buffer), offset);
+		if (length < 0 && errno == EINTR)
+			continue;
+		if (length <= 0) {
+			copied = length == 0;
+			break;
+		}
+		offset += length;
+		for (ssize_t done = 0; done < length;) {
+			ssize_t written = write(copy, buffer + done, length - done);
+			if (written < 0 && errno == EINTR)
+				continue;
+			if (written <= 0) {
+				copied = false;
+				break;
+			}
+			done += written;
+		}
+		if (!copied)
+			break;
+	}
+	void* handle = nullptr;
+	if (copied) {
+		std::string copyPath = "/proc/self/fd/" + std::to_string(copy);
+		handle = dlopen(copyPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+	}
+	close(copy);
+	return handle;
+}
+
+status_t
+AddOnImage::_SetError(const char* text)
+{
+	// The loader's own text usually starts with the path already.
+	std::string message(text);
+	if (message.compare(0, fPath.size(), fPath) == 0)
+		fErrorText = message;
+	else
+		fErrorText = fPath + ": " + message;
+	return B_ERROR;
+}

@@ -1,0 +1,51 @@
+// The host's own output: a buffered writer to the descriptor that was standard output at start.
+#ifndef _HOST_OUTPUT_H
+#define _HOST_OUTPUT_H
+
+#include <support/SupportDefs.h>
+
+#include <string_view>
+#include <vector>
+
+// Used by the main thread only. Writes are collected and passed to the descriptor in large
+// blocks; the first failed write is kept and later writes are dropped, so that a command can
+// check once, at the end, whether its output arrived.
+class HostOutput
+{
+public:
+	explicit HostOutput(int descriptor);
+	~HostOutput();
+
+	HostOutput(const HostOutput&) = delete;
+	HostOutput& operator=(const HostOutput&) = delete;
+
+	void Write(const char* data, size_t length);
+	void Write(std::string_view text) { Write(text.data(), text.size()); }
+	void WriteChar(char character)
+	{
+		if (fLength == fBuffer.size())
+			_Drain();
+		fBuffer[fLength++] = character;
+	}
+	void WriteDecimal(int64 value);
+	// The text with control bytes and backslashes written as C escapes (\r, \x1b), so
+	// that a name or a path from outside cannot break a line of output or reach the terminal.
+	void WriteEscaped(std::string_view text);
+	// Two lower-case hex digits per byte.
+	void WriteHexByte(uint8 value);
+
+	// Passes everything buffered to the descriptor; B_OK or the first write error.
+	status_t Flush();
+	status_t Status() const { return fStatus; }
+
+private:
+	void _Drain();
+	void _WriteOut(const char* data, size_t length);
+
+	int fDescriptor;
+	std::vector<char> fBuffer;
+	size_t fLength;
+	status_t fStatus;
+};
+
+#endif // _HOST_OUTPUT_H

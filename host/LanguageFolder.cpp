@@ -1,0 +1,81 @@
+// Listing and loading the language add-ons of a folder.
+#include "LanguageFolder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
+status_t
+LanguageFolder::SetTo(const char* path)
+{
+	fImagePaths.clear();
+	fEntries.clear();
+	DIR* folder = opendir(path);
+	if (folder == nullptr) {
+		status_t status = status_from_errno(errno);
+		fErrorText = std::string(path) + ": " + strerror_status(status);
+		return status;
+	}
+	std::string prefix(path);
+	if (prefix.empty() || prefix.back() != '/')
+		prefix += '/';
+	while (struct dirent* entry = readdir(folder)) {
+		if (entry->d_name[0] == '.')
+			continue;
+		std::string imagePath = prefix + entry->d_name;
+		struct stat info;
+		if (stat(imagePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+			continue;
+		fImagePaths.push_back(imagePath);
+	}
+	closedir(folder);
+	// Byte order, as the names are written, whatever the locale.
+	std::sort(fImagePaths.begin(), fImagePaths.end());
+	fEntries.resize(fImagePaths.size());
+	return B_OK;
+}
+
+LanguageModule*
+LanguageFolder::ModuleAt(size_t index)
+{
+	Entry& entry = fEntries[index];
+	if (!entry.tried) {
+		entry.tried = true;
+		entry.module = std::make_unique<LanguageModule>();
+		entry.status = entry.module->Load(fImagePaths[index].c_str());
+	}
+	return entry.status == B_OK ? entry.module.get() : nullptr;
+}
+
+const std::string&
+LanguageFolder::ErrorTextAt(size_t index) const
+{
+	return fEntries[index].module->ErrorText();
+}
+
+LanguageModule*
+LanguageFolder::FindByName(const std::string& name, std::vector<std::string>& skipped)
+{
+	for (size_t index = 0; index < CountImages(); index++) {
+		LanguageModule* module = ModuleAt(index);
+		if (module == nullptr)
+			skipped.push_back(ErrorTextAt(index));
+		else if (module->Name() == name)
+			return module;
+	}
+	return nullptr;
+}
+
+LanguageModule*
+LanguageFolder::FindForFile(const char* fileName, std::vector<std::string>& skipped)
+{
+	for (size_t index = 0; index < CountImages(); index++) {
+		LanguageModule* module = ModuleAt(index);
+		if (module == nullptr)
+			skipped.push_back(ErrorTextAt(index));
+		else if (module->HandlesType(fileName))
+			return module;
+	}
+	return nullptr;
+}

@@ -1,0 +1,47 @@
+// The language add-ons of one folder, in name order, each loaded when first asked for.
+#ifndef _LANGUAGE_FOLDER_H
+#define _LANGUAGE_FOLDER_H
+
+#include "LanguageModule.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Used by the main thread only. Every entry of the folder that is not a folder itself and
+// whose name does not start with a dot counts as a module image ("Wordfiles/" lies there too).
+class LanguageFolder
+{
+public:
+	status_t SetTo(const char* path);
+	// The reason SetTo() failed.
+	const std::string& ErrorText() const { return fErrorText; }
+
+	size_t CountImages() const { return fImagePaths.size(); }
+	const std::string& ImagePathAt(size_t index) const { return fImagePaths[index]; }
+
+	// The module at index, loaded on first use; null with ErrorTextAt() telling why.
+	LanguageModule* ModuleAt(size_t index);
+	// Valid once ModuleAt(index) has answered null.
+	const std::string& ErrorTextAt(size_t index) const;
+
+	// The first module in name order that calls itself name, or that accepts the document
+	// fileName; null when there is none. Images that do not load are passed over, and what
+	// went wrong with each is added to skipped.
+	LanguageModule* FindByName(const std::string& name, std::vector<std::string>& skipped);
+	LanguageModule* FindForFile(const char* fileName, std::vector<std::string>& skipped);
+
+private:
+	struct Entry
+	{
+		std::unique_ptr<LanguageModule> module;
+		bool tried = false;
+		status_t status = B_NO_INIT;
+	};
+
+	std::string fErrorText;
+	std::vector<std::string> fImagePaths;
+	std::vector<Entry> fEntries;
+};
+
+#endif // _LANGUAGE_FOLDER_H

@@ -1,0 +1,88 @@
+// Loading a language add-on and calling its entry points.
+#include "LanguageModule.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+LanguageModule::LanguageModule()
+    : fInitModule(nullptr), fGetModuleName(nullptr), fHandlesType(nullptr),
+      fInstantiateLanguage(nullptr)
+{
+}
+
+status_t
+LanguageModule::Load(const char* path)
+{
+	status_t status = fImage.Load(path);
+	if (status == B_OK)
+		status = fImage.FindFunction(INIT_MODULE_SYMBOL, fInitModule);
+	if (status == B_OK)
+		status = fImage.FindFunction(GET_MODULE_NAME_SYMBOL, fGetModuleName);
+	if (status == B_OK)
+		status = fImage.FindFunction(HANDLES_TYPE_SYMBOL, fHandlesType);
+	if (status == B_OK)
+		status = fImage.FindFunction(INSTANTIATE_LANGUAGE_SYMBOL, fInstantiateLanguage);
+	if (status != B_OK)
+		return status;
+
+	fInitModule(BString(path));
+	BString name = fGetModuleName();
+	fName.assign(name.String(), name.Length());
+	return B_OK;
+}
+
+bool
+LanguageModule::HandlesType(const char* fileName) const
+{
+	// No module reads the first string.
+	return fHandlesType(BString(), BString(fileName));
+}
+
+std::unique_ptr<SyntaxColorer>
+LanguageModule::InstantiateColorer() const
+{
+	return std::unique_ptr<SyntaxColorer>(fInstantiateLanguage());
+}
+
+std::string
+LanguageModule::WordFilePath() const
+{
+	const std::string& path = fImage.Path();
+	return path.substr(0, path.rfind('/') + 1) + "Wordfiles/WordFile" + fName;
+}
+
+status_t
+LanguageModule::ReadExtensions(std::string& extensions) const
+{
+	static const std::string MARKER = "File Extensions = ";
+	extensions.clear();
+	int descriptor = open(WordFilePath().c_str(), O_RDONLY | O_CLOEXEC);
+	if (descriptor < 0)
+		return status_from_errno(errno);
+	std::string line;
+	char buffer[4096];
+	status_t status = B_OK;
+	for (;;) {
+		ssize_t length = read(descriptor, buffer, sizeof(buffer));
+		if (length < 0 && errno == EINTR)
+			continue;
+		if (length < 0)
+			status = status_from_errno(errno);
+		if (length <= 0)
+			break;
+		line.append(buffer, length);
+		size_t lineFeed = line.find('\n', line.size() - length);
+		if (lineFeed != std::string::npos) {
+			line.resize(lineFeed);
+			break;
+		}
+	}
+	close(descriptor);
+	if (status != B_OK)
+		return status;
+	size_t marker = line.find(MARKER);
+	if (marker == std::string::npos)
+		return B_ENTRY_NOT_FOUND;
+	extensions = line.substr(marker + MARKER.size());
+	return B_OK;
+}

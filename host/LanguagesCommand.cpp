@@ -1,0 +1,126 @@
+// Listing the language modules: name, image and extensions, optionally only those for a file.
+#include "LanguagesCommand.h"
+
+#include "ArgumentReader.h"
+#include "ExitStatus.h"
+#include "HostContext.h"
+#include "LanguageFolder.h"
+
+#include <storage/AppFileInfo.h>
+#include <storage/File.h>
+
+const char* const LanguagesCommand::SUMMARY = "list the language modules";
+
+const char* const LanguagesCommand::USAGE =
+        "Usage: quillet languages [--languages DIR] [--for FILE] [--verbose]\n"
+        "\n"
+        "Lists the language modules in DIR in name order, one a line: the module's name,\n"
+        "its image and the file extensions of its word file, separated by tabs.\n"
+        "\n"
+        "  --languages DIR  the folder of module images (default: Languages beside quillet)\n"
+        "  --for FILE       only the modules that accept the document FILE, named exactly as\n"
+        "                   given (it need not exist); fails when none does\n"
+        "  --verbose        also each image's signature, version and version texts, on\n"
+        "                   indented lines below its own\n";
+
+int
+LanguagesCommand::Main(HostContext& context, ArgumentReader& arguments)
+{
+	std::string folderPath = HostContext::DefaultLanguagesFolder();
+	const char* forFile = nullptr;
+	bool verbose = false;
+
+	Argument argument;
+	while (arguments.Next(argument)) {
+		const char* value = nullptr;
+		if (argument.kind == ARGUMENT_OPERAND)
+			return context.UsageError("unexpected argument '%s'",
+			                          std::string(argument.text).c_str());
+		if (argument.text == "--verbose" && argument.attachedValue == nullptr)
+			verbose = true;
+		else if (argument.text == "--languages" || argument.text == "--for") {
+			if (!arguments.TakeValue(argument, value))
+				return context.UsageError("%s needs a value", std::string(argument.text).c_str());
+			if (argument.text == "--for")
+				forFile = value;
+			else
+				folderPath = value;
+		} else
+			return context.UsageError("unknown option '%s'", std::string(argument.text).c_str());
+	}
+
+	LanguageFolder folder;
+	if (folder.SetTo(folderPath.c_str()) != B_OK)
+		return context.Fail("cannot read the languages folder %s", folder.ErrorText().c_str());
+
+	int status = EXIT_SUCCEEDED;
+	int listed = 0;
+	for (size_t index = 0; index < folder.CountImages(); index++) {
+		LanguageModule* module = folder.ModuleAt(index);
+		if (module == nullptr) {
+			status = context.Fail("%s", folder.ErrorTextAt(index).c_str());
+			continue;
+		}
+		if (forFile != nullptr && !module->HandlesType(forFile))
+			continue;
+		_WriteModule(context, *module, verbose);
+		listed++;
+	}
+	if (forFile != nullptr && listed == 0 && status == EXIT_SUCCEEDED)
+		status = context.Fail("no module in %s handles %s", folderPath.c_str(), forFile);
+	return context.Finish(status);
+}
+
+void
+LanguagesCommand::_WriteModule(HostContext& context, const LanguageModule& module, bool verbose)
+{
+	std::string extensions;
+	status_t status = module.ReadExtensions(extensions);
+	if (status != B_OK && status != B_ENTRY_NOT_FOUND) {
+		context.Warn("cannot read the word file %s: %s", module.WordFilePath().c_str(),
+		             strerror_status(status));
+	}
+
+	HostOutput& output = context.Output();
+	output.WriteEscaped(module.Name());
+	output.WriteChar('\t');
+	output.WriteEscaped(module.Path());
+	output.WriteChar('\t');
+	output.WriteEscaped(extensions);
+	output.WriteChar('\n');
+	if (verbose)
+		_WriteMetadata(context, module);
+}
+
+void
+LanguagesCommand::_WriteMetadata(HostContext& context, const LanguageModule& module)
+{
+	BFile file(module.Path().c_str(), B_READ_ONLY);
+	BAppFileInfo info(&file);
+	char signature[IMAGE_SIGNATURE_LENGTH];
+	version_info version;
+	status_t status = info.InitCheck();
+	if (status == B_OK)
+		status = info.GetSignature(signature);
+	if (status == B_OK)
+		status = info.GetVersionInfo(&version, B_APP_VERSION_KIND);
+	if (status != B_OK) {
+		context.Warn("%s: no metadata: %s", module.Path().c_str(), strerror_status(status));
+		return;
+	}
+
+	HostOutput& output = context.Output();
+	output.Write("\tsignature: ");
+	output.WriteEscaped(signature);
+	output.Write("\n\tversion: ");
+	output.WriteDecimal(version.major);
+	output.WriteChar('.');
+	output.WriteDecimal(version.middle);
+	output.WriteChar('.');
+	output.WriteDecimal(version.minor);
+	output.Write("\n\tshort version: ");
+	output.WriteEscaped(version.short_info);
+	output.Write("\n\tlong version: ");
+	output.WriteEscaped(version.long_info);
+	output.WriteChar('\n');
+}

@@ -1,0 +1,301 @@
+// Running a tool add-on over a document's text, and showing or storing its menu data.
+#include "ToolCommand.h"
+
+#include "AddOnImage.h"
+#include "ArgumentReader.h"
+#include "DocumentFile.h"
+#include "ExitStatus.h"
+#include "HostContext.h"
+
+#include <ToolAddon.h>
+#include <addon/AddOnMessages.h>
+#include <addon/ToolEntryPoint.h>
+#include <app/MessageQueue.h>
+#include <interface/TextView.h>
+#include <interface/Window.h>
+#include <storage/Entry.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+const char* const ToolCommand::SUMMARY = "run a tool add-on over a document, or set it up";
+
+const char* const ToolCommand::USAGE =
+        "Usage: quillet tool [--tools DIR] [--stdout] NAME FILE\n"
+        "       quillet tool [--tools DIR] [--set-shortcut KEY] [--set-position N] [--info] NAME\n"
+        "\n"
+        "Loads the tool add-on DIR/NAME, hands it a text view holding the bytes of FILE and\n"
+        "chooses its menu item. When the tool reports that it replaced the text, the new text\n"
+        "replaces FILE (a new file renamed over it, with the same mode); otherwise FILE stays.\n"
+        "\n"
+        "  --tools DIR         the folder of tool images (default: Tools beside quillet)\n"
+        "  --stdout            write the text after the tool to standard output, FILE untouched\n"
+        "  --info              show the tool's menu title, title, shortcut key and position\n"
+        "  --set-shortcut KEY  store KEY, one byte, as the tool's shortcut key\n"
+        "  --set-position N    store N (0 to 4294967295) as the tool's menu position\n";
+
+namespace {
+
+// The tool is given its own path as a full path, with the folder names as written: links are
+// not resolved, since a tool finds its support files from where it is installed.
+std::string
+FullPath(const std::string& path)
+{
+	if (!path.empty() && path[0] == '/')
+		return path;
+	char folder[PATH_MAX];
+	if (getcwd(folder, sizeof(folder)) == nullptr)
+		return path;
+	return std::string(folder) + "/" + path;
+}
+
+std::string
+DefaultToolsFolder()
+{
+	// The tools lie beside the languages, in the program's own folder.
+	std::string folder = HostContext::DefaultLanguagesFolder();
+	return folder.substr(0, folder.size() - strlen("Languages")) + "Tools";
+}
+
+bool
+ParsePosition(const char* text, uint32& position)
+{
+	const char* end = text + strlen(text);
+	if (text == end || text[0] < '0' || text[0] > '9')
+		return false;
+	auto [last, error] = std::from_chars(text, end, position);
+	return error == std::errc() && last == end;
+}
+
+status_t
+WriteAll(int descriptor, const char* data, size_t length)
+{
+	size_t written = 0;
+	while (written < length) {
+		ssize_t count = write(descriptor, data + written, length - written);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			return count < 0 ? status_from_errno(errno) : B_IO_ERROR;
+		written += size_t(count);
+	}
+	return B_OK;
+}
+
+// Replaces the file at path by one holding data, so that a reader sees either the old text
+// or the whole new one. A link is followed: the file it names is replaced and the link stays.
+status_t
+ReplaceFile(const char* path, const char* data, size_t length)
+{
+	char target[PATH_MAX];
+	if (realpath(path, target) == nullptr)
+		return status_from_errno(errno);
+	struct stat info;
+	if (stat(target, &info) != 0)
+		return status_from_errno(errno);
+
+	std::string targetPath(target);
+	size_t slash = targetPath.rfind('/');
+	std::string temporary = targetPath.substr(0, slash + 1) + "." + targetPath.substr(slash + 1) +
+	                        ".quillet-XXXXXX";
+	int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+	if (descriptor < 0)
+		return status_from_errno(errno);
+
+	status_t status =
+	        fchmod(descriptor, info.st_mode & 07777) == 0 ? B_OK : status_from_errno(errno);
+	if (status == B_OK)
+		status = WriteAll(descriptor, data, length);
+	if (status == B_OK && fsync(descriptor) != 0)
+		status = status_from_errno(errno);
+	if (close(descriptor) != 0 && status == B_OK)
+		status = status_from_errno(errno);
+	if (status == B_OK && rename(temporary.c_str(), target) != 0)
+		status = status_from_errno(errno);
+	if (status != B_OK)
+		unlink(temporary.c_str());
+	return status;
+}
+
+// A window is ended by quitting it, locked.
+struct WindowCloser
+{
+	void operator()(BWindow* window) const
+	{
+		if (window->Lock())
+			window->Quit();
+	}
+};
+
+} // namespace
+
+int
+ToolCommand::Main(HostContext& context, ArgumentReader& arguments)
+{
+	std::string folderPath = DefaultToolsFolder();
+	bool toStandardOutput = false;
+	bool showInfo = false;
+	// The settings are stored in the order given.
+	struct Setting
+	{
+		bool isShortCut;
+		char key;
+		uint32 position;
+	};
+	std::vector<Setting> settings;
+	std::vector<std::string> operands;
+
+	Argument argument;
+	while (arguments.Next(argument)) {
+		if (argument.kind == ARGUMENT_OPERAND) {
+			operands.emplace_back(argument.text);
+			continue;
+		}
+		std::string option(argument.text);
+		const char* value = nullptr;
+		if ((option == "--stdout" || option == "--info") && argument.attachedValue == nullptr) {
+			(option == "--stdout" ? toStandardOutput : showInfo) = true;
+		} else if (option == "--tools" || option == "--set-shortcut" ||
+		           option == "--set-position") {
+			if (!arguments.TakeValue(argument, value))
+				return context.UsageError("%s needs a value", option.c_str());
+			uint32 position = 0;
+			if (option == "--tools")
+				folderPath = value;
+			else if (option == "--set-shortcut" && strlen(value) == 1)
+				settings.push_back({true, value[0], 0});
+			else if (option == "--set-position" && ParsePosition(value, position))
+				settings.push_back({false, 0, position});
+			else if (option == "--set-shortcut")
+				return context.UsageError("the shortcut key must be one byte, not '%s'", value);
+			else
+				return context.UsageError("the position must be a number from 0 to %u, not '%s'",
+				                          UINT32_MAX, value);
+		} else
+			return context.UsageError("unknown option '%s'", option.c_str());
+	}
+
+	bool setsUp = showInfo || !settings.empty();
+	if (operands.empty())
+		return context.UsageError("which tool? Give its NAME");
+	if (setsUp && toStandardOutput)
+		return context.UsageError("--stdout goes with running a tool on a FILE");
+	if (setsUp && operands.size() > 1)
+		return context.UsageError("--info and the settings take only the tool's NAME");
+	if (!setsUp && operands.size() != 2) {
+		return context.UsageError(operands.size() < 2 ? "which document? Give a FILE"
+		                                              : "unexpected argument '%s'",
+		                          operands.back().c_str());
+	}
+
+	// An unreadable document is found before anything is loaded.
+	std::string text;
+	if (!setsUp) {
+		status_t status = DocumentFile::Read(operands[1].c_str(), text);
+		if (status != B_OK)
+			return context.Fail("cannot read %s: %s", operands[1].c_str(), strerror_status(status));
+	}
+
+	std::string toolPath = FullPath(folderPath + "/" + operands[0]);
+	AddOnImage image;
+	if (image.Load(toolPath.c_str()) != B_OK)
+		return context.Fail("cannot load the tool %s", image.ErrorText().c_str());
+	instantiate_tool_func instantiate = nullptr;
+	if (image.FindFunction(INSTANTIATE_TOOL_SYMBOL, instantiate) != B_OK)
+		return context.Fail("not a tool add-on: %s", image.ErrorText().c_str());
+
+	// The tool goes before the window, and both before the image the tool came from.
+	std::unique_ptr<BWindow, WindowCloser> window(
+	        new BWindow(BRect(100, 100, 739, 579), "Quillet", B_DOCUMENT_WINDOW, 0));
+	std::unique_ptr<ToolAddOn> tool(instantiate(window.get(), toolPath.c_str()));
+	if (tool == nullptr)
+		return context.Fail("the tool %s could not be created", toolPath.c_str());
+	if (!tool->Init())
+		return context.Fail("the tool %s did not start", toolPath.c_str());
+
+	int status = EXIT_SUCCEEDED;
+	for (const Setting& setting : settings) {
+		if (setting.isShortCut && !tool->SetShortCutKey(setting.key)) {
+			status = context.Fail("cannot store the shortcut key on %s", toolPath.c_str());
+			break;
+		}
+		if (!setting.isShortCut) {
+			// The tool does not report the outcome; reading it back does.
+			tool->SetPosition(setting.position);
+			if (tool->GetPosition() != setting.position) {
+				status = context.Fail("cannot store the position on %s", toolPath.c_str());
+				break;
+			}
+		}
+	}
+	if (status == EXIT_SUCCEEDED && showInfo)
+		_WriteInfo(context, *tool);
+	if (status == EXIT_SUCCEEDED && !setsUp)
+		status = _RunOnFile(context, *window, *tool, operands[1].c_str(), text, toStandardOutput);
+
+	tool->Stop();
+	return context.Finish(status);
+}
+
+void
+ToolCommand::_WriteInfo(HostContext& context, ToolAddOn& tool)
+{
+	HostOutput& output = context.Output();
+	BString menuTitle = tool.GetMenuTitle();
+	BString title = tool.GetTitle();
+	char key = tool.GetShortCutKey();
+
+	output.Write("menu title\t");
+	output.WriteEscaped(menuTitle.String());
+	output.Write("\ntitle\t");
+	output.WriteEscaped(title.String());
+	output.Write("\nshortcut\t");
+	output.WriteEscaped(std::string_view(&key, 1));
+	output.Write("\nposition\t");
+	output.WriteDecimal(tool.GetPosition());
+	output.WriteChar('\n');
+}
+
+int
+ToolCommand::_RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
+                        const char* filePath, const std::string& text, bool toStandardOutput)
+{
+	if (text.size() > size_t(INT32_MAX))
+		return context.Fail("%s is too large for a text view", filePath);
+
+	// The window is never shown: its queue keeps what the tool posts, and the tool is driven
+	// with the window locked, as a window's own thread would drive it.
+	window.Lock();
+	BRect bounds = window.Bounds();
+	BTextView* textView = new BTextView(bounds, "text", bounds.InsetByCopy(4, 4),
+	                                    B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE);
+	window.AddChild(textView);
+	textView->SetText(text.data(), int32(text.size()));
+	tool.TextViewChanged(textView, BEntry(filePath));
+	tool.MenuClicked();
+	std::string result(textView->Text(), size_t(textView->TextLength()));
+	window.Unlock();
+
+	BMessageQueue* queue = window.MessageQueue();
+	queue->Lock();
+	bool replaced = queue->FindMessage(uint32(TOOL_TEXT_REPLACED)) != nullptr;
+	queue->Unlock();
+
+	if (toStandardOutput) {
+		context.Output().Write(result.data(), result.size());
+		return EXIT_SUCCEEDED;
+	}
+	if (!replaced)
+		return EXIT_SUCCEEDED;
+	status_t status = ReplaceFile(filePath, result.data(), result.size());
+	if (status != B_OK)
+		return context.Fail("cannot write %s: %s", filePath, strerror_status(status));
+	return EXIT_SUCCEEDED;
+}

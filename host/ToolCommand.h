@@ -1,0 +1,26 @@
+// The subcommand "tool": runs a tool add-on over a document, or shows and sets its menu data.
+#ifndef _TOOL_COMMAND_H
+#define _TOOL_COMMAND_H
+
+#include <string>
+
+class ArgumentReader;
+class HostContext;
+class BWindow;
+class ToolAddOn;
+
+class ToolCommand
+{
+public:
+	static const char* const SUMMARY;
+	static const char* const USAGE;
+
+	static int Main(HostContext& context, ArgumentReader& arguments);
+
+private:
+	static int _RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
+	                      const char* filePath, const std::string& text, bool toStandardOutput);
+	static void _WriteInfo(HostContext& context, ToolAddOn& tool);
+};
+
+#endif // _TOOL_COMMAND_H

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the Release build with the benchmarks, runs every benchmark program, then the host's
+# whole-process ratios against wc -w and highlight.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/scripts/deps.sh"
+require_packages "${QUILLET_BUILD_PACKAGES[@]}"
+# The baseline of the HTML ratio; only the benchmarks need it.
+require_packages highlight
+
+build="$top/build-bench"
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCHMARKS=ON -DQUILLET_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+
+if [ -d "$build/bench" ]; then
+	find "$build/bench" -path '*/CMakeFiles' -prune -o -type f -executable -print | sort \
+		| while read -r program; do
+			echo "== $(basename "$program")"
+			"$program"
+		done
+fi
+
+echo "== host ratios"
+"$top/bench/host/host_ratios.sh" "$build"

@@ -1,0 +1,98 @@
+// "quillet color" end to end: how ranges paint the document, and the two output formats.
+#include "HostFixture.h"
+
+namespace {
+
+class ColorCommandTest : public HostFixture
+{
+};
+
+const std::string RED = "\x1b[38;2;255;0;0m";
+const std::string GREEN = "\x1b[38;2;0;255;0m";
+const std::string BLUE = "\x1b[38;2;0;0;255m";
+const std::string BLACK = "\x1b[38;2;0;0;0m";
+const std::string ON_WHITE = "\x1b[48;2;255;255;255m";
+const std::string RESET = "\x1b[0m";
+
+TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
+{
+	struct PaintCase
+	{
+		std::string script;
+		std::string document;
+		std::string expected;
+	};
+	const PaintCase cases[] = {
+	        // Both ends included; later ranges over earlier ones.
+	        {"0 5 ff0000ff\n2 3 00ff00ff\n", "abcdef", RED + "ab" + GREEN + "cd" + RED + "ef"},
+	        // An end before the start colours nothing.
+	        {"0 5 ff0000ff\n4 2 00ff00ff\n", "abcdef", RED + "abcdef"},
+	        // Clipped at both ends of the text.
+	        {"-3 0 0000ffff\n5 99 00ff00ff\n", "abcdef", BLUE + "a" + BLACK + "bcd" + GREEN + "ef"},
+	        {"-9 -1 0000ffff\n6 9 00ff00ff\n", "abcdef", BLACK + "abcdef"},
+	        // Bytes behind a NUL are not the colorer's text: they stay uncoloured.
+	        {"0 9 ff0000ff\n", std::string("ab\0cd", 5), RED + "ab" + BLACK + "^@cd"},
+	        {"0 0 ff0000ff\n", "", ""},
+	        // Many ranges over one long stretch, the last one winning everywhere.
+	        {"0 3 00ff00ff\n0 3 ff0000ff\n1 2 0000ffff\n0 3 00ff00ff\n", "abcd", GREEN + "abcd"},
+	};
+	for (const PaintCase& row : cases) {
+		std::filesystem::remove_all(fLanguages);
+		std::filesystem::create_directories(fLanguages + "/Wordfiles");
+		InstallScripted("Alpha", row.script);
+		std::string document = WriteDocument("doc.Alpha", row.document);
+		QuilletResult result = Run({"color", "--languages", fLanguages, document});
+		EXPECT_EQ(result.exitStatus, 0) << row.script << Describe(result);
+		EXPECT_EQ(result.output, ON_WHITE + row.expected + RESET)
+		        << row.script << testing::PrintToString(result.output);
+	}
+}
+
+TEST_F(ColorCommandTest, AnsiShowsControlBytesInsteadOfSendingThem)
+{
+	InstallScripted("Alpha", "BG 10203000\n");
+	std::string document = WriteDocument("doc.Alpha", "a\tb\x1b]0;x\x07\r\nc\rd\x7f\n");
+	QuilletResult result = Run({"color", "--languages", fLanguages, document});
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	EXPECT_EQ(result.output,
+	          "\x1b[48;2;16;32;48m" + BLACK + "a\tb^[]0;x^G\r\x1b[K\nc^Md^?\x1b[K\n" + RESET)
+	        << testing::PrintToString(result.output);
+}
+
+TEST_F(ColorCommandTest, HtmlIsAWholePageOnTheModulesBackground)
+{
+	InstallScripted("Alpha", "BG 11223344\n0 2 ff000000\n4 4 0000ff00\n6 6 ff000000\n");
+	std::string document = WriteDocument("a&b.Alpha", "<a>&\"b\"\x01z");
+	QuilletResult result = Run({"color", "--languages", fLanguages, "--format", "html", document});
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	EXPECT_EQ(
+	        result.output,
+	        "<!DOCTYPE html>\n<html>\n<head>\n<meta "
+	        "charset=\"utf-8\">\n<title>a&amp;b.Alpha</title>\n"
+	        "<style>\nbody, pre { margin: 0; background-color: #112233; color: #000000; }\n"
+	        "pre { padding: 0.5em; }\n.c0 { color: #ff0000; }\n.c1 { color: #0000ff; }\n</style>\n"
+	        "</head>\n<body>\n<pre><span class=\"c0\">&lt;a&gt;</span>&amp;<span "
+	        "class=\"c1\">\"</span>b"
+	        "<span class=\"c0\">\"</span>&#xfffd;z</pre>\n</body>\n</html>\n")
+	        << result.output;
+}
+
+TEST_F(ColorCommandTest, LexitintColoursASmallCFile)
+{
+	if (!HaveLexitint())
+		GTEST_SKIP() << "the Lexitint image is not part of this build";
+	InstallLexitint("C", "File Extensions = c\n/L Line Comment = // \n/C1\nint\n");
+	ASSERT_EQ(Run({"colors", "--languages", fLanguages, "C", "1=0000ffff", "Comment=00ff00ff"})
+	                  .exitStatus,
+	          0);
+	std::string document = WriteDocument("sample.c", "int x; // note\n");
+	QuilletResult result = Run({"color", "--languages", fLanguages, document});
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	// The keyword, then plain words, then the comment to the end of its line.
+	EXPECT_EQ(result.output.find(ON_WHITE + BLUE + "int"), 0u)
+	        << testing::PrintToString(result.output);
+	EXPECT_NE(result.output.find(GREEN + "// note"), std::string::npos)
+	        << testing::PrintToString(result.output);
+}
+
+} // namespace

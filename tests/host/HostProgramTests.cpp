@@ -1,0 +1,93 @@
+// The host program's conventions: help, bad usage, exit statuses and the settings folder.
+#include "HostFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+struct UsageCase
+{
+	std::vector<std::string> arguments;
+	int exitStatus;
+	// Expected in standard output (for help) or in the error output (for bad usage).
+	std::string expectedText;
+};
+
+class HostProgramTest : public HostFixture
+{
+};
+
+TEST_F(HostProgramTest, HelpAndBadUsage)
+{
+	const UsageCase cases[] = {
+	        {{}, 2, "no subcommand given"},
+	        {{"--help"}, 0, "  ranges "},
+	        {{"-h"}, 0, "  languages "},
+	        {{"help"}, 0, "  color "},
+	        {{"help", "ranges"}, 0, "Usage: quillet ranges"},
+	        {{"ranges", "--help"}, 0, "Usage: quillet ranges"},
+	        {{"color", "x.c", "-h"}, 0, "Usage: quillet color"},
+	        {{"languages", "--help"}, 0, "Usage: quillet languages"},
+	        {{"colors", "--help"}, 0, "Usage: quillet colors"},
+	        {{"frobnicate"}, 2, "unknown subcommand frobnicate"},
+	        {{"languages", "extra"}, 2, "unexpected argument 'extra'"},
+	        {{"languages", "--for"}, 2, "--for needs a value"},
+	        {{"languages", "--verbose=yes"}, 2, "unknown option '--verbose'"},
+	        {{"ranges"}, 2, "no document given"},
+	        {{"ranges", "a.c", "b.c"}, 2, "unexpected argument 'b.c'"},
+	        {{"ranges", "--at"}, 2, "--at needs a position"},
+	        {{"ranges", "--at", "-1", "a.c"}, 2, "'-1' is not a position"},
+	        {{"ranges", "--deleted-at=3x", "a.c"}, 2, "'3x' is not a position"},
+	        {{"ranges", "--at", "99999999999", "a.c"}, 2, "is not a position"},
+	        {{"ranges", "--count=1", "a.c"}, 2, "unknown option '--count'"},
+	        {{"ranges", "--language"}, 2, "--language needs a value"},
+	        {{"color", "--format", "pdf", "a.c"}, 2, "unknown format 'pdf'"},
+	        {{"color", "--format"}, 2, "--format needs ansi or html"},
+	        {{"color"}, 2, "no document given"},
+	        {{"colors"}, 2, "no module name given"},
+	        {{"colors", "--languages"}, 2, "--languages needs a value"},
+	};
+	for (const UsageCase& row : cases) {
+		QuilletResult result = Run(row.arguments);
+		std::string shown;
+		for (const std::string& argument : row.arguments)
+			shown += " " + argument;
+		EXPECT_EQ(result.exitStatus, row.exitStatus) << "quillet" << shown << "\n"
+		                                             << Describe(result);
+		const std::string& text = row.exitStatus == 0 ? result.output : result.errorOutput;
+		EXPECT_NE(text.find(row.expectedText), std::string::npos)
+		        << "quillet" << shown << ": expected '" << row.expectedText << "'\n"
+		        << Describe(result);
+		if (row.exitStatus != 0)
+			EXPECT_EQ(result.output, "") << "quillet" << shown;
+	}
+}
+
+TEST_F(HostProgramTest, CreatesItsSettingsFolderAtStart)
+{
+	struct SettingsCase
+	{
+		std::vector<std::string> environment;
+		std::string expectedFolder;
+	};
+	const SettingsCase cases[] = {
+	        {{"XDG_CONFIG_HOME=" + fRoot + "/xdg", "HOME=" + fRoot + "/home"},
+	         fRoot + "/xdg/Quillet"},
+	        {{"XDG_CONFIG_HOME", "HOME=" + fRoot + "/home"}, fRoot + "/home/.config/Quillet"},
+	};
+	for (const SettingsCase& row : cases) {
+		QuilletResult result = RunQuillet({"--help"}, row.environment);
+		EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+		EXPECT_TRUE(std::filesystem::is_directory(row.expectedFolder)) << row.expectedFolder;
+	}
+}
+
+TEST_F(HostProgramTest, WithoutSettingsDirectoryOtherWorkGoesOn)
+{
+	QuilletResult result = RunQuillet({"--help"}, {"XDG_CONFIG_HOME", "HOME"});
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	EXPECT_NE(result.errorOutput.find("cannot create the settings folder"), std::string::npos)
+	        << Describe(result);
+}
+
+} // namespace

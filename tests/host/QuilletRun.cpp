@@ -1,0 +1,114 @@
+// Starting the quillet program and collecting its two outputs without a deadlock.
+#include "QuilletRun.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::vector<std::string>
+MergedEnvironment(const std::vector<std::string>& changes)
+{
+	std::vector<std::string> merged;
+	for (char** variable = environ; *variable != nullptr; variable++) {
+		std::string entry(*variable);
+		std::string name = entry.substr(0, entry.find('='));
+		bool changed = false;
+		for (const std::string& change : changes)
+			changed = changed || change.substr(0, change.find('=')) == name;
+		if (!changed)
+			merged.push_back(entry);
+	}
+	for (const std::string& change : changes) {
+		if (change.find('=') != std::string::npos)
+			merged.push_back(change);
+	}
+	return merged;
+}
+
+} // namespace
+
+QuilletResult
+RunQuillet(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+	QuilletResult result;
+	std::vector<std::string> argumentStrings = {QUILLET_PROGRAM};
+	argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
+	std::vector<char*> argumentVector;
+	for (std::string& argument : argumentStrings)
+		argumentVector.push_back(argument.data());
+	argumentVector.push_back(nullptr);
+	std::vector<std::string> environmentStrings = MergedEnvironment(environment);
+	std::vector<char*> environmentVector;
+	for (std::string& variable : environmentStrings)
+		environmentVector.push_back(variable.data());
+	environmentVector.push_back(nullptr);
+
+	int outputPipe[2];
+	int errorPipe[2];
+	if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0) {
+		result.errorOutput = "pipe failed";
+		return result;
+	}
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
+	posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+	pid_t child;
+	int spawnError = posix_spawn(&child, QUILLET_PROGRAM, &actions, nullptr, argumentVector.data(),
+	                             environmentVector.data());
+	posix_spawn_file_actions_destroy(&actions);
+	close(outputPipe[1]);
+	close(errorPipe[1]);
+	if (spawnError != 0) {
+		close(outputPipe[0]);
+		close(errorPipe[0]);
+		result.errorOutput = std::string("spawn failed: ") + strerror(spawnError);
+		return result;
+	}
+
+	// Both pipes are drained together, so that a full one never stalls the program.
+	struct pollfd descriptors[2] = {{outputPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}};
+	std::string* sinks[2] = {&result.output, &result.errorOutput};
+	int open = 2;
+	while (open > 0) {
+		if (poll(descriptors, 2, -1) < 0) {
+			if (errno == EINTR)
+				continue;
+			break;
+		}
+		for (int index = 0; index < 2; index++) {
+			if (descriptors[index].fd < 0 || descriptors[index].revents == 0)
+				continue;
+			char buffer[65536];
+			ssize_t length = read(descriptors[index].fd, buffer, sizeof(buffer));
+			if (length > 0)
+				sinks[index]->append(buffer, length);
+			else if (length == 0 || errno != EINTR) {
+				close(descriptors[index].fd);
+				descriptors[index].fd = -1;
+				open--;
+			}
+		}
+	}
+	int waitStatus = 0;
+	while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+	}
+	result.exitStatus =
+	        WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+	return result;
+}
+
+std::string
+Describe(const QuilletResult& result)
+{
+	return "exit status " + std::to_string(result.exitStatus) + "\n--- stdout ---\n" +
+	       result.output + "\n--- stderr ---\n" + result.errorOutput;
+}

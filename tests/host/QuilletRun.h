@@ -1,0 +1,23 @@
+// Runs the real quillet program in a test and collects what it wrote and how it ended.
+#ifndef _QUILLET_RUN_H
+#define _QUILLET_RUN_H
+
+#include <string>
+#include <vector>
+
+struct QuilletResult
+{
+	int exitStatus = -1;
+	std::string output;
+	std::string errorOutput;
+};
+
+// The program is started directly with an argument vector, in an environment that is the
+// test's own with the given variables replaced ("NAME=value") or removed ("NAME").
+QuilletResult RunQuillet(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {});
+
+// A result in a form for failure messages.
+std::string Describe(const QuilletResult& result);
+
+#endif // _QUILLET_RUN_H
