@@ -47,8 +47,8 @@ RestyleEachByte(benchmark::State& state)
 }
 BENCHMARK(RestyleEachByte)->Arg(10 * 1024)->Arg(100 * 1024)->Unit(benchmark::kMillisecond);
 
-// One typed byte in the middle of a coloured document, then what a redraw asks of the
-// layout: the caret's line and point.
+// One byte typed in the middle of a coloured document and deleted again, each followed by
+// what a redraw asks of the layout: the caret's line and point.
 void
 TypeInTheMiddle(benchmark::State& state)
 {
@@ -66,11 +66,13 @@ TypeInTheMiddle(benchmark::State& state)
 	view.Select(caret, caret);
 	view.CountLines();
 	for (auto _ : state) {
+		// A byte typed and taken back, so that the line stays as long as it was.
 		view.Insert("x");
 		view.SetFontAndColor(caret, caret + 1, &font, B_FONT_ALL, &colors[0]);
 		benchmark::DoNotOptimize(view.PointAt(caret + 1));
 		benchmark::DoNotOptimize(view.CountLines());
-		caret++;
+		view.Delete(caret, caret + 1);
+		benchmark::DoNotOptimize(view.PointAt(caret));
 	}
 }
 BENCHMARK(TypeInTheMiddle)->Arg(5 * 1024)->Arg(5 * 1024 * 1024);

@@ -2,23 +2,11 @@
 #include <interface/LineLayout.h>
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
 
 namespace BPrivate {
 
 namespace {
-
-uint32
-HeightBits(float height)
-{
-	return std::bit_cast<uint32>(height);
-}
-
-float
-BitsHeight(uint32 bits)
-{
-	return std::bit_cast<float>(bits);
-}
 
 bool
 IsBreakSpace(char byte)
@@ -30,7 +18,7 @@ IsBreakSpace(char byte)
 
 LineLayout::LineLayout(Source source) : fSource(std::move(source))
 {
-	fLines.Insert(0, 0, HeightBits(0));
+	fLines.Insert(0, 0, 0);
 	Invalidate();
 }
 
@@ -97,7 +85,8 @@ LineLayout::TextRemoved(int32 start, int32 finish)
 	int32 last = fLines.LastNotAfter(finish, first);
 	fLines.Erase(first, last - first + 1);
 	fLines.ShiftFrom(first, -length);
-	fTopsValid = std::min(fTopsValid, first);
+	// The tops after the removed lines stay as they were until the layout: it measures the
+	// change from the top of the next line it keeps.
 	MarkDirty(start, start);
 }
 
@@ -199,16 +188,22 @@ LineLayout::LayOut(int32 start, int32 end)
 	if (end > start && (end < length || fSource.byteAt(end - 1) == '\n'))
 		starts.push_back(end);
 
-	int32 next = first + 1 < fLines.Count() ? fLines.OffsetAt(first + 1) : length;
+	bool hasNext = first + 1 < fLines.Count();
+	int32 next = hasNext ? fLines.OffsetAt(first + 1) : length;
+	int32 oldBottom = hasNext ? Top(first + 1) : fTotalHeight;
+	int32 top = Top(first);
 	fLines.SetOffset(first, starts[0]);
 	for (size_t index = 1; index < starts.size(); index++)
 		fLines.Insert(first + (int32)index, starts[index]);
 	int32 count = (int32)starts.size();
 	for (int32 index = 0; index < count; index++) {
 		int32 lineEnd = index + 1 < count ? starts[index + 1] : next;
-		fLines.SetValue(first + index, HeightBits(fSource.height(starts[index], lineEnd)));
+		fLines.SetValue(first + index, (uint32)top);
+		top += (int32)std::lround(fSource.height(starts[index], lineEnd));
 	}
-	fTopsValid = std::min(fTopsValid, first);
+	// The lines below move by what the laid-out ones grew or shrank.
+	fLines.ShiftValuesFrom(first + count, top - oldBottom);
+	fTotalHeight += top - oldBottom;
 }
 
 void
@@ -259,53 +254,49 @@ LineLayout::LineAt(int32 offset)
 	return fFinger;
 }
 
+int32
+LineLayout::Top(int32 line) const
+{
+	return line >= fLines.Count() ? fTotalHeight : (int32)fLines.ValueAt(line);
+}
+
 float
 LineLayout::LineHeight(int32 line)
 {
 	Validate();
 	line = std::clamp(line, (int32)0, fLines.Count() - 1);
-	return BitsHeight(fLines.ValueAt(line));
-}
-
-void
-LineLayout::UpdateTops()
-{
-	int32 count = fLines.Count();
-	fTops.resize(count + 1);
-	if (fTopsValid == 0) {
-		fTops[0] = 0;
-		fTopsValid = 1;
-	}
-	for (int32 line = fTopsValid; line <= count; line++)
-		fTops[line] = fTops[line - 1] + BitsHeight(fLines.ValueAt(line - 1));
-	fTopsValid = count + 1;
+	return (float)(Top(line + 1) - Top(line));
 }
 
 float
 LineLayout::LineTop(int32 line)
 {
 	Validate();
-	UpdateTops();
-	line = std::clamp(line, (int32)0, fLines.Count());
-	return fTops[line];
+	return (float)Top(std::clamp(line, (int32)0, fLines.Count()));
 }
 
 float
 LineLayout::TotalHeight()
 {
-	return LineTop(CountLines());
+	Validate();
+	return (float)fTotalHeight;
 }
 
 int32
 LineLayout::LineAtY(float y)
 {
 	Validate();
-	UpdateTops();
-	int32 count = fLines.Count();
-	// The first line whose bottom lies below y.
-	auto bottom = std::upper_bound(fTops.begin() + 1, fTops.begin() + count + 1, y);
-	int32 line = (int32)(bottom - fTops.begin()) - 1;
-	return std::clamp(line, (int32)0, count - 1);
+	// The last line whose top is not below y.
+	int32 low = 0;
+	int32 high = fLines.Count() - 1;
+	while (low < high) {
+		int32 middle = low + (high - low + 1) / 2;
+		if ((float)Top(middle) <= y)
+			low = middle;
+		else
+			high = middle - 1;
+	}
+	return low;
 }
 
 } // namespace BPrivate

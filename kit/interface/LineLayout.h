@@ -13,8 +13,9 @@ namespace BPrivate {
 // Lines split at line feeds and, with word wrap, where a word would cross the width. An edit
 // shifts the later line starts and marks the paragraphs it touched; they are laid out again
 // only when a line is next asked for, so restyling a text byte by byte costs one layout,
-// not one a byte. Line tops are sums of line heights, cached and recomputed from the first
-// line whose height changed.
+// not one a byte. Each line keeps its top, in whole pixels; a line that grows or shrinks
+// shifts the tops after it through the table's pending delta, so that an edit costs the
+// same near the end of a long document as near its start.
 //
 // The owner supplies what the layout cannot know: the bytes, the width of a piece of a line
 // starting at the line's left edge, and the height of a piece of text.
@@ -29,7 +30,8 @@ public:
 		std::function<int32()> length;
 		// The width of bytes [from, to), from being the start of a line.
 		std::function<float(int32, int32)> width;
-		// The height of a line holding bytes [from, to) (to == from for an empty line).
+		// The height in whole pixels of a line holding bytes [from, to) (to == from for an
+		// empty line).
 		std::function<float(int32, int32)> height;
 	};
 
@@ -66,17 +68,15 @@ private:
 	int32 ParagraphEnd(int32 offset);
 	// Appends the starts of the wrapped lines of the paragraph [start, end) after its first.
 	void Wrap(int32 start, int32 end, std::vector<int32>& starts);
-	void UpdateTops();
+	int32 Top(int32 line) const;
 
 	Source fSource;
 	float fWrapWidth = 0;
-	// Line starts, each with its line's height (as float bits).
+	// Line starts, each with its line's top.
 	OffsetTable fLines;
+	int32 fTotalHeight = 0;
 	int32 fDirtyStart = -1;
 	int32 fDirtyEnd = -1;
-	// fTops[i] is the top of line i, valid for i < fTopsValid.
-	std::vector<float> fTops;
-	int32 fTopsValid = 0;
 	int32 fFinger = 0;
 };
 

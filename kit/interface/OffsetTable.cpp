@@ -9,11 +9,13 @@ OffsetTable::MoveGap(int32 index)
 	while (fGapStart > index) {
 		Entry entry = fEntries[--fGapStart];
 		entry.offset -= fDelta;
+		entry.value -= fValueDelta;
 		fEntries[--fGapEnd] = entry;
 	}
 	while (fGapStart < index) {
 		Entry entry = fEntries[fGapEnd++];
 		entry.offset += fDelta;
+		entry.value += fValueDelta;
 		fEntries[fGapStart++] = entry;
 	}
 }
@@ -30,7 +32,10 @@ OffsetTable::SetOffset(int32 index, int32 offset)
 void
 OffsetTable::SetValue(int32 index, uint32 value)
 {
-	fEntries[index < fGapStart ? index : index + GapLength()].value = value;
+	if (index < fGapStart)
+		fEntries[index].value = value;
+	else
+		fEntries[index + GapLength()].value = value - fValueDelta;
 }
 
 void
@@ -64,6 +69,7 @@ OffsetTable::Clear()
 	fEntries.clear();
 	fGapStart = fGapEnd = 0;
 	fDelta = 0;
+	fValueDelta = 0;
 }
 
 void
@@ -73,6 +79,15 @@ OffsetTable::ShiftFrom(int32 index, int32 delta)
 		return;
 	MoveGap(index);
 	fDelta += delta;
+}
+
+void
+OffsetTable::ShiftValuesFrom(int32 index, int32 delta)
+{
+	if (delta == 0 || index >= Count())
+		return;
+	MoveGap(index);
+	fValueDelta += (uint32)delta;
 }
 
 int32

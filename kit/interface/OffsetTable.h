@@ -28,7 +28,8 @@ public:
 	}
 	uint32 ValueAt(int32 index) const
 	{
-		return fEntries[index < fGapStart ? index : index + GapLength()].value;
+		return index < fGapStart ? fEntries[index].value
+		                         : fEntries[index + GapLength()].value + fValueDelta;
 	}
 	void SetOffset(int32 index, int32 offset);
 	void SetValue(int32 index, uint32 value);
@@ -39,6 +40,9 @@ public:
 
 	// Adds delta to the offsets of every entry from index on.
 	void ShiftFrom(int32 index, int32 delta);
+	// Adds delta to the values of every entry from index on, for values that are sums of
+	// what comes before them (a line's top).
+	void ShiftValuesFrom(int32 index, int32 delta);
 
 	// The index of the last entry whose offset is not greater than offset, or -1. The hint
 	// is an index to try first.
@@ -57,8 +61,9 @@ private:
 	std::vector<Entry> fEntries;
 	int32 fGapStart = 0;
 	int32 fGapEnd = 0;
-	// Added to the stored offsets of the entries after the gap.
+	// Added to the stored offsets and values of the entries after the gap.
 	int32 fDelta = 0;
+	uint32 fValueDelta = 0;
 };
 
 } // namespace BPrivate

@@ -319,8 +319,20 @@ TEST(LineLayoutTest, MatchesAFreshLayoutThroughRandomEdits)
 			// Asking only now and then lets several edits pile up unlaid.
 			if (stream.random() % 3 != 0)
 				continue;
-			ASSERT_EQ(fixture.Starts(), ReferenceStarts(fixture.text, width))
+			std::vector<int32> starts = ReferenceStarts(fixture.text, width);
+			ASSERT_EQ(fixture.Starts(), starts)
 			        << "width " << width << " step " << step << " text \"" << fixture.text << "\"";
+			// Each line's top is the sum of the heights above it.
+			float top = 0;
+			for (size_t line = 0; line < starts.size(); line++) {
+				ASSERT_EQ(fixture.layout.LineTop((int32)line), top)
+				        << "line " << line << " width " << width << " step " << step;
+				size_t end = line + 1 < starts.size() ? starts[line + 1] : fixture.text.size();
+				bool tall = fixture.text.substr(starts[line], end - starts[line]).find('x') !=
+				            std::string::npos;
+				top += tall ? 20 : 10;
+			}
+			ASSERT_EQ(fixture.layout.TotalHeight(), top) << "step " << step;
 		}
 	}
 }
