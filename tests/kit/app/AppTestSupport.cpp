@@ -1,0 +1,57 @@
+// Helpers for the application kit's tests: a private folder and bounded waiting.
+#include "AppTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+ScratchFolder::ScratchFolder()
+{
+	const char* base = getenv("TMPDIR");
+	std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
+	                      "/kit-app-test-XXXXXX";
+	if (mkdtemp(pattern.data()) != nullptr)
+		fPath = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+	if (!fPath.empty()) {
+		std::error_code ignored;
+		std::filesystem::remove_all(fPath, ignored);
+	}
+}
+
+bool
+WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+	auto deadline = std::chrono::steady_clock::now() + limit;
+	while (!condition()) {
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
+	return true;
+}
+
+std::string
+ReadFileText(const std::string& path)
+{
+	std::ifstream stream(path, std::ios::binary);
+	std::ostringstream contents;
+	contents << stream.rdbuf();
+	return contents.str();
+}
+
+void
+WriteFileText(const std::string& path, const std::string& text, int mode)
+{
+	{
+		std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+		stream << text;
+	}
+	chmod(path.c_str(), mode_t(mode));
+}
