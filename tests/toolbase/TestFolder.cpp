@@ -92,7 +92,8 @@ PathExists(const std::string& path)
 }
 
 int
-RunProgram(const std::string& program, const std::initializer_list<std::string>& arguments)
+RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+           const std::string& outputPath, const std::string& errorPath)
 {
 	std::vector<std::string> strings{program};
 	strings.insert(strings.end(), arguments.begin(), arguments.end());
@@ -101,8 +102,20 @@ RunProgram(const std::string& program, const std::initializer_list<std::string>&
 		vector.push_back(string.data());
 	vector.push_back(nullptr);
 
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	if (!outputPath.empty()) {
+		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+		                                 O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	}
+	if (!errorPath.empty()) {
+		posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+		                                 O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	}
 	pid_t child;
-	if (posix_spawn(&child, program.c_str(), nullptr, nullptr, vector.data(), environ) != 0)
+	int error = posix_spawn(&child, program.c_str(), &actions, nullptr, vector.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	if (error != 0)
 		return -1;
 	int status = 0;
 	while (waitpid(child, &status, 0) < 0) {

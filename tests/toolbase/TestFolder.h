@@ -2,8 +2,8 @@
 #ifndef _TEST_FOLDER_H
 #define _TEST_FOLDER_H
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 // The folder is made under $TMPDIR (or /tmp) when the object is built and removed, with
 // everything in it, when it goes.
@@ -33,7 +33,8 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, int mo
 bool PathExists(const std::string& path);
 
 // Runs program with the arguments and waits for it; answers its wait status, or -1 when it
-// could not be started.
-int RunProgram(const std::string& program, const std::initializer_list<std::string>& arguments);
+// could not be started. Its standard output and error go to the files named, when given.
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& outputPath = "", const std::string& errorPath = "");
 
 #endif // _TEST_FOLDER_H
