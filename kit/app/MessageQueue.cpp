@@ -43,7 +43,7 @@ BMessageQueue::NextMessage()
 }
 
 BMessage*
-BMessageQueue::FindMessage(int32 index) const
+BMessageQueue::MessageAt(int32 index) const
 {
 	std::lock_guard<std::recursive_mutex> guard(fLock);
 	if (index < 0 || size_t(index) >= fMessages.size())

@@ -29,10 +29,11 @@ public:
 	// Takes out and returns the oldest message, or null when the queue is empty.
 	BMessage* NextMessage();
 
-	// The index-th message, or the index-th one with the given what-code; null past the end.
-	// The queue keeps them.
-	BMessage* FindMessage(int32 index) const;
+	// The index-th message with the given what-code, or the index-th message of all; null
+	// past the end. The queue keeps them. (Taking all messages by position has a name of
+	// its own: with an overload, a what-code constant would pick it as an index.)
 	BMessage* FindMessage(uint32 what, int32 index = 0) const;
+	BMessage* MessageAt(int32 index) const;
 
 	int32 CountMessages() const;
 	bool IsEmpty() const;
