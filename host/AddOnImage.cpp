@@ -72,8 +72,10 @@ AddOnImage::_FindSymbol(const char* name, void*& address)
 	return B_OK;
 }
 
-// A private copy in an anonymous memory file is a file of its own to the loader. The copy is
-// mapped by then, so its descriptor can go at once.
+// A private copy in an anonymous memory file is a file of its own to the loader. The loader
+// also knows images by the name they were loaded under, "/proc/self/fd/<number>": the
+// descriptor stays open for the life of the process, so that no later copy gets the same
+// number and with it an earlier copy still mapped.
 void*
 AddOnImage::_LoadCopy(int sourceDescriptor)
 {
@@ -110,7 +112,8 @@ AddOnImage::_LoadCopy(int sourceDescriptor)
 		std::string copyPath = "/proc/self/fd/" + std::to_string(copy);
 		handle = dlopen(copyPath.c_str(), RTLD_NOW | RTLD_LOCAL);
 	}
-	close(copy);
+	if (handle == nullptr)
+		close(copy);
 	return handle;
 }
 

@@ -8,6 +8,7 @@
 #include "LanguagesCommand.h"
 #include "RangesCommand.h"
 #include "SettingsFolder.h"
+#include "ToolCommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,7 @@ const Subcommand SUBCOMMANDS[] = {
         {"ranges", &RangesCommand::SUMMARY, &RangesCommand::USAGE, &RangesCommand::Main},
         {"colors", &ColorsCommand::SUMMARY, &ColorsCommand::USAGE, &ColorsCommand::Main},
         {"color", &ColorCommand::SUMMARY, &ColorCommand::USAGE, &ColorCommand::Main},
+        {"tool", &ToolCommand::SUMMARY, &ToolCommand::USAGE, &ToolCommand::Main},
 };
 
 const Subcommand*

@@ -1,6 +1,8 @@
 // "quillet color" end to end: how ranges paint the document, and the two output formats.
 #include "HostFixture.h"
 
+#include <filesystem>
+
 namespace {
 
 class ColorCommandTest : public HostFixture
@@ -28,7 +30,7 @@ TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 	        // An end before the start colours nothing.
 	        {"0 5 ff0000ff\n4 2 00ff00ff\n", "abcdef", RED + "abcdef"},
 	        // Clipped at both ends of the text.
-	        {"-3 0 0000ffff\n5 99 00ff00ff\n", "abcdef", BLUE + "a" + BLACK + "bcd" + GREEN + "ef"},
+	        {"-3 0 0000ffff\n5 99 00ff00ff\n", "abcdef", BLUE + "a" + BLACK + "bcde" + GREEN + "f"},
 	        {"-9 -1 0000ffff\n6 9 00ff00ff\n", "abcdef", BLACK + "abcdef"},
 	        // Bytes behind a NUL are not the colorer's text: they stay uncoloured.
 	        {"0 9 ff0000ff\n", std::string("ab\0cd", 5), RED + "ab" + BLACK + "^@cd"},

@@ -58,8 +58,9 @@ TEST_F(HostProgramTest, HelpAndBadUsage)
 		EXPECT_NE(text.find(row.expectedText), std::string::npos)
 		        << "quillet" << shown << ": expected '" << row.expectedText << "'\n"
 		        << Describe(result);
-		if (row.exitStatus != 0)
+		if (row.exitStatus != 0) {
 			EXPECT_EQ(result.output, "") << "quillet" << shown;
+		}
 	}
 }
 
