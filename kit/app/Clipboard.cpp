@@ -34,7 +34,6 @@ BClipboard::Lock()
 	fFree.wait(state, [this] { return fOwner < 0; });
 	fOwner = self;
 	fLockCount = 1;
-	fCountAtLock = fCount;
 	// Each lock starts from the clipboard's content, as the system holds it now.
 	_PullSystemText();
 	fData = fCommitted;
@@ -73,21 +72,11 @@ BClipboard::Clear()
 status_t
 BClipboard::Commit()
 {
-	return Commit(false);
-}
-
-status_t
-BClipboard::Commit(bool failIfChanged)
-{
 	if (!IsLocked())
 		return B_NOT_ALLOWED;
 	std::lock_guard<std::mutex> state(fState);
-	// Only another lock's commit can have changed the count since this lock was taken.
-	if (failIfChanged && fCount != fCountAtLock)
-		return B_ERROR;
 	fCommitted = fData;
 	fCount++;
-	fCountAtLock = fCount;
 	if (fBridge != nullptr) {
 		const void* text;
 		ssize_t length;

@@ -44,8 +44,6 @@ public:
 	// B_NOT_ALLOWED when the calling thread does not hold the lock.
 	status_t Clear();
 	status_t Commit();
-	// With failIfChanged, B_ERROR when another commit happened since this lock was taken.
-	status_t Commit(bool failIfChanged);
 	status_t Revert();
 
 	// Null when the calling thread does not hold the lock.
@@ -66,7 +64,6 @@ private:
 	std::condition_variable fFree;
 	thread_id fOwner = -1;
 	int32 fLockCount = 0;
-	uint32 fCountAtLock = 0;
 	uint32 fCount = 0;
 	BMessage fCommitted;
 	BMessage fData;

@@ -55,3 +55,10 @@ WriteFileText(const std::string& path, const std::string& text, int mode)
 	}
 	chmod(path.c_str(), mode_t(mode));
 }
+
+bool
+PathExists(const std::string& path)
+{
+	struct stat info;
+	return lstat(path.c_str(), &info) == 0;
+}

@@ -27,6 +27,7 @@ bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 std::string ReadFileText(const std::string& path);
+bool PathExists(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text, int mode = 0644);
 
 #endif // _APP_TEST_SUPPORT_H

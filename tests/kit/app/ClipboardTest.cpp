@@ -1,0 +1,166 @@
+// BClipboard: committing and reverting typed data, counting changes, locking, the bridge.
+#include <app/Clipboard.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string
+TextOf(BMessage* data)
+{
+	const void* text;
+	ssize_t length;
+	if (data == nullptr || data->FindData("text/plain", B_MIME_TYPE, &text, &length) != B_OK)
+		return "<none>";
+	return std::string(static_cast<const char*>(text), size_t(length));
+}
+
+void
+PutText(BClipboard& clipboard, const std::string& text)
+{
+	ASSERT_TRUE(clipboard.Lock());
+	clipboard.Clear();
+	clipboard.Data()->AddData("text/plain", B_MIME_TYPE, text.data(), ssize_t(text.size()));
+	clipboard.Commit();
+	clipboard.Unlock();
+}
+
+// Stands in for a display's system clipboard.
+class FakeSystem : public ClipboardTextBridge
+{
+public:
+	bool ReadText(std::string* text) override
+	{
+		if (!fHasText)
+			return false;
+		*text = fText;
+		return true;
+	}
+	void WriteText(const char* text, size_t length) override
+	{
+		fText.assign(text, length);
+		fHasText = true;
+		fWrites++;
+	}
+
+	std::string fText;
+	bool fHasText = false;
+	int fWrites = 0;
+};
+
+} // namespace
+
+TEST(Clipboard, CommittedDataIsWhatTheNextLockSees)
+{
+	BClipboard clipboard("test");
+	uint32 count = clipboard.LocalCount();
+	PutText(clipboard, "<font color=#ff0000>a</font>");
+	EXPECT_EQ(clipboard.LocalCount(), count + 1);
+
+	ASSERT_TRUE(clipboard.Lock());
+	EXPECT_EQ(TextOf(clipboard.Data()), "<font color=#ff0000>a</font>");
+	// Uncommitted changes go back with Revert, and are not seen by the next lock.
+	clipboard.Clear();
+	EXPECT_EQ(TextOf(clipboard.Data()), "<none>");
+	clipboard.Revert();
+	EXPECT_EQ(TextOf(clipboard.Data()), "<font color=#ff0000>a</font>");
+	clipboard.Clear();
+	clipboard.Unlock();
+
+	ASSERT_TRUE(clipboard.Lock());
+	EXPECT_EQ(TextOf(clipboard.Data()), "<font color=#ff0000>a</font>");
+	clipboard.Unlock();
+	EXPECT_EQ(clipboard.LocalCount(), count + 1);
+}
+
+TEST(Clipboard, WithoutTheLockNothingIsReachable)
+{
+	BClipboard clipboard("test");
+	EXPECT_EQ(clipboard.Data(), nullptr);
+	EXPECT_EQ(clipboard.Clear(), B_NOT_ALLOWED);
+	EXPECT_EQ(clipboard.Commit(), B_NOT_ALLOWED);
+	EXPECT_EQ(clipboard.Revert(), B_NOT_ALLOWED);
+
+	// Another thread's lock does not count for this one.
+	ASSERT_TRUE(clipboard.Lock());
+	std::thread other([&] {
+		EXPECT_FALSE(clipboard.IsLocked());
+		EXPECT_EQ(clipboard.Data(), nullptr);
+	});
+	other.join();
+	clipboard.Unlock();
+}
+
+TEST(Clipboard, ThreadsTakeTurnsAndEveryCommitCounts)
+{
+	BClipboard clipboard("test");
+	const int THREADS = 4;
+	const int ROUNDS = 200;
+	std::vector<std::thread> threads;
+	std::atomic<int> torn{0};
+	for (int thread = 0; thread < THREADS; thread++) {
+		threads.emplace_back([&, thread] {
+			for (int round = 0; round < ROUNDS; round++) {
+				ASSERT_TRUE(clipboard.Lock());
+				ASSERT_TRUE(clipboard.Lock()) << "the lock is recursive";
+				clipboard.Clear();
+				std::string text = std::to_string(thread) + ":" + std::to_string(round);
+				clipboard.Data()->AddData("text/plain", B_MIME_TYPE, text.data(),
+				                          ssize_t(text.size()));
+				clipboard.Data()->AddInt32("thread", thread);
+				// Nobody else can change the data between these lines.
+				int32 owner = -1;
+				if (clipboard.Data()->FindInt32("thread", &owner) != B_OK || owner != thread)
+					torn++;
+				clipboard.Commit();
+				clipboard.Unlock();
+				clipboard.Unlock();
+			}
+		});
+	}
+	for (std::thread& thread : threads)
+		thread.join();
+	EXPECT_EQ(torn.load(), 0);
+	EXPECT_EQ(clipboard.LocalCount(), uint32(THREADS * ROUNDS));
+}
+
+TEST(Clipboard, ABridgeCarriesTextBothWays)
+{
+	BClipboard clipboard("test");
+	FakeSystem system;
+	clipboard._SetTextBridge(&system);
+
+	PutText(clipboard, "copied here");
+	EXPECT_EQ(system.fText, "copied here");
+	EXPECT_EQ(system.fWrites, 1);
+
+	// Another program puts text on the system clipboard: the next lock sees it.
+	uint32 count = clipboard.LocalCount();
+	system.fText = "copied elsewhere";
+	ASSERT_TRUE(clipboard.Lock());
+	EXPECT_EQ(TextOf(clipboard.Data()), "copied elsewhere");
+	clipboard.Unlock();
+	EXPECT_EQ(clipboard.LocalCount(), count + 1);
+
+	// The same text again is no change.
+	ASSERT_TRUE(clipboard.Lock());
+	clipboard.Unlock();
+	EXPECT_EQ(clipboard.LocalCount(), count + 1);
+	clipboard._SetTextBridge(nullptr);
+}
+
+TEST(Clipboard, TheProcessClipboardExists)
+{
+	ASSERT_NE(be_clipboard, nullptr);
+	EXPECT_STREQ(be_clipboard->Name(), "system");
+	PutText(*be_clipboard, "shared");
+	ASSERT_TRUE(be_clipboard->Lock());
+	EXPECT_EQ(TextOf(be_clipboard->Data()), "shared");
+	be_clipboard->Unlock();
+}
