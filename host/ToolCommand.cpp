@@ -136,74 +136,44 @@ struct WindowCloser
 
 } // namespace
 
-int
-ToolCommand::Main(HostContext& context, ArgumentReader& arguments)
+// What the command line asks for. Settings are stored in the order given.
+struct ToolCommand::Options
 {
-	std::string folderPath = DefaultToolsFolder();
-	bool toStandardOutput = false;
-	bool showInfo = false;
-	// The settings are stored in the order given.
 	struct Setting
 	{
 		bool isShortCut;
 		char key;
 		uint32 position;
 	};
+
+	std::string folderPath = DefaultToolsFolder();
+	bool toStandardOutput = false;
+	bool showInfo = false;
 	std::vector<Setting> settings;
 	std::vector<std::string> operands;
 
-	Argument argument;
-	while (arguments.Next(argument)) {
-		if (argument.kind == ARGUMENT_OPERAND) {
-			operands.emplace_back(argument.text);
-			continue;
-		}
-		std::string option(argument.text);
-		const char* value = nullptr;
-		if ((option == "--stdout" || option == "--info") && argument.attachedValue == nullptr) {
-			(option == "--stdout" ? toStandardOutput : showInfo) = true;
-		} else if (option == "--tools" || option == "--set-shortcut" ||
-		           option == "--set-position") {
-			if (!arguments.TakeValue(argument, value))
-				return context.UsageError("%s needs a value", option.c_str());
-			uint32 position = 0;
-			if (option == "--tools")
-				folderPath = value;
-			else if (option == "--set-shortcut" && strlen(value) == 1)
-				settings.push_back({true, value[0], 0});
-			else if (option == "--set-position" && ParsePosition(value, position))
-				settings.push_back({false, 0, position});
-			else if (option == "--set-shortcut")
-				return context.UsageError("the shortcut key must be one byte, not '%s'", value);
-			else
-				return context.UsageError("the position must be a number from 0 to %u, not '%s'",
-				                          UINT32_MAX, value);
-		} else
-			return context.UsageError("unknown option '%s'", option.c_str());
-	}
+	// Showing or storing the menu data, rather than running the tool on a document.
+	bool SetsUp() const { return showInfo || !settings.empty(); }
+};
 
-	bool setsUp = showInfo || !settings.empty();
-	if (operands.empty())
-		return context.UsageError("which tool? Give its NAME");
-	if (setsUp && toStandardOutput)
-		return context.UsageError("--stdout goes with running a tool on a FILE");
-	if (setsUp && operands.size() > 1)
-		return context.UsageError("--info and the settings take only the tool's NAME");
-	if (!setsUp && operands.size() != 2) {
-		return context.UsageError(operands.size() < 2 ? "which document? Give a FILE"
-		                                              : "unexpected argument '%s'",
-		                          operands.back().c_str());
-	}
+int
+ToolCommand::Main(HostContext& context, ArgumentReader& arguments)
+{
+	Options options;
+	int status = _ReadOptions(context, arguments, options);
+	if (status != EXIT_SUCCEEDED)
+		return status;
 
 	// An unreadable document is found before anything is loaded.
 	std::string text;
-	if (!setsUp) {
-		status_t status = DocumentFile::Read(operands[1].c_str(), text);
-		if (status != B_OK)
-			return context.Fail("cannot read %s: %s", operands[1].c_str(), strerror_status(status));
+	const char* filePath = options.SetsUp() ? nullptr : options.operands[1].c_str();
+	if (filePath != nullptr) {
+		status_t readStatus = DocumentFile::Read(filePath, text);
+		if (readStatus != B_OK)
+			return context.Fail("cannot read %s: %s", filePath, strerror_status(readStatus));
 	}
 
-	std::string toolPath = FullPath(folderPath + "/" + operands[0]);
+	std::string toolPath = FullPath(options.folderPath + "/" + options.operands[0]);
 	AddOnImage image;
 	if (image.Load(toolPath.c_str()) != B_OK)
 		return context.Fail("cannot load the tool %s", image.ErrorText().c_str());
@@ -220,28 +190,80 @@ ToolCommand::Main(HostContext& context, ArgumentReader& arguments)
 	if (!tool->Init())
 		return context.Fail("the tool %s did not start", toolPath.c_str());
 
-	int status = EXIT_SUCCEEDED;
-	for (const Setting& setting : settings) {
-		if (setting.isShortCut && !tool->SetShortCutKey(setting.key)) {
-			status = context.Fail("cannot store the shortcut key on %s", toolPath.c_str());
-			break;
-		}
-		if (!setting.isShortCut) {
-			// The tool does not report the outcome; reading it back does.
-			tool->SetPosition(setting.position);
-			if (tool->GetPosition() != setting.position) {
-				status = context.Fail("cannot store the position on %s", toolPath.c_str());
-				break;
-			}
-		}
-	}
-	if (status == EXIT_SUCCEEDED && showInfo)
+	status = _StoreSettings(context, *tool, options, toolPath);
+	if (status == EXIT_SUCCEEDED && options.showInfo)
 		_WriteInfo(context, *tool);
-	if (status == EXIT_SUCCEEDED && !setsUp)
-		status = _RunOnFile(context, *window, *tool, operands[1].c_str(), text, toStandardOutput);
+	if (status == EXIT_SUCCEEDED && filePath != nullptr)
+		status = _RunOnFile(context, *window, *tool, filePath, text, options.toStandardOutput);
 
 	tool->Stop();
 	return context.Finish(status);
+}
+
+int
+ToolCommand::_ReadOptions(HostContext& context, ArgumentReader& arguments, Options& options)
+{
+	Argument argument;
+	while (arguments.Next(argument)) {
+		if (argument.kind == ARGUMENT_OPERAND) {
+			options.operands.emplace_back(argument.text);
+			continue;
+		}
+		std::string option(argument.text);
+		const char* value = nullptr;
+		uint32 position = 0;
+		if (option == "--stdout" && argument.attachedValue == nullptr)
+			options.toStandardOutput = true;
+		else if (option == "--info" && argument.attachedValue == nullptr)
+			options.showInfo = true;
+		else if (option != "--tools" && option != "--set-shortcut" && option != "--set-position")
+			return context.UsageError("unknown option '%s'", option.c_str());
+		else if (!arguments.TakeValue(argument, value))
+			return context.UsageError("%s needs a value", option.c_str());
+		else if (option == "--tools")
+			options.folderPath = value;
+		else if (option == "--set-shortcut" && strlen(value) == 1)
+			options.settings.push_back({true, value[0], 0});
+		else if (option == "--set-shortcut")
+			return context.UsageError("the shortcut key must be one byte, not '%s'", value);
+		else if (ParsePosition(value, position))
+			options.settings.push_back({false, 0, position});
+		else {
+			return context.UsageError("the position must be a number from 0 to %u, not '%s'",
+			                          UINT32_MAX, value);
+		}
+	}
+
+	size_t operandCount = options.operands.size();
+	if (operandCount == 0)
+		return context.UsageError("which tool? Give its NAME");
+	if (options.SetsUp() && options.toStandardOutput)
+		return context.UsageError("--stdout goes with running a tool on a FILE");
+	if (options.SetsUp() && operandCount > 1)
+		return context.UsageError("--info and the settings take only the tool's NAME");
+	if (!options.SetsUp() && operandCount < 2)
+		return context.UsageError("which document? Give a FILE");
+	if (!options.SetsUp() && operandCount > 2)
+		return context.UsageError("unexpected argument '%s'", options.operands[2].c_str());
+	return EXIT_SUCCEEDED;
+}
+
+int
+ToolCommand::_StoreSettings(HostContext& context, ToolAddOn& tool, const Options& options,
+                            const std::string& toolPath)
+{
+	for (const Options::Setting& setting : options.settings) {
+		if (setting.isShortCut) {
+			if (!tool.SetShortCutKey(setting.key))
+				return context.Fail("cannot store the shortcut key on %s", toolPath.c_str());
+			continue;
+		}
+		// The tool does not report the outcome; reading it back does.
+		tool.SetPosition(setting.position);
+		if (tool.GetPosition() != setting.position)
+			return context.Fail("cannot store the position on %s", toolPath.c_str());
+	}
+	return EXIT_SUCCEEDED;
 }
 
 void

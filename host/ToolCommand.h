@@ -18,6 +18,12 @@ public:
 	static int Main(HostContext& context, ArgumentReader& arguments);
 
 private:
+	struct Options;
+
+	// EXIT_SUCCEEDED when the arguments make a valid command, else a usage error's status.
+	static int _ReadOptions(HostContext& context, ArgumentReader& arguments, Options& options);
+	static int _StoreSettings(HostContext& context, ToolAddOn& tool, const Options& options,
+	                          const std::string& toolPath);
 	static int _RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
 	                      const char* filePath, const std::string& text, bool toStandardOutput);
 	static void _WriteInfo(HostContext& context, ToolAddOn& tool);
