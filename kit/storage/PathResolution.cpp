@@ -58,7 +58,7 @@ parent_path(const std::string& path, std::string* parent)
 	}
 	size_t slash = path.rfind('/');
 	if (slash == std::string::npos) {
-		*parent = ".";
+		parent->assign(1, '.');
 		return B_OK;
 	}
 	// "a//b" has the parent "a"; "/a" has "/".

@@ -1,0 +1,103 @@
+// How BList appends grow with the list when the caller's block size is small: the cost per
+// item should stay flat from a hundred thousand items to millions, and stay close to a
+// std::vector's. The program prints the ratios and fails when they exceed their bounds.
+#include <support/List.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A range list grows this way: one append per range, block size 20.
+void
+AppendWithBlockSize20(benchmark::State& state)
+{
+	int64 count = state.range(0);
+	for (auto _ : state) {
+		BList list(20);
+		for (int64 i = 0; i < count; i++)
+			list.AddItem((void*)(intptr_t)(i + 1));
+		benchmark::DoNotOptimize(list.Items());
+	}
+	state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(AppendWithBlockSize20)->Arg(100000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the standard library's growable array doing the same appends.
+void
+AppendToVector(benchmark::State& state)
+{
+	int64 count = state.range(0);
+	for (auto _ : state) {
+		std::vector<void*> list;
+		for (int64 i = 0; i < count; i++)
+			list.push_back((void*)(intptr_t)(i + 1));
+		benchmark::DoNotOptimize(list.data());
+	}
+	state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(AppendToVector)->Arg(4000000)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time per iteration to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+	void ReportRuns(const std::vector<Run>& runs) override
+	{
+		for (const Run& run : runs)
+			fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+		ConsoleReporter::ReportRuns(runs);
+	}
+
+	double Ratio(const std::string& large, const std::string& small) const
+	{
+		auto largeTime = fTimes.find(large);
+		auto smallTime = fTimes.find(small);
+		if (largeTime == fTimes.end() || smallTime == fTimes.end() || smallTime->second <= 0)
+			return -1;
+		return largeTime->second / smallTime->second;
+	}
+
+private:
+	std::map<std::string, double> fTimes;
+};
+
+} // namespace
+
+int
+main(int argc, char** argv)
+{
+	benchmark::Initialize(&argc, argv);
+	RatioReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	benchmark::Shutdown();
+
+	// 40 times the items may cost 40 times the time; twice that leaves room for the caches.
+	const struct {
+		const char* what;
+		const char* large;
+		const char* small;
+		double limit;
+	} bounds[] = {
+			{"4 M appends against 100 K (40x the items)", "AppendWithBlockSize20/4000000",
+					"AppendWithBlockSize20/100000", 80},
+			{"4 M appends to a BList against a std::vector", "AppendWithBlockSize20/4000000",
+					"AppendToVector/4000000", 3},
+	};
+	int status = 0;
+	for (const auto& bound : bounds) {
+		double ratio = reporter.Ratio(bound.large, bound.small);
+		if (ratio < 0)
+			continue;
+		bool within = ratio <= bound.limit;
+		printf("%s: %.2fx (bound %.0fx) %s\n", bound.what, ratio, bound.limit,
+				within ? "ok" : "TOO SLOW");
+		if (!within)
+			status = 1;
+	}
+	return status;
+}
