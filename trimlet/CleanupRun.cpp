@@ -55,6 +55,26 @@ private:
 	int fDescriptor;
 };
 
+// Repeats a read or a write until all length bytes have passed. A call that moves nothing
+// means the file ended early or the device is full: an error either way.
+template <typename Transfer>
+status_t
+TransferAll(size_t length, Transfer transfer)
+{
+	size_t done = 0;
+	while (done < length) {
+		ssize_t count = transfer(done);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count < 0)
+			return status_from_errno(errno);
+		if (count == 0)
+			return B_IO_ERROR;
+		done += size_t(count);
+	}
+	return B_OK;
+}
+
 } // namespace
 
 CleanupRun::CleanupRun(const char* programPath, const char* temporaryPath, bigtime_t timeout)
@@ -105,17 +125,10 @@ CleanupRun::_WriteText(const char* text, size_t length, bool& opened)
 		return status_from_errno(errno);
 	opened = true;
 
-	size_t written = 0;
-	while (written < length) {
-		ssize_t count = write(file.Get(), text + written, length - written);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count < 0)
-			return status_from_errno(errno);
-		if (count == 0)
-			return B_IO_ERROR;
-		written += size_t(count);
-	}
+	status_t status = TransferAll(
+	        length, [&](size_t done) { return write(file.Get(), text + done, length - done); });
+	if (status != B_OK)
+		return status;
 	return file.Close();
 }
 
@@ -213,18 +226,11 @@ CleanupRun::_ReadResult(std::string& result)
 		return B_FILE_TOO_LARGE;
 
 	std::string contents(size_t(info.st_size), '\0');
-	size_t done = 0;
-	while (done < contents.size()) {
-		ssize_t count = read(file.Get(), contents.data() + done, contents.size() - done);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count < 0)
-			return status_from_errno(errno);
-		if (count == 0)
-			return B_IO_ERROR;
-		done += size_t(count);
-	}
-
+	status_t status = TransferAll(contents.size(), [&](size_t done) {
+		return read(file.Get(), contents.data() + done, contents.size() - done);
+	});
+	if (status != B_OK)
+		return status;
 	result = std::move(contents);
 	return B_OK;
 }

@@ -72,6 +72,13 @@ protected:
 		ASSERT_TRUE(WriteWholeFile(fPath, "image", 0755));
 	}
 
+	// Stores the attribute as the kit keeps it, or removes it when it is not to be stored.
+	bool PutAttribute(const char* name, type_code type, bool stored, const std::string& data)
+	{
+		removexattr(fPath.c_str(), (std::string("user.") + name).c_str());
+		return !stored || SetRawAttribute(fPath, name, StoredAttribute(type, data));
+	}
+
 	TestFolder fFolder;
 	std::string fPath;
 };
@@ -95,12 +102,7 @@ TEST_F(ToolAddonTest, ShortcutReadsTheFirstStoredByteOrTheDefault)
 	        {"zero byte", true, std::string("\0", 1), '\0'},
 	};
 	for (const Case& row : cases) {
-		removexattr(fPath.c_str(), "user.Shortcut");
-		if (row.stored) {
-			ASSERT_TRUE(
-			        SetRawAttribute(fPath, "Shortcut", StoredAttribute(B_STRING_TYPE, row.data)))
-			        << row.name;
-		}
+		ASSERT_TRUE(PutAttribute("Shortcut", B_STRING_TYPE, row.stored, row.data)) << row.name;
 		TestTool tool(fPath.c_str());
 		EXPECT_EQ(tool.GetShortCutKey(), row.expected) << row.name;
 	}
@@ -124,12 +126,7 @@ TEST_F(ToolAddonTest, PositionReadsFourBytesInMachineOrderOrTheDefault)
 	        {"longer than four bytes", true, std::string("\x07\0\0\0\x09", 5), 7},
 	};
 	for (const Case& row : cases) {
-		removexattr(fPath.c_str(), "user.Position");
-		if (row.stored) {
-			ASSERT_TRUE(
-			        SetRawAttribute(fPath, "Position", StoredAttribute(B_UINT32_TYPE, row.data)))
-			        << row.name;
-		}
+		ASSERT_TRUE(PutAttribute("Position", B_UINT32_TYPE, row.stored, row.data)) << row.name;
 		TestTool tool(fPath.c_str());
 		EXPECT_EQ(tool.GetPosition(), row.expected) << row.name;
 	}

@@ -1,6 +1,7 @@
 // The clean-up run against the real tidy and against small programs that misbehave.
 #include "CleanupRun.h"
 #include "TestFolder.h"
+#include "TidyReference.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-const std::string TIDY = TIDY_PROGRAM;
 
 bigtime_t
 MonotonicMicroseconds()
@@ -39,19 +38,6 @@ TestPages()
 	}
 	std::sort(pages.begin(), pages.end());
 	return pages;
-}
-
-// What `tidy -q -m` leaves in a copy of the text.
-std::string
-TidiedCopy(const TestFolder& folder, const std::string& text)
-{
-	std::string copy = folder / "copy.html";
-	EXPECT_TRUE(WriteWholeFile(copy, text));
-	int status = RunProgram(TIDY, {"-q", "-m", copy});
-	EXPECT_TRUE(WIFEXITED(status)) << "tidy did not run on the copy: " << status;
-	std::string result;
-	EXPECT_TRUE(ReadWholeFile(copy, result));
-	return result;
 }
 
 class CleanupRunTest : public testing::Test

@@ -1,5 +1,6 @@
 // The host's "tool" subcommand, run as the real quillet program with the real Trimlet image.
 #include "TestFolder.h"
+#include "TidyReference.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-const std::string TIDY = TIDY_PROGRAM;
 
 struct Outcome
 {
@@ -61,16 +60,6 @@ protected:
 		return outcome;
 	}
 
-	std::string TidiedCopy(const std::string& text)
-	{
-		std::string copy = fFolder / "copy.html";
-		EXPECT_TRUE(WriteWholeFile(copy, text));
-		RunProgram(TIDY, {"-q", "-m", copy}, "", "/dev/null");
-		std::string result;
-		EXPECT_TRUE(ReadWholeFile(copy, result));
-		return result;
-	}
-
 	void ReplaceProgram(const std::string& script)
 	{
 		ASSERT_EQ(unlink(fProgram.c_str()), 0);
@@ -87,7 +76,7 @@ TEST_F(ToolCommandTest, DocumentIsReplacedByTheCleanedTextKeepingItsMode)
 {
 	std::string page;
 	ASSERT_TRUE(ReadWholeFile(std::string(HTML_TEST_PAGES) + "/teams.html", page));
-	std::string expected = TidiedCopy(page);
+	std::string expected = TidiedCopy(fFolder, page);
 	std::string document = fFolder / "page.html";
 	ASSERT_TRUE(WriteWholeFile(document, page, 0640));
 	struct stat before;
@@ -133,7 +122,7 @@ TEST_F(ToolCommandTest, StdoutGetsTheTextAndTheDocumentStays)
 
 	Outcome outcome = Quillet({"tool", "--tools", fTools, "--stdout", "Trimlet", document});
 	EXPECT_EQ(outcome.exitStatus, 0) << outcome.errors;
-	EXPECT_EQ(outcome.output, TidiedCopy(text));
+	EXPECT_EQ(outcome.output, TidiedCopy(fFolder, text));
 	std::string after;
 	ASSERT_TRUE(ReadWholeFile(document, after));
 	EXPECT_EQ(after, text);
@@ -165,7 +154,7 @@ TEST_F(ToolCommandTest, DefaultToolsFolderIsBesideTheProgram)
 
 	Outcome outcome = Quillet({"tool", "--stdout", "Trimlet", document});
 	EXPECT_EQ(outcome.exitStatus, 0) << outcome.errors;
-	EXPECT_EQ(outcome.output, TidiedCopy(text));
+	EXPECT_EQ(outcome.output, TidiedCopy(fFolder, text));
 }
 
 TEST_F(ToolCommandTest, InfoShowsAndSettingsStoreTheMenuData)

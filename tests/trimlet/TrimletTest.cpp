@@ -1,6 +1,7 @@
 // Trimlet loaded from copies of its image in folder layouts of the test's own, with the real
 // tidy and with small programs that misbehave.
 #include "TestFolder.h"
+#include "TidyReference.h"
 #include "ToolAddon.h"
 
 #include <addon/AddOnMessages.h>
@@ -29,8 +30,6 @@
 #include <vector>
 
 namespace {
-
-const std::string TIDY = TIDY_PROGRAM;
 
 // One Trimlet made by instantiate_tool of a loaded copy of the image.
 class LoadedTool
@@ -129,19 +128,6 @@ private:
 	BWindow* fWindow;
 	BTextView* fTextView;
 };
-
-// What `tidy -q -m` leaves in a copy of the text.
-std::string
-TidiedCopy(const TestFolder& folder, const std::string& text)
-{
-	std::string copy = folder / "copy.html";
-	EXPECT_TRUE(WriteWholeFile(copy, text));
-	int status = RunProgram(TIDY, {"-q", "-m", copy});
-	EXPECT_TRUE(WIFEXITED(status)) << "tidy did not run on the copy: " << status;
-	std::string result;
-	EXPECT_TRUE(ReadWholeFile(copy, result));
-	return result;
-}
 
 class TrimletTest : public testing::Test
 {
