@@ -603,10 +603,7 @@ BView::Flags() const
 void
 BView::SetFlags(uint32 flags)
 {
-	if (flags == fFlags)
-		return;
 	fFlags = flags;
-	Invalidate();
 }
 
 void
@@ -674,10 +671,8 @@ BView::_ViewAt(BPoint point)
 void
 BView::SetViewColor(rgb_color color)
 {
-	if (color == fViewColor)
-		return;
+	// As on the platform, the new colour shows at the next update; views set it in Draw too.
 	fViewColor = color;
-	Invalidate();
 }
 
 void
@@ -773,7 +768,6 @@ BView::SetFont(const BFont* font, uint32 mask)
 		fFont.fFaceIndex = font->fFaceIndex;
 	if ((mask & B_FONT_SIZE) != 0)
 		fFont.fSize = font->fSize;
-	Invalidate();
 }
 
 void

@@ -11,7 +11,8 @@ namespace {
 
 std::atomic<int32> sImageViewsDeleted{0};
 
-class ImageView : public BView {
+class ImageView : public BView
+{
 public:
 	ImageView(BRect frame) : BView(frame, "_bmv", B_FOLLOW_NONE, B_WILL_DRAW) {}
 	~ImageView() override { sImageViewsDeleted++; }
@@ -19,7 +20,8 @@ public:
 
 // Starts a drag carrying a colour, with a drawn bitmap, as soon as the pointer moves while
 // pressed; answers of the drop target come back to it.
-class SourceView : public BView {
+class SourceView : public BView
+{
 public:
 	SourceView(BRect frame) : BView(frame, "source", B_FOLLOW_NONE, B_WILL_DRAW) {}
 
@@ -67,7 +69,8 @@ private:
 };
 
 // Takes drops: records what came and where, and asks the source to copy.
-class TargetView : public BView {
+class TargetView : public BView
+{
 public:
 	TargetView(BRect frame) : BView(frame, "target", B_FOLLOW_NONE, B_WILL_DRAW) {}
 
@@ -80,8 +83,7 @@ public:
 		fThread = find_thread(nullptr);
 		const void* data;
 		ssize_t size;
-		if (message->FindData("RGBColor", B_RGB_COLOR_TYPE, &data, &size) == B_OK
-			&& size == 4)
+		if (message->FindData("RGBColor", B_RGB_COLOR_TYPE, &data, &size) == B_OK && size == 4)
 			fColor = *(const rgb_color*)data;
 		message->SendReply(B_COPY_TARGET);
 	}
@@ -94,7 +96,8 @@ public:
 	rgb_color fColor = {0, 0, 0, 0};
 };
 
-class DragDropTest : public WindowTest {
+class DragDropTest : public WindowTest
+{
 protected:
 	void SetUp() override
 	{
@@ -121,10 +124,10 @@ TEST_F(DragDropTest, DropReachesTheViewUnderThePointerInAnotherWindow)
 	BPoint to = TestDriver::ScreenPoint(fTarget, BPoint(30, 10));
 	TestDriver::Drag(from, to, 10);
 	ASSERT_EQ(TestDriver::WaitFor([&] {
-		std::lock_guard<std::mutex> guard(fTarget->fLock);
-		return fTarget->fDrops > 0;
-	}),
-		B_OK);
+		          std::lock_guard<std::mutex> guard(fTarget->fLock);
+		          return fTarget->fDrops > 0;
+	          }),
+	          B_OK);
 	ASSERT_EQ(TestDriver::WaitIdle(fTargetWindow), B_OK);
 	ASSERT_EQ(TestDriver::WaitIdle(fSourceWindow), B_OK);
 	{
@@ -142,17 +145,18 @@ TEST_F(DragDropTest, DropReachesTheViewUnderThePointerInAnotherWindow)
 
 TEST_F(DragDropTest, WhereTheDragEndsDecidesWhoGetsIt)
 {
-	struct Case {
+	struct Case
+	{
 		const char* name;
 		BPoint to;
 		int32 drops;
 	};
 	const Case cases[] = {
-		// On the empty screen nobody gets it.
-		{"empty screen", BPoint(900, 700), 0},
-		// On the target window but beside the target view: the window's top view.
-		{"beside the view", BPoint(410, 310), 0},
-		{"on the view", BPoint(430, 330), 1},
+	        // On the empty screen nobody gets it.
+	        {"empty screen", BPoint(900, 700), 0},
+	        // On the target window but beside the target view: the window's top view.
+	        {"beside the view", BPoint(410, 310), 0},
+	        {"on the view", BPoint(430, 330), 1},
 	};
 	for (const Case& row : cases) {
 		{

@@ -13,13 +13,12 @@ const rgb_color RED = {255, 0, 0, 255};
 const rgb_color BLUE = {0, 0, 255, 255};
 
 // A bitmap with one view over it, cleared to white, drawn into under the bitmap's lock.
-class Canvas {
+class Canvas
+{
 public:
 	Canvas(int32 width, int32 height)
-		:
-		fBitmap(BRect(0, 0, width - 1, height - 1), B_RGB32, true),
-		fView(new BView(BRect(0, 0, width - 1, height - 1), "canvas", B_FOLLOW_NONE,
-			B_WILL_DRAW))
+	    : fBitmap(BRect(0, 0, width - 1, height - 1), B_RGB32, true),
+	      fView(new BView(BRect(0, 0, width - 1, height - 1), "canvas", B_FOLLOW_NONE, B_WILL_DRAW))
 	{
 		fBitmap.Lock();
 		fBitmap.AddChild(fView);
@@ -79,34 +78,35 @@ TEST(DrawingTest, StrokeRectCoversBothEdges)
 
 TEST(DrawingTest, ShapesTouchExactlyTheirPixels)
 {
-	struct Case {
+	struct Case
+	{
 		const char* name;
 		void (*draw)(BView*);
 		int32 pixels;
 		BRect ink;
 	};
 	const Case cases[] = {
-		{"fill 1,1,24,24", [](BView* v) { v->FillRect(BRect(1, 1, 24, 24)); }, 24 * 24,
-			BRect(1, 1, 24, 24)},
-		{"single pixel rect", [](BView* v) { v->FillRect(BRect(5, 5, 5, 5)); }, 1,
-			BRect(5, 5, 5, 5)},
-		{"stroke of one row", [](BView* v) { v->StrokeRect(BRect(2, 3, 9, 3)); }, 8,
-			BRect(2, 3, 9, 3)},
-		{"horizontal line", [](BView* v) { v->StrokeLine(BPoint(3, 7), BPoint(12, 7)); }, 10,
-			BRect(3, 7, 12, 7)},
-		{"diagonal line", [](BView* v) { v->StrokeLine(BPoint(0, 0), BPoint(9, 9)); }, 10,
-			BRect(0, 0, 9, 9)},
-		{"invalid rect draws nothing", [](BView* v) { v->FillRect(BRect(5, 5, 4, 4)); }, 0,
-			BRect()},
-		{"low pattern draws the low colour",
-			[](BView* v) {
-				v->SetHighColor(255, 0, 0);
-				v->SetLowColor(0, 0, 0);
-				v->FillRect(BRect(0, 0, 9, 9), B_SOLID_LOW);
-			},
-			100, BRect(0, 0, 9, 9)},
-		{"clipped at the bitmap's edge", [](BView* v) { v->FillRect(BRect(-5, -5, 2, 2)); },
-			9, BRect(0, 0, 2, 2)},
+	        {"fill 1,1,24,24", [](BView* v) { v->FillRect(BRect(1, 1, 24, 24)); }, 24 * 24,
+	         BRect(1, 1, 24, 24)},
+	        {"single pixel rect", [](BView* v) { v->FillRect(BRect(5, 5, 5, 5)); }, 1,
+	         BRect(5, 5, 5, 5)},
+	        {"stroke of one row", [](BView* v) { v->StrokeRect(BRect(2, 3, 9, 3)); }, 8,
+	         BRect(2, 3, 9, 3)},
+	        {"horizontal line", [](BView* v) { v->StrokeLine(BPoint(3, 7), BPoint(12, 7)); }, 10,
+	         BRect(3, 7, 12, 7)},
+	        {"diagonal line", [](BView* v) { v->StrokeLine(BPoint(0, 0), BPoint(9, 9)); }, 10,
+	         BRect(0, 0, 9, 9)},
+	        {"invalid rect draws nothing", [](BView* v) { v->FillRect(BRect(5, 5, 4, 4)); }, 0,
+	         BRect()},
+	        {"low pattern draws the low colour",
+	         [](BView* v) {
+		         v->SetHighColor(255, 0, 0);
+		         v->SetLowColor(0, 0, 0);
+		         v->FillRect(BRect(0, 0, 9, 9), B_SOLID_LOW);
+	         },
+	         100, BRect(0, 0, 9, 9)},
+	        {"clipped at the bitmap's edge", [](BView* v) { v->FillRect(BRect(-5, -5, 2, 2)); }, 9,
+	         BRect(0, 0, 2, 2)},
 	};
 	for (const Case& row : cases) {
 		Canvas canvas(30, 30);
@@ -114,8 +114,8 @@ TEST(DrawingTest, ShapesTouchExactlyTheirPixels)
 		EXPECT_EQ(canvas.Count(BLACK), row.pixels) << row.name;
 		BRect ink = canvas.Ink();
 		EXPECT_TRUE(ink == row.ink || (!ink.IsValid() && !row.ink.IsValid()))
-			<< row.name << ": ink " << ink.left << "," << ink.top << "," << ink.right << ","
-			<< ink.bottom;
+		        << row.name << ": ink " << ink.left << "," << ink.top << "," << ink.right << ","
+		        << ink.bottom;
 	}
 }
 
@@ -139,20 +139,21 @@ TEST(DrawingTest, ChildDrawingIsClippedToItsAncestors)
 
 TEST(DrawingTest, DrawingModesBlendAsTheyShould)
 {
-	struct Case {
+	struct Case
+	{
 		drawing_mode mode;
 		rgb_color high;
 		rgb_color expected;
 	};
 	const Case cases[] = {
-		{B_OP_COPY, {255, 0, 0, 255}, {255, 0, 0, 255}},
-		{B_OP_OVER, {0, 0, 255, 255}, {0, 0, 255, 255}},
-		// Half-transparent red over white.
-		{B_OP_ALPHA, {255, 0, 0, 128}, {255, 127, 127, 255}},
-		{B_OP_ALPHA, {255, 0, 0, 0}, {255, 255, 255, 255}},
-		{B_OP_INVERT, {1, 2, 3, 255}, {0, 0, 0, 255}},
-		{B_OP_SUBTRACT, {0, 55, 255, 255}, {255, 200, 0, 255}},
-		{B_OP_MIN, {100, 255, 30, 255}, {100, 255, 30, 255}},
+	        {B_OP_COPY, {255, 0, 0, 255}, {255, 0, 0, 255}},
+	        {B_OP_OVER, {0, 0, 255, 255}, {0, 0, 255, 255}},
+	        // Half-transparent red over white.
+	        {B_OP_ALPHA, {255, 0, 0, 128}, {255, 127, 127, 255}},
+	        {B_OP_ALPHA, {255, 0, 0, 0}, {255, 255, 255, 255}},
+	        {B_OP_INVERT, {1, 2, 3, 255}, {0, 0, 0, 255}},
+	        {B_OP_SUBTRACT, {0, 55, 255, 255}, {255, 200, 0, 255}},
+	        {B_OP_MIN, {100, 255, 30, 255}, {100, 255, 30, 255}},
 	};
 	for (const Case& row : cases) {
 		Canvas canvas(4, 4);
@@ -160,11 +161,11 @@ TEST(DrawingTest, DrawingModesBlendAsTheyShould)
 		canvas.View()->SetHighColor(row.high);
 		canvas.View()->FillRect(BRect(0, 0, 3, 3));
 		rgb_color found = canvas.At(2, 2);
-		EXPECT_TRUE(std::abs(found.red - row.expected.red) <= 1
-			&& std::abs(found.green - row.expected.green) <= 1
-			&& std::abs(found.blue - row.expected.blue) <= 1)
-			<< "mode " << row.mode << " high " << ColorText(row.high) << ": got "
-			<< ColorText(found) << ", expected " << ColorText(row.expected);
+		EXPECT_TRUE(std::abs(found.red - row.expected.red) <= 1 &&
+		            std::abs(found.green - row.expected.green) <= 1 &&
+		            std::abs(found.blue - row.expected.blue) <= 1)
+		        << "mode " << row.mode << " high " << ColorText(row.high) << ": got "
+		        << ColorText(found) << ", expected " << ColorText(row.expected);
 	}
 }
 
@@ -191,13 +192,14 @@ TEST(DrawingTest, BitmapsDrawWithTheirOwnAlphaInAlphaMode)
 	sourceView->FillRect(BRect(2, 0, 3, 0));
 	source.Unlock();
 
-	struct Case {
+	struct Case
+	{
 		drawing_mode mode;
 		rgb_color right;
 	};
 	const Case cases[] = {
-		{B_OP_ALPHA, WHITE},
-		{B_OP_COPY, BLUE},
+	        {B_OP_ALPHA, WHITE},
+	        {B_OP_COPY, BLUE},
 	};
 	for (const Case& row : cases) {
 		Canvas canvas(4, 1);
@@ -205,7 +207,7 @@ TEST(DrawingTest, BitmapsDrawWithTheirOwnAlphaInAlphaMode)
 		canvas.View()->DrawBitmap(&source, BPoint(0, 0));
 		EXPECT_TRUE(SameRgb(canvas.At(0, 0), BLUE)) << row.mode;
 		EXPECT_TRUE(SameRgb(canvas.At(3, 0), row.right))
-			<< "mode " << row.mode << ": " << ColorText(canvas.At(3, 0));
+		        << "mode " << row.mode << ": " << ColorText(canvas.At(3, 0));
 	}
 }
 
@@ -261,16 +263,17 @@ TEST(DrawingTest, DrawStringPutsInkOnTheBaselineFromThePen)
 
 TEST(DrawingTest, BitmapKeepsItsGeometryAndOwnsItsViews)
 {
-	struct Case {
+	struct Case
+	{
 		BRect bounds;
 		color_space space;
 		int32 bytesPerRow;
 		int32 length;
 	};
 	const Case cases[] = {
-		{BRect(0, 0, 130, 25), B_RGB32, 131 * 4, 131 * 4 * 26},
-		{BRect(0, 0, 0, 0), B_RGBA32, 4, 4},
-		{BRect(10, 10, 19, 14), B_RGB32, 40, 200},
+	        {BRect(0, 0, 130, 25), B_RGB32, 131 * 4, 131 * 4 * 26},
+	        {BRect(0, 0, 0, 0), B_RGBA32, 4, 4},
+	        {BRect(10, 10, 19, 14), B_RGB32, 40, 200},
 	};
 	for (const Case& row : cases) {
 		BBitmap bitmap(row.bounds, row.space);
@@ -285,7 +288,8 @@ TEST(DrawingTest, BitmapKeepsItsGeometryAndOwnsItsViews)
 	EXPECT_EQ(invalid.Bits(), nullptr);
 
 	static int32 sDeleted = 0;
-	struct Counted : BView {
+	struct Counted : BView
+	{
 		Counted() : BView(BRect(0, 0, 9, 9), "_bmv", B_FOLLOW_NONE, B_WILL_DRAW) {}
 		~Counted() override { sDeleted++; }
 	};

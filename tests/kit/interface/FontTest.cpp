@@ -9,15 +9,16 @@ namespace {
 
 TEST(FontTest, SystemFontsAreDejaVuAtTenPoints)
 {
-	struct Case {
+	struct Case
+	{
 		const BFont* font;
 		const char* family;
 		const char* style;
 	};
 	const Case cases[] = {
-		{be_plain_font, "DejaVu Sans", "Book"},
-		{be_bold_font, "DejaVu Sans", "Bold"},
-		{be_fixed_font, "DejaVu Sans Mono", "Book"},
+	        {be_plain_font, "DejaVu Sans", "Book"},
+	        {be_bold_font, "DejaVu Sans", "Bold"},
+	        {be_fixed_font, "DejaVu Sans Mono", "Book"},
 	};
 	for (const Case& row : cases) {
 		font_family family;

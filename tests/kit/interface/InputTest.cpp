@@ -13,11 +13,10 @@
 namespace {
 
 // Records every input hook as a line of text, readable from the test's thread.
-class RecordingView : public BView {
+class RecordingView : public BView
+{
 public:
-	RecordingView(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW)
-	{
-	}
+	RecordingView(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW) {}
 
 	void MouseDown(BPoint where) override
 	{
@@ -35,7 +34,7 @@ public:
 	void MessageReceived(BMessage* message) override
 	{
 		char code[5] = {(char)(message->what >> 24), (char)(message->what >> 16),
-			(char)(message->what >> 8), (char)message->what, 0};
+		                (char)(message->what >> 8), (char)message->what, 0};
 		Record(std::string("message ") + code);
 	}
 	void MakeFocus(bool focus = true) override
@@ -71,7 +70,8 @@ private:
 	std::vector<std::string> fLines;
 };
 
-class InputTest : public WindowTest {
+class InputTest : public WindowTest
+{
 protected:
 	void SetUp() override
 	{
@@ -92,17 +92,18 @@ protected:
 
 TEST_F(InputTest, ClicksGoToTheFrontViewUnderThePointerInItsCoordinates)
 {
-	struct Case {
+	struct Case
+	{
 		BPoint screen;
 		const char* leftGot;
 		const char* rightGot;
 	};
 	const Case cases[] = {
-		{BPoint(115, 120), "down 5,10", nullptr},
-		// Where the two overlap, the later child lies on top.
-		{BPoint(145, 115), nullptr, "down 5,5"},
-		{BPoint(199, 159), nullptr, "down 59,49"},
-		{BPoint(250, 180), nullptr, nullptr},
+	        {BPoint(115, 120), "down 5,10", nullptr},
+	        // Where the two overlap, the later child lies on top.
+	        {BPoint(145, 115), nullptr, "down 5,5"},
+	        {BPoint(199, 159), nullptr, "down 59,49"},
+	        {BPoint(250, 180), nullptr, nullptr},
 	};
 	for (const Case& row : cases) {
 		fLeft->Clear();
@@ -122,8 +123,10 @@ TEST_F(InputTest, ClicksGoToTheFrontViewUnderThePointerInItsCoordinates)
 				count += found.rfind("down", 0) == 0;
 			return count;
 		};
-		EXPECT_EQ(downs(fLeft), row.leftGot != nullptr ? 1 : 0) << row.screen.x << "," << row.screen.y;
-		EXPECT_EQ(downs(fRight), row.rightGot != nullptr ? 1 : 0) << row.screen.x << "," << row.screen.y;
+		EXPECT_EQ(downs(fLeft), row.leftGot != nullptr ? 1 : 0)
+		        << row.screen.x << "," << row.screen.y;
+		EXPECT_EQ(downs(fRight), row.rightGot != nullptr ? 1 : 0)
+		        << row.screen.x << "," << row.screen.y;
 		if (row.leftGot != nullptr)
 			EXPECT_TRUE(has(fLeft, row.leftGot)) << row.leftGot;
 		if (row.rightGot != nullptr)
@@ -144,7 +147,8 @@ TEST_F(InputTest, MovesReportEnteringAndLeaving)
 
 TEST_F(InputTest, ATrackingViewGetsTheReleaseOutsideItself)
 {
-	struct Case {
+	struct Case
+	{
 		bool track;
 		bool leftGetsUp;
 	};
@@ -171,7 +175,8 @@ TEST_F(InputTest, ATrackingViewGetsTheReleaseOutsideItself)
 }
 
 // Polls the mouse in MouseDown the way a drag source tells a click from a drag.
-class PollingView : public BView {
+class PollingView : public BView
+{
 public:
 	PollingView() : BView(BRect(0, 0, 49, 49), "polling", B_FOLLOW_NONE, B_WILL_DRAW) {}
 
@@ -187,8 +192,8 @@ public:
 				break;
 			}
 			if (point != where) {
-				fResult = "moved to " + std::to_string((int)point.x) + ","
-					+ std::to_string((int)point.y);
+				fResult = "moved to " + std::to_string((int)point.x) + "," +
+				          std::to_string((int)point.y);
 				break;
 			}
 			snooze(5000);
@@ -204,19 +209,20 @@ public:
 
 TEST_F(WindowTest, GetMouseDuringAHeldButtonSeesMovesAndTheRelease)
 {
-	struct Case {
+	struct Case
+	{
 		const char* name;
 		int dx;
 		bool waitInLoop;
 		const char* expected;
 	};
 	const Case cases[] = {
-		// Everything is queued before the window gets to the press.
-		{"quick release", 0, false, "released"},
-		{"quick move", 1, false, "moved to 11,10"},
-		// The loop is running when the input comes.
-		{"slow release", 0, true, "released"},
-		{"slow move", 1, true, "moved to 11,10"},
+	        // Everything is queued before the window gets to the press.
+	        {"quick release", 0, false, "released"},
+	        {"quick move", 1, false, "moved to 11,10"},
+	        // The loop is running when the input comes.
+	        {"slow release", 0, true, "released"},
+	        {"slow move", 1, true, "moved to 11,10"},
 	};
 	for (const Case& row : cases) {
 		BWindow* window = MakeWindow(BRect(300, 300, 399, 399), "Polling");
@@ -264,17 +270,18 @@ TEST_F(InputTest, KeysGoToTheFocusView)
 
 TEST_F(InputTest, CommandShortcutsReachTheirTargets)
 {
-	struct Case {
+	struct Case
+	{
 		const char* name;
 		uint32 modifiers;
 		const char* rightGot;
 	};
 	const Case cases[] = {
-		{"command", B_COMMAND_KEY, "message SAVE"},
-		{"ctrl", B_CONTROL_KEY, "message SAVE"},
-		{"alt", B_OPTION_KEY, "message SAVE"},
-		{"no modifier", 0, "key s"},
-		{"shift does not match", B_CONTROL_KEY | B_SHIFT_KEY, "key s"},
+	        {"command", B_COMMAND_KEY, "message SAVE"},
+	        {"ctrl", B_CONTROL_KEY, "message SAVE"},
+	        {"alt", B_OPTION_KEY, "message SAVE"},
+	        {"no modifier", 0, "key s"},
+	        {"shift does not match", B_CONTROL_KEY | B_SHIFT_KEY, "key s"},
 	};
 	ASSERT_TRUE(fWindow->Lock());
 	fWindow->AddShortcut('s', 0, new BMessage('SAVE'), fRight);
@@ -297,7 +304,8 @@ TEST_F(InputTest, CommandShortcutsReachTheirTargets)
 	EXPECT_EQ(fRight->Lines(), std::vector<std::string>{"message COPY"});
 }
 
-class TestMenuHook : public BPrivate::MenuHook {
+class TestMenuHook : public BPrivate::MenuHook
+{
 public:
 	bool InvokeShortcut(uint32 key, uint32) override
 	{
@@ -358,7 +366,7 @@ TEST_F(InputTest, EnterPressesTheDefaultButton)
 	Idle();
 	EXPECT_EQ(fLeft->Lines(), std::vector<std::string>{"message OKAY"});
 	EXPECT_TRUE(fRight->Lines() == std::vector<std::string>{"focus"})
-		<< "the focus view does not see the Enter";
+	        << "the focus view does not see the Enter";
 }
 
 } // namespace

@@ -17,8 +17,7 @@ inline std::string
 ColorText(rgb_color color)
 {
 	char text[32];
-	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue,
-		color.alpha);
+	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue, color.alpha);
 	return text;
 }
 
@@ -37,10 +36,11 @@ BitmapColor(const BBitmap& bitmap, int32 x, int32 y)
 }
 
 // Owns windows made by a test and quits those still alive when the test ends.
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test
+{
 protected:
-	BWindow* MakeWindow(BRect frame, const char* title = "Test",
-		window_type type = B_TITLED_WINDOW, uint32 flags = 0)
+	BWindow* MakeWindow(BRect frame, const char* title = "Test", window_type type = B_TITLED_WINDOW,
+	                    uint32 flags = 0)
 	{
 		BWindow* window = new BWindow(frame, title, type, flags);
 		fWindows.push_back(window);

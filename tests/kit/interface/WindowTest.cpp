@@ -15,13 +15,12 @@ const rgb_color GREEN = {0, 255, 0, 255};
 const rgb_color BLUE = {0, 0, 255, 255};
 
 // Fills its bounds with a colour in Draw and records each call.
-class PaintView : public BView {
+class PaintView : public BView
+{
 public:
 	PaintView(BRect frame, const char* name, rgb_color color,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW)
-		:
-		BView(frame, name, resizingMode, flags),
-		fColor(color)
+	          uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW)
+	    : BView(frame, name, resizingMode, flags), fColor(color)
 	{
 		SetViewColor(B_TRANSPARENT_COLOR);
 	}
@@ -91,20 +90,15 @@ TEST(ScreenTest, HeadlessScreenIs1024By768)
 
 TEST_F(WindowTest, ShowAndHideCount)
 {
-	struct Step {
+	struct Step
+	{
 		const char* call;
 		bool hiddenAfter;
 	};
 	// Each Hide adds one, each Show takes one away; shown while the count is zero or less.
 	const Step steps[] = {
-		{"show", false},
-		{"hide", true},
-		{"hide", true},
-		{"show", true},
-		{"show", false},
-		{"show", false},
-		{"hide", false},
-		{"hide", true},
+	        {"show", false}, {"hide", true},  {"hide", true},  {"show", true},
+	        {"show", false}, {"show", false}, {"hide", false}, {"hide", true},
 	};
 	BWindow* window = MakeWindow(BRect(10, 10, 109, 109));
 	EXPECT_TRUE(window->IsHidden()) << "a window starts hidden";
@@ -138,16 +132,19 @@ TEST_F(WindowTest, QuitDeletesTheWindowAndItsViews)
 	static std::atomic<bool> sWindowDeleted;
 	sViewsDeleted = 0;
 	sWindowDeleted = false;
-	struct CountedView : BView {
+	struct CountedView : BView
+	{
 		CountedView() : BView(BRect(0, 0, 9, 9), "counted", B_FOLLOW_NONE, 0) {}
 		~CountedView() override { sViewsDeleted++; }
 	};
-	struct CountedWindow : BWindow {
+	struct CountedWindow : BWindow
+	{
 		CountedWindow() : BWindow(BRect(0, 0, 49, 49), "Counted", B_TITLED_WINDOW, 0) {}
 		~CountedWindow() override { sWindowDeleted = true; }
 	};
 
-	struct Case {
+	struct Case
+	{
 		const char* name;
 		bool show;
 	};
@@ -174,7 +171,8 @@ TEST_F(WindowTest, QuitDeletesTheWindowAndItsViews)
 TEST_F(WindowTest, CloseBoxAsksTheWindowAndQuitsWhenItAgrees)
 {
 	static std::atomic<int32> sAsked;
-	struct Refusing : BWindow {
+	struct Refusing : BWindow
+	{
 		Refusing() : BWindow(BRect(0, 0, 49, 49), "Refusing", B_TITLED_WINDOW, 0) {}
 		bool QuitRequested() override
 		{
@@ -196,8 +194,7 @@ TEST_F(WindowTest, CloseBoxAsksTheWindowAndQuitsWhenItAgrees)
 	BWindow* plain = MakeWindow(BRect(0, 0, 49, 49), "Plain");
 	ShowAndWait(plain);
 	TestDriver::PressCloseBox(plain);
-	EXPECT_EQ(TestDriver::WaitFor([] { return TestDriver::FindWindow("Plain") == nullptr; }),
-		B_OK);
+	EXPECT_EQ(TestDriver::WaitFor([] { return TestDriver::FindWindow("Plain") == nullptr; }), B_OK);
 }
 
 TEST_F(WindowTest, DrawRunsOnTheWindowThreadClippedToTheViewAndItsAncestors)
@@ -216,7 +213,7 @@ TEST_F(WindowTest, DrawRunsOnTheWindowThreadClippedToTheViewAndItsAncestors)
 	PixelImage image = Pixels(window);
 	// The parent covers (10,10)-(49,49); its child starts at (40,40) and is cut at 49.
 	EXPECT_EQ(image.CountColor(RED, image.Width() > 0 ? BRect(0, 0, 99, 99) : BRect()),
-		40 * 40 - 10 * 10);
+	          40 * 40 - 10 * 10);
 	EXPECT_EQ(image.CountColor(BLUE, BRect(0, 0, 99, 99)), 10 * 10);
 	EXPECT_TRUE(SameRgb(image.ColorAt(49, 49), BLUE));
 	EXPECT_TRUE(SameRgb(image.ColorAt(50, 50), make_color(255, 255, 255)));
@@ -250,27 +247,28 @@ TEST_F(WindowTest, InvalidateLeadsToDrawOfTheInvalidPart)
 
 TEST_F(WindowTest, ChildrenFollowTheirResizingModes)
 {
-	struct Case {
+	struct Case
+	{
 		const char* name;
 		uint32 mode;
 		BRect after;
 	};
 	// The parent grows by 40 by 20 from (0,0,99,99); each child starts at (20,30,39,49).
 	const Case cases[] = {
-		{"none", B_FOLLOW_NONE, BRect(20, 30, 39, 49)},
-		{"left top", B_FOLLOW_LEFT | B_FOLLOW_TOP, BRect(20, 30, 39, 49)},
-		{"right", B_FOLLOW_RIGHT | B_FOLLOW_TOP, BRect(60, 30, 79, 49)},
-		{"bottom", B_FOLLOW_LEFT | B_FOLLOW_BOTTOM, BRect(20, 50, 39, 69)},
-		{"left right", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, BRect(20, 30, 79, 49)},
-		{"top bottom", B_FOLLOW_LEFT | B_FOLLOW_TOP_BOTTOM, BRect(20, 30, 39, 69)},
-		{"all sides", B_FOLLOW_ALL_SIDES, BRect(20, 30, 79, 69)},
-		{"centred", B_FOLLOW_H_CENTER | B_FOLLOW_V_CENTER, BRect(40, 40, 59, 59)},
+	        {"none", B_FOLLOW_NONE, BRect(20, 30, 39, 49)},
+	        {"left top", B_FOLLOW_LEFT | B_FOLLOW_TOP, BRect(20, 30, 39, 49)},
+	        {"right", B_FOLLOW_RIGHT | B_FOLLOW_TOP, BRect(60, 30, 79, 49)},
+	        {"bottom", B_FOLLOW_LEFT | B_FOLLOW_BOTTOM, BRect(20, 50, 39, 69)},
+	        {"left right", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, BRect(20, 30, 79, 49)},
+	        {"top bottom", B_FOLLOW_LEFT | B_FOLLOW_TOP_BOTTOM, BRect(20, 30, 39, 69)},
+	        {"all sides", B_FOLLOW_ALL_SIDES, BRect(20, 30, 79, 69)},
+	        {"centred", B_FOLLOW_H_CENTER | B_FOLLOW_V_CENTER, BRect(40, 40, 59, 59)},
 	};
 	BWindow* window = MakeWindow(BRect(0, 0, 99, 99));
 	std::vector<PaintView*> views;
 	for (const Case& row : cases) {
 		PaintView* view = new PaintView(BRect(20, 30, 39, 49), row.name, RED, row.mode,
-			B_WILL_DRAW | B_FRAME_EVENTS);
+		                                B_WILL_DRAW | B_FRAME_EVENTS);
 		views.push_back(view);
 		window->AddChild(view);
 	}
@@ -279,9 +277,9 @@ TEST_F(WindowTest, ChildrenFollowTheirResizingModes)
 	window->ResizeBy(40, 20);
 	for (size_t i = 0; i < views.size(); i++) {
 		EXPECT_EQ(views[i]->Frame(), cases[i].after)
-			<< cases[i].name << ": got " << views[i]->Frame().left << ","
-			<< views[i]->Frame().top << "," << views[i]->Frame().right << ","
-			<< views[i]->Frame().bottom;
+		        << cases[i].name << ": got " << views[i]->Frame().left << ","
+		        << views[i]->Frame().top << "," << views[i]->Frame().right << ","
+		        << views[i]->Frame().bottom;
 	}
 	EXPECT_EQ(window->Bounds(), BRect(0, 0, 139, 119));
 	window->Unlock();
@@ -297,7 +295,8 @@ TEST_F(WindowTest, ChildrenFollowTheirResizingModes)
 TEST_F(WindowTest, WindowFrameResizedHookGetsTheNewSize)
 {
 	static std::atomic<int32> sWidth, sHeight;
-	struct Sized : BWindow {
+	struct Sized : BWindow
+	{
 		Sized() : BWindow(BRect(0, 0, 399, 249), "Sized", B_DOCUMENT_WINDOW, 0) {}
 		void FrameResized(float width, float height) override
 		{
@@ -357,7 +356,8 @@ TEST_F(WindowTest, ViewTreeAndCoordinates)
 TEST_F(WindowTest, AttachAndDetachHooksRunInOrder)
 {
 	static std::vector<std::string> sCalls;
-	struct Hooked : BView {
+	struct Hooked : BView
+	{
 		explicit Hooked(const char* name) : BView(BRect(0, 0, 9, 9), name, B_FOLLOW_NONE, 0) {}
 		void AttachedToWindow() override { sCalls.push_back(std::string("attached ") + Name()); }
 		void AllAttached() override { sCalls.push_back(std::string("all ") + Name()); }
@@ -372,8 +372,9 @@ TEST_F(WindowTest, AttachAndDetachHooksRunInOrder)
 	window->RemoveChild(parent);
 	window->Unlock();
 	delete parent;
-	const std::vector<std::string> expected = {"attached parent", "attached child", "all child",
-		"all parent", "detached child", "detached parent"};
+	const std::vector<std::string> expected = {"attached parent", "attached child",
+	                                           "all child",       "all parent",
+	                                           "detached child",  "detached parent"};
 	EXPECT_EQ(sCalls, expected);
 }
 

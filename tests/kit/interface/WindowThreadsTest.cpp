@@ -8,10 +8,13 @@
 
 namespace {
 
-class WindowThreadsTest : public WindowTest {};
+class WindowThreadsTest : public WindowTest
+{
+};
 
 // Counts what it is sent and redraws on each message, on its window's thread.
-class CountingView : public BView {
+class CountingView : public BView
+{
 public:
 	CountingView() : BView(BRect(0, 0, 49, 49), "counting", B_FOLLOW_ALL, B_WILL_DRAW) {}
 
@@ -86,7 +89,7 @@ TEST_F(WindowThreadsTest, WindowsServeSeveralThreadsAtOnce)
 		PixelImage image;
 		ASSERT_EQ(TestDriver::ReadWindowPixels(windows[i], &image), B_OK);
 		EXPECT_EQ(image.ColorAt(5, 5).green, views[i]->fTicks % 256)
-			<< "the last tick was drawn in window " << i;
+		        << "the last tick was drawn in window " << i;
 	}
 	EXPECT_EQ(total, THREADS * ROUNDS);
 }
