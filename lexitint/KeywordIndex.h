@@ -1,0 +1,58 @@
+// Finds every keyword equal to a word, ignoring letter case, without comparing all of them.
+#ifndef _KEYWORD_INDEX_H
+#define _KEYWORD_INDEX_H
+
+#include <support/SupportDefs.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where a keyword stands in the word file's groups; the colouring order is group, then index.
+struct KeywordPosition
+{
+	int32 group;
+	int32 index;
+};
+
+// Built once from the searched groups; lookups then cost one hash of the word. Every keyword
+// keeps its own entry, so a keyword listed twice (or in two groups) is found twice.
+class KeywordIndex
+{
+public:
+	// Adds a keyword, in colouring order (groups ascending, keywords in file order).
+	void Add(std::string_view keyword, int32 group, int32 index);
+	// Makes the added keywords searchable; call once after the last Add.
+	void Finish();
+
+	// The positions of the keywords equal to the already case-folded word, in colouring order.
+	std::span<const KeywordPosition> Find(std::string_view foldedWord) const;
+
+	// No keyword is longer than this, so a longer word needs no lookup.
+	size_t MaxLength() const { return fMaxLength; }
+	bool IsEmpty() const { return fKeys.empty(); }
+
+	static void Fold(const char* bytes, size_t length, char* folded);
+
+private:
+	struct Key
+	{
+		std::string folded;
+		uint64 hash;
+		std::vector<KeywordPosition> positions;
+		uint32 first; // into fPositions, once finished
+		uint32 count;
+	};
+
+	static uint64 Hash(std::string_view bytes);
+	int32 FindKey(std::string_view folded, uint64 hash) const;
+
+	std::vector<Key> fKeys;
+	std::vector<KeywordPosition> fPositions;
+	std::vector<int32> fSlots; // open addressing; -1 marks an empty slot
+	uint64 fSlotMask = 0;
+	size_t fMaxLength = 0;
+};
+
+#endif // _KEYWORD_INDEX_H

@@ -1,0 +1,255 @@
+// The language colorer: turns a text into coloured ranges by the rules of its word file.
+#include "Lexitint.h"
+
+#include "ModuleState.h"
+#include "TPreferences.h"
+
+#include <support/StopWatch.h>
+
+#include <cstring>
+
+Lexitint::Lexitint() : fWalkCursor(0)
+{
+	fWords.Load(word_file_path().String());
+
+	fBackgroundColor = BACKGROUND_COLOR;
+	fStringColor = STRING_COLOR;
+	fCommentColor = COMMENT_COLOR;
+	const rgb_color defaults[KEYWORD_GROUP_COUNT] = {COLOR_0, COLOR_1, COLOR_2, COLOR_3, COLOR_4,
+	                                                 COLOR_5, COLOR_6, COLOR_7, COLOR_8, COLOR_9};
+	memcpy(fGroupColor, defaults, sizeof(fGroupColor));
+	LoadColors();
+
+	BuildLookups();
+}
+
+Lexitint::~Lexitint()
+{
+}
+
+void
+Lexitint::LoadColors()
+{
+	// Group 9 has no key and always keeps its start value.
+	struct ColorKey
+	{
+		const char* name;
+		rgb_color* color;
+	};
+	const ColorKey keys[] = {
+	        {"BG", &fBackgroundColor},   {"Text", &fGroupColor[0]}, {"String", &fStringColor},
+	        {"Comment", &fCommentColor}, {"1", &fGroupColor[1]},    {"2", &fGroupColor[2]},
+	        {"3", &fGroupColor[3]},      {"4", &fGroupColor[4]},    {"5", &fGroupColor[5]},
+	        {"6", &fGroupColor[6]},      {"7", &fGroupColor[7]},    {"8", &fGroupColor[8]},
+	};
+
+	// The store rewrites its file when it goes, at the end of this function.
+	TPreferences preferences(preferences_name().String());
+	BMessage colors;
+	if (preferences.FindMessage("Colors", &colors) != B_OK)
+		return;
+	for (const ColorKey& key : keys) {
+		const void* data;
+		ssize_t size;
+		// An item shorter than a colour counts as missing rather than being read past.
+		if (colors.FindData(key.name, B_RGB_COLOR_TYPE, &data, &size) == B_OK &&
+		    size >= ssize_t(sizeof(rgb_color)))
+			memcpy(key.color, data, sizeof(rgb_color));
+	}
+}
+
+void
+Lexitint::BuildLookups()
+{
+	memset(fIsDelimiter, 0, sizeof(fIsDelimiter));
+	for (char delimiter : fWords.fDelimiters)
+		fIsDelimiter[static_cast<unsigned char>(delimiter)] = true;
+	// The text's terminator is where every scan stops, never a delimiter inside it.
+	fIsDelimiter[0] = false;
+
+	// Only groups 1 up to the current group are ever searched.
+	for (int32 group = 1; group <= fWords.fCurrentGroup; group++) {
+		const std::vector<BString>& keywords = fWords.fKeywords[group];
+		for (size_t index = 0; index < keywords.size(); index++) {
+			const BString& keyword = keywords[index];
+			fKeywordIndex.Add(std::string_view(keyword.String(), size_t(keyword.Length())), group,
+			                  int32(index));
+		}
+	}
+	fKeywordIndex.Finish();
+
+	fScanner.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()));
+}
+
+rgb_color
+Lexitint::GetBackgroundColor()
+{
+	// The host reads the colour in the order it is stored: red, green, blue, alpha.
+	return fBackgroundColor;
+}
+
+void
+Lexitint::AddItem(int start, int end, rgb_color color)
+{
+	fRanges.Append(start, end, color);
+}
+
+void
+Lexitint::InitColorGet()
+{
+	fWalkCursor = 0;
+}
+
+bool
+Lexitint::GetColorRange(int& start, int& end, rgb_color& color)
+{
+	// Everything before the first pending range has been delivered, so the cursor moves
+	// past all of it in one step instead of visiting each delivered range again.
+	if (fWalkCursor < fRanges.CountDelivered())
+		fWalkCursor = fRanges.CountDelivered();
+	RangeEntry entry;
+	if (!fRanges.TakeFirst(entry))
+		return false;
+	start = entry.start;
+	end = entry.end;
+	color = entry.color;
+	return true;
+}
+
+void
+Lexitint::TextDeleted(int position, int length, const char* text)
+{
+	TextInserted(position, length, text);
+}
+
+void
+Lexitint::ReparseAll(const char* text)
+{
+	BStopWatch watch("Parser");
+	if (text == nullptr)
+		return;
+
+	fScanner.Carry(text);
+	int32 index = 0;
+	while (text[index] != '\0') {
+		int32 delimiter = index + 1;
+		while (text[delimiter] != '\0' && !IsDelimiter(text[delimiter]))
+			delimiter++;
+		TextInserted(index, delimiter + 1, text);
+		// The next step starts two bytes past the delimiter; stop once that lies past the
+		// end, without reading beyond the terminator.
+		if (text[delimiter] == '\0' || text[delimiter + 1] == '\0')
+			break;
+		index = delimiter + 2;
+	}
+	fScanner.Drop();
+}
+
+void
+Lexitint::TextInserted(int position, int, const char* text)
+{
+	if (text == nullptr || position < 0)
+		return;
+
+	// The word around the position: it starts after wordStart (a delimiter, or index 0)
+	// and ends at wordEnd (before a delimiter, or the text's length when none follows).
+	int32 wordStart = 0;
+	for (int32 index = position; index >= 1; index--) {
+		if (IsDelimiter(text[index])) {
+			wordStart = index;
+			break;
+		}
+	}
+	int32 scan = position;
+	while (text[scan] != '\0' && !IsDelimiter(text[scan]))
+		scan++;
+	bool reachedEnd = text[scan] == '\0';
+	int32 wordEnd = reachedEnd ? scan : scan - 1;
+	int32 length = reachedEnd ? scan : -1;
+
+	if (fWords.fHasLineComment) {
+		int32 commentStart = fScanner.CommentStart(text, position);
+		if (commentStart >= 0) {
+			AddItem(commentStart, fScanner.LineEnd(text, position), fCommentColor);
+			return;
+		}
+	}
+
+	int32 openingQuote = fScanner.OpeningQuote(text, position);
+	if (openingQuote >= 0) {
+		// An unclosed string adds nothing.
+		int32 closingQuote = fScanner.ClosingQuote(text, position);
+		if (closingQuote >= 0)
+			AddItem(openingQuote, closingQuote, fStringColor);
+		return;
+	}
+
+	if (!AddKeywordRanges(text, wordStart, wordEnd, length))
+		AddItem(wordStart, wordEnd, fGroupColor[0]);
+}
+
+bool
+Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int32 length)
+{
+	if (fKeywordIndex.IsEmpty())
+		return false;
+
+	// The three candidates, each clipped to the text: the word, the word with its leading
+	// delimiter, the word with its trailing one. Only a word that ran to the end of the
+	// text is cut short; otherwise a delimiter follows it.
+	int32 last = length >= 0 ? length - 1 : wordEnd;
+	int32 trailingLast = length >= 0 ? length - 1 : wordEnd + 1;
+	int32 wordLength = last - wordStart > 0 ? last - wordStart : 0;
+	int32 leadingLength = last - wordStart + 1 > 0 ? last - wordStart + 1 : 0;
+	int32 trailingLength = trailingLast - wordStart > 0 ? trailingLast - wordStart : 0;
+
+	// A span longer than the longest keyword by more than its two delimiters holds no
+	// candidate that can match.
+	int32 spanLength = trailingLast > last ? trailingLength + 1 : leadingLength;
+	if (size_t(spanLength) > fKeywordIndex.MaxLength() + 2)
+		return false;
+	fFolded.resize(size_t(spanLength));
+	KeywordIndex::Fold(text + wordStart, size_t(spanLength), fFolded.data());
+
+	std::string_view folded(fFolded);
+	std::string_view word = wordLength > 0 ? folded.substr(1, size_t(wordLength)) : "";
+	std::string_view leading = folded.substr(0, size_t(leadingLength));
+	std::string_view trailing = trailingLength > 0 ? folded.substr(1, size_t(trailingLength)) : "";
+
+	// A keyword takes the first candidate it equals; equal candidates find the same
+	// keywords, so only the first of them counts.
+	std::span<const KeywordPosition> found[3];
+	found[0] = fKeywordIndex.Find(word);
+	if (leading != word)
+		found[1] = fKeywordIndex.Find(leading);
+	if (trailing != word && trailing != leading)
+		found[2] = fKeywordIndex.Find(trailing);
+	if (found[0].empty() && found[1].empty() && found[2].empty())
+		return false;
+
+	const int32 starts[3] = {wordStart, wordStart - 1, wordStart};
+	const int32 ends[3] = {wordEnd, wordEnd, wordEnd + 1};
+	size_t next[3] = {0, 0, 0};
+	// Ranges go out in the order of the groups and of the keywords within them.
+	while (true) {
+		int best = -1;
+		for (int candidate = 0; candidate < 3; candidate++) {
+			if (next[candidate] >= found[candidate].size())
+				continue;
+			const KeywordPosition& position = found[candidate][next[candidate]];
+			if (best < 0)
+				best = candidate;
+			else {
+				const KeywordPosition& other = found[best][next[best]];
+				if (position.group < other.group ||
+				    (position.group == other.group && position.index < other.index))
+					best = candidate;
+			}
+		}
+		if (best < 0)
+			return true;
+		const KeywordPosition& position = found[best][next[best]];
+		AddItem(starts[best], ends[best], fGroupColor[position.group]);
+		next[best]++;
+	}
+}

@@ -1,0 +1,57 @@
+// The language colorer: turns a text into coloured ranges by the rules of its word file.
+#ifndef _LEXITINT_H
+#define _LEXITINT_H
+
+#include "KeywordIndex.h"
+#include "LineScanner.h"
+#include "RangeQueue.h"
+#include "WordFile.h"
+
+#include <addon/SyntaxColorer.h>
+
+// Made by instantiate_language and owned by the host, which calls it on its window thread
+// only, one call at a time; it takes no locks. The word file and the colour set are read
+// once, by the constructor. ReparseAll, TextInserted and TextDeleted only append ranges;
+// the walk (InitColorGet, then GetColorRange until false) delivers each range once, in the
+// order added, and then forgets it.
+class Lexitint : public SyntaxColorer
+{
+public:
+	Lexitint();
+	~Lexitint() override;
+
+	rgb_color GetBackgroundColor() override;
+	void ReparseAll(const char* text) override;
+	void TextInserted(int position, int length, const char* text) override;
+	void TextDeleted(int position, int length, const char* text) override;
+	void InitColorGet() override;
+	bool GetColorRange(int& start, int& end, rgb_color& color) override;
+
+	void AddItem(int start, int end, rgb_color color);
+
+private:
+	void LoadColors();
+	void BuildLookups();
+	bool IsDelimiter(char c) const { return fIsDelimiter[static_cast<unsigned char>(c)]; }
+	bool AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int32 length);
+
+	// Every range added and not yet delivered; the delivered ones are given back.
+	RangeQueue fRanges;
+	// The index, among all ranges ever added, where the next GetColorRange looks first.
+	int64 fWalkCursor;
+	// The word file's tables: current group, keyword groups and counts, delimiters, the
+	// line-comment marker and flag.
+	WordFile fWords;
+	rgb_color fGroupColor[KEYWORD_GROUP_COUNT];
+	rgb_color fStringColor;
+	rgb_color fCommentColor;
+	rgb_color fBackgroundColor;
+
+	// Built from the tables for speed; they change no result.
+	bool fIsDelimiter[256];
+	KeywordIndex fKeywordIndex;
+	LineScanner fScanner;
+	std::string fFolded;
+};
+
+#endif // _LEXITINT_H

@@ -1,0 +1,149 @@
+// Answers what a colouring step asks about the line around a position.
+#include "LineScanner.h"
+
+#include <cstring>
+
+void
+LineScanner::Carry(const char* text)
+{
+	fText = text;
+	fPosition = 0;
+	fScanned = 0;
+	fLineStart = 0;
+	fLastQuote = -1;
+	fMarkersScanned = 0;
+	fLastMarker = -1;
+	fLineEndFrom = 0;
+	fLineEnd = -1;
+	fStopFrom = 0;
+	fStop = -1;
+}
+
+bool
+LineScanner::Carries(const char* text, int32 position)
+{
+	if (fText == nullptr || text != fText || position < fPosition)
+		return false;
+	fPosition = position;
+	return true;
+}
+
+int32
+LineScanner::LineStart(const char* text, int32 position)
+{
+	const void* lineFeed = memrchr(text, '\n', size_t(position));
+	return lineFeed == nullptr ? 0 : int32(static_cast<const char*>(lineFeed) - text) + 1;
+}
+
+bool
+LineScanner::MarkerAt(const char* text, int32 position) const
+{
+	// A marker cut short by the end of the text does not match; the text's terminator
+	// never counts as one of its bytes.
+	for (size_t i = 0; i < fMarker.size(); i++) {
+		char c = text[position + int32(i)];
+		if (c == '\0' || c != fMarker[i])
+			return false;
+	}
+	return true;
+}
+
+void
+LineScanner::Advance(int32 position)
+{
+	const char* text = fText;
+	for (int32 index = fScanned; index < position; index++) {
+		char c = text[index];
+		if (c == '\n') {
+			fLineStart = index + 1;
+			fLastQuote = -1;
+		} else if (c == '"' && index >= 2) {
+			fLastQuote = index;
+		}
+	}
+	if (position > fScanned)
+		fScanned = position;
+}
+
+int32
+LineScanner::CommentStart(const char* text, int32 position)
+{
+	// An empty marker matches at the position itself, before any other index is compared.
+	if (fMarker.empty())
+		return position;
+
+	if (Carries(text, position)) {
+		Advance(position);
+		const char first = fMarker[0];
+		for (int32 index = fMarkersScanned; index <= position; index++) {
+			if (text[index] == first && MarkerAt(text, index))
+				fLastMarker = index;
+		}
+		if (position + 1 > fMarkersScanned)
+			fMarkersScanned = position + 1;
+		// The marker holds no line feed, so the last start at or after the line's first
+		// byte is the nearest one on the line.
+		return fLastMarker >= fLineStart ? fLastMarker : -1;
+	}
+
+	int32 lineStart = LineStart(text, position);
+	size_t span = size_t(position - lineStart) + 1;
+	while (span > 0) {
+		const void* found = memrchr(text + lineStart, fMarker[0], span);
+		if (found == nullptr)
+			return -1;
+		int32 index = int32(static_cast<const char*>(found) - text);
+		if (MarkerAt(text, index))
+			return index;
+		span = size_t(index - lineStart);
+	}
+	return -1;
+}
+
+int32
+LineScanner::OpeningQuote(const char* text, int32 position)
+{
+	if (Carries(text, position)) {
+		Advance(position);
+		return fLastQuote;
+	}
+
+	// Indexes 0 and 1 are never examined, so a quote there opens nothing.
+	int32 lineStart = LineStart(text, position);
+	int32 low = lineStart > 2 ? lineStart : 2;
+	if (position <= low)
+		return -1;
+	const void* found = memrchr(text + low, '"', size_t(position - low));
+	return found == nullptr ? -1 : int32(static_cast<const char*>(found) - text);
+}
+
+int32
+LineScanner::LineEnd(const char* text, int32 position)
+{
+	bool carries = Carries(text, position);
+	if (carries && position >= fLineEndFrom && position <= fLineEnd)
+		return fLineEnd;
+	int32 end = int32(strchrnul(text + position, '\n') - text);
+	if (carries) {
+		fLineEndFrom = position;
+		fLineEnd = end;
+	}
+	return end;
+}
+
+int32
+LineScanner::ClosingQuote(const char* text, int32 position)
+{
+	bool carries = Carries(text, position);
+	int32 stop;
+	if (carries && position >= fStopFrom && position <= fStop) {
+		stop = fStop;
+	} else {
+		stop = position + int32(strcspn(text + position, "\"\n"));
+		if (carries) {
+			fStopFrom = position;
+			fStop = stop;
+		}
+	}
+	return text[stop] == '"' ? stop : -1;
+}

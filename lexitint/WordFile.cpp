@@ -1,0 +1,195 @@
+// Reads a word file into the tables of one colorer, and answers the extension test.
+#include "WordFile.h"
+
+#include <storage/File.h>
+
+#include <cstdio>
+#include <cstring>
+
+static const char* const EXTENSIONS_FIELD = "File Extensions = ";
+static const int32 EXTENSIONS_FIELD_LENGTH = 18;
+static const char* const LINE_COMMENT_FIELD = "Line Comment = ";
+static const int32 LINE_COMMENT_FIELD_LENGTH = 15;
+
+BString
+ReadLine(BFile* file)
+{
+	// Lines are read a block at a time and the position is set back to just behind the line
+	// feed, so the next read starts at the next line as a byte-by-byte read would.
+	BString line;
+	char buffer[512];
+	while (true) {
+		ssize_t count = file->Read(buffer, sizeof(buffer));
+		if (count <= 0)
+			return line;
+		const void* lineFeed = memchr(buffer, '\n', size_t(count));
+		if (lineFeed == nullptr) {
+			line.Append(buffer, int32(count));
+			continue;
+		}
+		int32 used = int32(static_cast<const char*>(lineFeed) - buffer);
+		line.Append(buffer, used);
+		file->Seek(off_t(used + 1) - off_t(count), SEEK_CUR);
+		return line;
+	}
+}
+
+std::vector<BString>
+split_at_spaces(const BString& text)
+{
+	std::vector<BString> pieces;
+	int32 length = text.Length();
+	if (length == 0)
+		return pieces;
+	const char* bytes = text.String();
+	int32 start = 0;
+	while (true) {
+		const void* space = memchr(bytes + start, ' ', size_t(length - start));
+		int32 end = space == nullptr ? length : int32(static_cast<const char*>(space) - bytes);
+		pieces.emplace_back(bytes + start, end - start);
+		if (space == nullptr)
+			return pieces;
+		start = end + 1;
+	}
+}
+
+WordFile::WordFile()
+{
+	Reset();
+}
+
+void
+WordFile::Reset()
+{
+	fCurrentGroup = 0;
+	for (int32 group = 0; group < KEYWORD_GROUP_COUNT; group++) {
+		fKeywords[group].clear();
+		fKeywordCount[group] = 0;
+	}
+	fDelimiters.assign({' ', '\n'});
+	fLineComment = "";
+	fHasLineComment = false;
+}
+
+void
+WordFile::Load(const char* path)
+{
+	Reset();
+	BFile file(path, B_READ_ONLY);
+	if (file.InitCheck() != B_OK)
+		return;
+
+	// The first empty line ends the file, and so does its end.
+	while (true) {
+		BString line = ReadLine(&file);
+		if (line.IsEmpty())
+			return;
+		if (line[0] != '/') {
+			ReadKeywordLine(line);
+			continue;
+		}
+		switch (line[1]) {
+		case 'L':
+			ReadLanguageLine(line);
+			break;
+		case 'C':
+			ReadGroupLine(line);
+			break;
+		case 'D':
+			ReadDelimiterLine(line);
+			break;
+		default:
+			// Comments ("//") and directives of other editors are not ours.
+			break;
+		}
+	}
+}
+
+void
+WordFile::ReadLanguageLine(const BString& line)
+{
+	if (line.FindFirst(' ') < 0)
+		return;
+	int32 field = line.FindFirst(LINE_COMMENT_FIELD);
+	if (field < 0) {
+		// The marker read earlier stays stored, unused.
+		fHasLineComment = false;
+		return;
+	}
+	fHasLineComment = true;
+	int32 start = field + LINE_COMMENT_FIELD_LENGTH;
+	int32 end = line.FindFirst(' ', start);
+	// A marker with no space behind it runs to the end of its line: that is what the
+	// writer of such a line meant.
+	if (end < 0)
+		end = line.Length();
+	line.CopyInto(fLineComment, start, end - start);
+}
+
+void
+WordFile::ReadGroupLine(const BString& line)
+{
+	// Only "/C0" to "/C9" select a group. Other lines starting so, such as "/Colors = ..."
+	// of other editors or a bare "/C", leave the current group as it was rather than send
+	// the following keywords to a group that does not exist.
+	char digit = line[2];
+	if (digit < '0' || digit > '9')
+		return;
+	fCurrentGroup = digit - '0';
+}
+
+void
+WordFile::ReadDelimiterLine(const BString& line)
+{
+	int32 field = line.FindFirst("= ");
+	if (field < 0)
+		return;
+	for (int32 index = field + 2; index < line.Length(); index++)
+		fDelimiters.push_back(line[index]);
+}
+
+void
+WordFile::ReadKeywordLine(const BString& line)
+{
+	std::vector<BString>& group = fKeywords[fCurrentGroup];
+	for (BString& word : split_at_spaces(line))
+		group.push_back(std::move(word));
+	fKeywordCount[fCurrentGroup] = int32(group.size());
+}
+
+bool
+WordFile::Handles(const char* path, const BString& fileName)
+{
+	if (fileName.IsEmpty())
+		return false;
+
+	BFile file(path, B_READ_ONLY);
+	if (file.InitCheck() != B_OK) {
+		printf("ERROR: %s does not exist\n", path);
+		fflush(stdout);
+		return false;
+	}
+	BString firstLine = ReadLine(&file);
+	int32 field = firstLine.FindFirst(EXTENSIONS_FIELD);
+	if (field < 0)
+		return false;
+	BString list;
+	int32 start = field + EXTENSIONS_FIELD_LENGTH;
+	firstLine.CopyInto(list, start, firstLine.Length() - start);
+	// Every listed extension is compared, however many the line holds.
+	std::vector<BString> extensions = split_at_spaces(list);
+
+	int32 dot = fileName.FindLast('.');
+	if (dot < 0) {
+		printf("ERROR: No file extention, this makes thigs harder\n");
+		fflush(stdout);
+		return false;
+	}
+	BString extension;
+	fileName.CopyInto(extension, dot + 1, fileName.Length() - dot - 1);
+	for (const BString& candidate : extensions) {
+		if (candidate.ICompare(extension) == 0)
+			return true;
+	}
+	return false;
+}

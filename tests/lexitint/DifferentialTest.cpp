@@ -1,0 +1,282 @@
+// Runs the real image and the plain reference model side by side on generated word files and
+// texts, and on the real word files, comparing every range they produce.
+#include "LanguageImage.h"
+#include "Palette.h"
+#include "ReferenceModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+
+// Pieces that make the interesting cases likely: delimiters, quotes, line feeds, markers,
+// keywords and near-keywords, in mixed letter case.
+const char* const KEYWORD_POOL[] = {"int",  "For", "x",   "if", "#define", "(int",
+                                    "int)", "a b", "\"q", "",   "i",       "INT",
+                                    "for(", ".",   "rem", "--", "ab\r",    "while"};
+const char* const MARKER_POOL[] = {"//", "#", "--", "", "Rem", "/", "\"", "x"};
+const char DELIMITER_POOL[] = "()#/-.;\"'\t,=<>x";
+const char* const TEXT_POOL[] = {"int",    "INT", "iNt",  "for", "FOR(", "x",   "if",  "#define",
+                                 "define", "(",   ")",    " ",   " ",    " ",   "\n",  "\n",
+                                 "\"",     "\"",  "//",   "#",   "--",   "rem", "Rem", "REM",
+                                 "/",      "-",   ".",    ";",   "\t",   "\r",  "a",   "b",
+                                 "while",  "ab",  "\xe9", "=",   "'"};
+
+class Generator
+{
+public:
+	explicit Generator(uint32_t seed) : fRandom(seed) {}
+
+	int Below(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(fRandom); }
+	bool Chance(int percent) { return Below(100) < percent; }
+
+	std::string WordFile()
+	{
+		std::string file;
+		std::string lineEnd = Chance(20) ? "\r\n" : "\n";
+		if (Chance(70))
+			file += "/L1\"T\" " + LineCommentField() + "File Extensions = t tt" + lineEnd;
+		else
+			file += "File Extensions = t" + lineEnd;
+		int lines = Below(12);
+		for (int line = 0; line < lines; line++)
+			file += Line() + lineEnd;
+		if (Chance(15))
+			file += lineEnd + "/C1" + lineEnd + "int for" + lineEnd;
+		return file;
+	}
+
+	std::string Text()
+	{
+		std::string text;
+		int pieces = Below(60);
+		for (int piece = 0; piece < pieces; piece++) {
+			if (Chance(3))
+				text += char(1 + Below(255));
+			else
+				text += TEXT_POOL[Below(std::size(TEXT_POOL))];
+		}
+		return text;
+	}
+
+private:
+	std::string LineCommentField()
+	{
+		if (Chance(25))
+			return "";
+		std::string marker = MARKER_POOL[Below(std::size(MARKER_POOL))];
+		return "Line Comment = " + marker + " ";
+	}
+
+	std::string Line()
+	{
+		switch (Below(9)) {
+		case 0:
+			return "/L2 " + LineCommentField();
+		case 1:
+			// A marker with nothing behind it runs to the end of the line.
+			return std::string("/L3 Line Comment = ") + MARKER_POOL[Below(std::size(MARKER_POOL))];
+		case 2: {
+			std::string line = Chance(85) ? "/Delimiters = " : "/D";
+			int count = Below(5);
+			for (int i = 0; i < count; i++)
+				line += DELIMITER_POOL[Below(int(sizeof(DELIMITER_POOL)) - 1)];
+			return line;
+		}
+		case 3:
+		case 4:
+			return "/C" + std::to_string(Below(10));
+		case 5: {
+			const char* const odd[] = {"/C", "/Colors = 1,2", "/Cx", "//C1", "/L", "/X"};
+			return odd[Below(std::size(odd))];
+		}
+		default: {
+			std::string line;
+			int words = 1 + Below(5);
+			for (int i = 0; i < words; i++) {
+				if (i > 0)
+					line += Chance(10) ? "  " : " ";
+				line += KEYWORD_POOL[Below(std::size(KEYWORD_POOL))];
+			}
+			// A keyword line may not start with "/" nor be empty.
+			if (line.empty() || line[0] == '/')
+				line = "w" + line;
+			return line;
+		}
+		}
+	}
+
+	std::mt19937 fRandom;
+};
+
+struct Comparison
+{
+	std::string wordFile;
+	std::string text;
+	std::string operation;
+};
+
+void
+expect_same(const ReferenceModel& model, SyntaxColorer* colorer, const Comparison& context,
+            const std::vector<ModelRange>& expected)
+{
+	std::vector<ModelRange> came = as_model(walk(colorer));
+	if (came != expected) {
+		ADD_FAILURE() << "word file \"" << escaped(context.wordFile) << "\"\ntext \""
+		              << escaped(context.text) << "\"\n"
+		              << context.operation << "\nexpected " << describe(expected) << "\ncame     "
+		              << describe(came) << "\n(model: current group " << model.currentGroup
+		              << ", marker \"" << escaped(model.marker) << "\" "
+		              << (model.hasComment ? "on" : "off") << ")";
+	}
+}
+
+// One colorer per word file; every operation's ranges compared as the host would walk them.
+// Returns false after the first mismatch, to keep the report short.
+bool
+compare_on(LanguageImage& image, const std::string& wordFile, const std::vector<std::string>& texts,
+           std::mt19937& random)
+{
+	image.WriteWordFile(wordFile);
+	ReferenceModel model;
+	model.Load(wordFile);
+	std::unique_ptr<SyntaxColorer> colorer(image.NewColorer());
+	for (const std::string& text : texts) {
+		std::vector<ModelRange> expected;
+		model.ReparseAll(text, expected);
+		colorer->ReparseAll(text.c_str());
+		expect_same(model, colorer.get(), {wordFile, text, "ReparseAll"}, expected);
+		if (::testing::Test::HasFailure())
+			return false;
+
+		int edits = text.empty() ? 1 : 6;
+		for (int edit = 0; edit < edits; edit++) {
+			int position = std::uniform_int_distribution<int>(0, int(text.size()))(random);
+			expected.clear();
+			model.TextInserted(position, text, expected);
+			bool deleted = edit % 2 == 1;
+			if (deleted)
+				colorer->TextDeleted(position, 1, text.c_str());
+			else
+				colorer->TextInserted(position, 1, text.c_str());
+			expect_same(model, colorer.get(),
+			            {wordFile, text,
+			             std::string(deleted ? "TextDeleted" : "TextInserted") + " at " +
+			                     std::to_string(position)},
+			            expected);
+			if (::testing::Test::HasFailure())
+				return false;
+		}
+	}
+	return true;
+}
+
+class DifferentialTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		fImage.WriteColorSet(distinct_colors());
+		ASSERT_TRUE(fImage.LoadAndInit());
+	}
+
+	LanguageImage fImage;
+};
+
+TEST_F(DifferentialTest, GeneratedWordFilesAndTexts)
+{
+	std::mt19937 positions(7);
+	for (uint32_t seed = 1; seed <= 400; seed++) {
+		Generator generator(seed);
+		std::string wordFile = generator.WordFile();
+		std::vector<std::string> texts;
+		for (int i = 0; i < 6; i++)
+			texts.push_back(generator.Text());
+		if (!compare_on(fImage, wordFile, texts, positions))
+			FAIL() << "seed " << seed;
+	}
+}
+
+TEST_F(DifferentialTest, EveryPositionOfLongLines)
+{
+	// Long lines, one with a comment and strings in it, colored at every position: the
+	// faster searches must agree with the plain ones far from the line's start.
+	std::string wordFile = "/L1 Line Comment = // File Extensions = t\n/Delimiters = ()\n/C2\n"
+	                       "int For\n";
+	Generator generator(99);
+	std::string text;
+	while (text.size() < 6000) {
+		std::string piece = generator.Text();
+		for (char& c : piece) {
+			if (c == '\n')
+				c = ' ';
+		}
+		text += piece;
+	}
+	fImage.WriteWordFile(wordFile);
+	ReferenceModel model;
+	model.Load(wordFile);
+	std::unique_ptr<SyntaxColorer> colorer(fImage.NewColorer());
+
+	std::vector<ModelRange> expected;
+	model.ReparseAll(text, expected);
+	colorer->ReparseAll(text.c_str());
+	expect_same(model, colorer.get(), {wordFile, text.substr(0, 200), "ReparseAll"}, expected);
+	for (int position = 0; position <= int(text.size()) && !HasFailure(); position += 7) {
+		expected.clear();
+		model.TextInserted(position, text, expected);
+		colorer->TextInserted(position, 0, text.c_str());
+		expect_same(model, colorer.get(),
+		            {wordFile, text.substr(0, 200), "TextInserted at " + std::to_string(position)},
+		            expected);
+	}
+}
+
+TEST_F(DifferentialTest, RealWordFiles)
+{
+	// Files from a public collection: thousands of words a group, CR LF endings, Latin-1,
+	// directives of another editor. Texts are made of their own keywords.
+	std::filesystem::path folder(LEXITINT_TESTDATA_WORD_FILES);
+	if (!std::filesystem::is_directory(folder))
+		GTEST_SKIP() << "no real word files at " << folder;
+	std::mt19937 random(3);
+	int files = 0;
+	for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+		std::string wordFile = read_file(entry.path());
+		ReferenceModel model;
+		model.Load(wordFile);
+		std::vector<std::string> pool;
+		for (const auto& group : model.groups)
+			pool.insert(pool.end(), group.begin(), group.end());
+		std::vector<std::string> texts;
+		for (int t = 0; t < 4; t++) {
+			std::string text;
+			for (int piece = 0; piece < 80; piece++) {
+				int pick = std::uniform_int_distribution<int>(0, 9)(random);
+				if (pick < 5 && !pool.empty()) {
+					std::string word =
+					        pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random)];
+					if (pick == 0) {
+						for (char& c : word)
+							c = char(toupper(static_cast<unsigned char>(c)));
+					}
+					text += word;
+				} else {
+					text += TEXT_POOL[std::uniform_int_distribution<size_t>(
+					        0, std::size(TEXT_POOL) - 1)(random)];
+				}
+			}
+			texts.push_back(text);
+		}
+		SCOPED_TRACE(entry.path().string());
+		if (!compare_on(fImage, wordFile, texts, random))
+			return;
+		files++;
+	}
+	EXPECT_GT(files, 0);
+}
+
+} // namespace
