@@ -3,12 +3,11 @@
 // std::vector's. The program prints the ratios and fails when they exceed their bounds.
 #include <support/List.h>
 
+#include "../support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -43,29 +42,6 @@ AppendToVector(benchmark::State& state)
 }
 BENCHMARK(AppendToVector)->Arg(4000000)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		for (const Run& run : runs)
-			fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-		ConsoleReporter::ReportRuns(runs);
-	}
-
-	double Ratio(const std::string& large, const std::string& small) const
-	{
-		auto largeTime = fTimes.find(large);
-		auto smallTime = fTimes.find(small);
-		if (largeTime == fTimes.end() || smallTime == fTimes.end() || smallTime->second <= 0)
-			return -1;
-		return largeTime->second / smallTime->second;
-	}
-
-private:
-	std::map<std::string, double> fTimes;
-};
-
 } // namespace
 
 int
@@ -77,27 +53,10 @@ main(int argc, char** argv)
 	benchmark::Shutdown();
 
 	// 40 times the items may cost 40 times the time; twice that leaves room for the caches.
-	const struct {
-		const char* what;
-		const char* large;
-		const char* small;
-		double limit;
-	} bounds[] = {
-			{"4 M appends against 100 K (40x the items)", "AppendWithBlockSize20/4000000",
-					"AppendWithBlockSize20/100000", 80},
-			{"4 M appends to a BList against a std::vector", "AppendWithBlockSize20/4000000",
-					"AppendToVector/4000000", 3},
-	};
-	int status = 0;
-	for (const auto& bound : bounds) {
-		double ratio = reporter.Ratio(bound.large, bound.small);
-		if (ratio < 0)
-			continue;
-		bool within = ratio <= bound.limit;
-		printf("%s: %.2fx (bound %.0fx) %s\n", bound.what, ratio, bound.limit,
-				within ? "ok" : "TOO SLOW");
-		if (!within)
-			status = 1;
-	}
-	return status;
+	return reporter.CheckBounds({
+	        {"4 M appends against 100 K (40x the items)", "AppendWithBlockSize20/4000000",
+	         "AppendWithBlockSize20/100000", 80},
+	        {"4 M appends to a BList against a std::vector", "AppendWithBlockSize20/4000000",
+	         "AppendToVector/4000000", 3},
+	});
 }
