@@ -51,7 +51,6 @@ public:
 
 	int32 CountNames(type_code type) const;
 	bool IsEmpty() const;
-	bool IsSystem() const;
 	bool IsReply() const;
 	void PrintToStream() const;
 
@@ -76,7 +75,6 @@ public:
 	BPoint DropPoint(BPoint* offset = nullptr) const;
 	// There is no synchronous send in this kit, so no sender ever waits for a reply.
 	bool IsSourceWaiting() const;
-	bool IsSourceRemote() const;
 	BMessenger ReturnAddress() const;
 	const BMessage* Previous() const;
 	// Posts a copy of reply to the reply target (B_BAD_PORT_ID when there is none, or it is
