@@ -142,10 +142,6 @@ CleanupRun::_RunProgram()
 	char* arguments[] = {fProgramPath.data(), quietOption, modifyOption, fTemporaryPath.data(),
 	                     nullptr};
 
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
 	// A group of its own lets a hung program be ended together with anything it started.
 	posix_spawnattr_t attributes;
 	posix_spawnattr_init(&attributes);
@@ -153,10 +149,8 @@ CleanupRun::_RunProgram()
 	posix_spawnattr_setpgroup(&attributes, 0);
 
 	pid_t child = -1;
-	int error =
-	        posix_spawn(&child, fProgramPath.c_str(), &actions, &attributes, arguments, environ);
+	int error = posix_spawn(&child, fProgramPath.c_str(), nullptr, &attributes, arguments, environ);
 	posix_spawnattr_destroy(&attributes);
-	posix_spawn_file_actions_destroy(&actions);
 
 	// A program that cannot be started leaves the file as written.
 	if (error != 0)
