@@ -12,6 +12,26 @@
 static const uint32 KNOWN_FLAGS =
         B_ACCESS_MODE_MASK | B_FAIL_IF_EXISTS | B_CREATE_FILE | B_ERASE_FILE | B_OPEN_AT_END;
 
+// Writes everything, looping over short writes (a full disk reports them one at a time), at
+// `position` or, when it is negative, at the file position. The bytes written before an error
+// are reported rather than the error.
+static ssize_t
+write_fully(int fd, const void* buffer, size_t size, off_t position)
+{
+	size_t done = 0;
+	while (done < size) {
+		const char* from = (const char*)buffer + done;
+		ssize_t count = position < 0 ? write(fd, from, size - done)
+		                             : pwrite(fd, from, size - done, position + (off_t)done);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			return done > 0 ? (ssize_t)done : count < 0 ? status_from_errno(errno) : B_IO_ERROR;
+		done += (size_t)count;
+	}
+	return (ssize_t)done;
+}
+
 BFile::BFile() = default;
 
 BFile::BFile(const char* path, uint32 openMode)
@@ -117,12 +137,9 @@ BFile::IsWritable() const
 ssize_t
 BFile::Read(void* buffer, size_t size)
 {
-	if (InitCheck() != B_OK)
-		return InitCheck();
-	if (buffer == nullptr && size > 0)
-		return B_BAD_VALUE;
-	if (!IsReadable())
-		return B_NOT_ALLOWED;
+	status_t status = _CheckAccess(buffer, size, READING);
+	if (status != B_OK)
+		return status;
 	ssize_t count;
 	do
 		count = read(_Descriptor(), buffer, size);
@@ -130,38 +147,21 @@ BFile::Read(void* buffer, size_t size)
 	return count < 0 ? status_from_errno(errno) : count;
 }
 
-// Loops over short writes (a full disk reports them one at a time); the bytes written
-// before an error are reported rather than the error.
 ssize_t
 BFile::Write(const void* buffer, size_t size)
 {
-	if (InitCheck() != B_OK)
-		return InitCheck();
-	if (buffer == nullptr && size > 0)
-		return B_BAD_VALUE;
-	if (!IsWritable())
-		return B_NOT_ALLOWED;
-	size_t done = 0;
-	while (done < size) {
-		ssize_t count = write(_Descriptor(), (const char*)buffer + done, size - done);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			return done > 0 ? (ssize_t)done : count < 0 ? status_from_errno(errno) : B_IO_ERROR;
-		done += (size_t)count;
-	}
-	return (ssize_t)done;
+	status_t status = _CheckAccess(buffer, size, WRITING);
+	return status != B_OK ? status : write_fully(_Descriptor(), buffer, size, -1);
 }
 
 ssize_t
 BFile::ReadAt(off_t position, void* buffer, size_t size)
 {
-	if (InitCheck() != B_OK)
-		return InitCheck();
-	if (position < 0 || (buffer == nullptr && size > 0))
+	if (InitCheck() == B_OK && position < 0)
 		return B_BAD_VALUE;
-	if (!IsReadable())
-		return B_NOT_ALLOWED;
+	status_t status = _CheckAccess(buffer, size, READING);
+	if (status != B_OK)
+		return status;
 	ssize_t count;
 	do
 		count = pread(_Descriptor(), buffer, size, position);
@@ -172,23 +172,10 @@ BFile::ReadAt(off_t position, void* buffer, size_t size)
 ssize_t
 BFile::WriteAt(off_t position, const void* buffer, size_t size)
 {
-	if (InitCheck() != B_OK)
-		return InitCheck();
-	if (position < 0 || (buffer == nullptr && size > 0))
+	if (InitCheck() == B_OK && position < 0)
 		return B_BAD_VALUE;
-	if (!IsWritable())
-		return B_NOT_ALLOWED;
-	size_t done = 0;
-	while (done < size) {
-		ssize_t count = pwrite(_Descriptor(), (const char*)buffer + done, size - done,
-		                       position + (off_t)done);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			return done > 0 ? (ssize_t)done : count < 0 ? status_from_errno(errno) : B_IO_ERROR;
-		done += (size_t)count;
-	}
-	return (ssize_t)done;
+	status_t status = _CheckAccess(buffer, size, WRITING);
+	return status != B_OK ? status : write_fully(_Descriptor(), buffer, size, position);
 }
 
 off_t
@@ -221,6 +208,19 @@ BFile::SetSize(off_t size)
 	if (!IsWritable())
 		return B_NOT_ALLOWED;
 	return ftruncate(_Descriptor(), size) == 0 ? B_OK : status_from_errno(errno);
+}
+
+// What every read or write checks first: an open file, a buffer, and the access it needs.
+status_t
+BFile::_CheckAccess(const void* buffer, size_t size, Access access) const
+{
+	if (InitCheck() != B_OK)
+		return InitCheck();
+	if (buffer == nullptr && size > 0)
+		return B_BAD_VALUE;
+	if (access == READING ? !IsReadable() : !IsWritable())
+		return B_NOT_ALLOWED;
+	return B_OK;
 }
 
 status_t

@@ -53,6 +53,9 @@ public:
 	status_t GetSize(off_t* size) const override;
 
 private:
+	enum Access { READING, WRITING };
+	status_t _CheckAccess(const void* buffer, size_t size, Access access) const;
+
 	uint32 fMode = 0;
 };
 

@@ -210,8 +210,10 @@ BNode::GetStat(struct stat* stat) const
 	return fstat(fFd, stat) == 0 ? B_OK : status_from_errno(errno);
 }
 
-ssize_t
-BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer, size_t size)
+// What every attribute call checks first: an open node, a usable name, and for reads and
+// writes a buffer and an offset that make sense.
+status_t
+BNode::_CheckAttributeCall(const char* name, off_t offset, const void* buffer, size_t size) const
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -220,6 +222,15 @@ BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer, si
 		return status;
 	if (offset < 0 || (buffer == nullptr && size > 0))
 		return B_BAD_VALUE;
+	return B_OK;
+}
+
+ssize_t
+BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer, size_t size)
+{
+	status_t status = _CheckAttributeCall(name, offset, buffer, size);
+	if (status != B_OK)
+		return status;
 	type_code storedType;
 	std::vector<uint8> value;
 	status = load_typed(fFd, name, &storedType, &value);
@@ -272,22 +283,16 @@ BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buf
 status_t
 BNode::RemoveAttr(const char* name)
 {
-	if (fStatus != B_OK)
-		return fStatus;
-	status_t status = check_name(name);
+	status_t status = _CheckAttributeCall(name, 0, nullptr, 0);
 	return status != B_OK ? status : remove_value(fFd, name);
 }
 
 status_t
 BNode::GetAttrInfo(const char* name, attr_info* info)
 {
-	if (fStatus != B_OK)
-		return fStatus;
-	status_t status = check_name(name);
+	status_t status = _CheckAttributeCall(name, 0, info, sizeof(*info));
 	if (status != B_OK)
 		return status;
-	if (info == nullptr)
-		return B_BAD_VALUE;
 	type_code type;
 	std::vector<uint8> value;
 	status = load_typed(fFd, name, &type, &value);

@@ -69,6 +69,9 @@ protected:
 	int _Descriptor() const { return fFd; }
 
 private:
+	status_t _CheckAttributeCall(const char* name, off_t offset, const void* buffer,
+	                             size_t size) const;
+
 	int fFd = -1;
 	status_t fStatus = B_NO_INIT;
 };

@@ -1,6 +1,24 @@
 // BStatable: the questions answered from one stat of the object.
 #include <storage/Statable.h>
 
+namespace {
+
+// Stats `object` and hands the result to `read`, which fills the caller's `out`.
+template <typename Value, typename Reader>
+status_t
+stat_field(const BStatable& object, Value* out, Reader read)
+{
+	if (out == nullptr)
+		return B_BAD_VALUE;
+	struct stat info;
+	status_t status = object.GetStat(&info);
+	if (status == B_OK)
+		*out = read(info);
+	return status;
+}
+
+} // namespace
+
 bool
 BStatable::IsFile() const
 {
@@ -25,49 +43,27 @@ BStatable::IsSymLink() const
 status_t
 BStatable::GetSize(off_t* size) const
 {
-	if (size == nullptr)
-		return B_BAD_VALUE;
-	struct stat info;
-	status_t status = GetStat(&info);
-	if (status == B_OK)
-		*size = info.st_size;
-	return status;
+	return stat_field(*this, size, [](const struct stat& info) { return info.st_size; });
 }
 
 status_t
 BStatable::GetModificationTime(time_t* modificationTime) const
 {
-	if (modificationTime == nullptr)
-		return B_BAD_VALUE;
-	struct stat info;
-	status_t status = GetStat(&info);
-	if (status == B_OK)
-		*modificationTime = info.st_mtime;
-	return status;
+	return stat_field(*this, modificationTime,
+	                  [](const struct stat& info) { return info.st_mtime; });
 }
 
 status_t
 BStatable::GetPermissions(mode_t* permissions) const
 {
-	if (permissions == nullptr)
-		return B_BAD_VALUE;
-	struct stat info;
-	status_t status = GetStat(&info);
-	if (status == B_OK)
-		*permissions = info.st_mode & 07777;
-	return status;
+	return stat_field(*this, permissions,
+	                  [](const struct stat& info) { return (mode_t)(info.st_mode & 07777); });
 }
 
 status_t
 BStatable::GetOwner(uid_t* owner) const
 {
-	if (owner == nullptr)
-		return B_BAD_VALUE;
-	struct stat info;
-	status_t status = GetStat(&info);
-	if (status == B_OK)
-		*owner = info.st_uid;
-	return status;
+	return stat_field(*this, owner, [](const struct stat& info) { return info.st_uid; });
 }
 
 status_t

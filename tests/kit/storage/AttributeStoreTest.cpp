@@ -3,7 +3,9 @@
 #include <storage/AttributeStore.h>
 #include <storage/Node.h>
 
-#include "ScratchFolder.h"
+// The kit tests share one scratch folder helper.
+#include "../app/AppTestSupport.h"
+#include "ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

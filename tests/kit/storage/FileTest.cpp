@@ -2,7 +2,8 @@
 #include <storage/Entry.h>
 #include <storage/File.h>
 
-#include "ScratchFolder.h"
+// The kit tests share one scratch folder helper.
+#include "../app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 

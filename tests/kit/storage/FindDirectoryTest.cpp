@@ -2,7 +2,9 @@
 #include <storage/FindDirectory.h>
 #include <storage/Path.h>
 
-#include "ScratchFolder.h"
+// The kit tests share one scratch folder helper.
+#include "../app/AppTestSupport.h"
+#include "ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include <storage/File.h>
 #include <storage/Node.h>
 
-#include "ScratchFolder.h"
+// The kit tests share one scratch folder helper.
+#include "../app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 

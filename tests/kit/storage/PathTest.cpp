@@ -2,7 +2,8 @@
 #include <storage/Entry.h>
 #include <storage/Path.h>
 
-#include "ScratchFolder.h"
+// The kit tests share one scratch folder helper.
+#include "../app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
