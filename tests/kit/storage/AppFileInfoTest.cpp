@@ -15,18 +15,19 @@
 
 // This test program declares a record of its own, so its own file is a real image holding one.
 DECLARE_IMAGE_METADATA("application/x-vnd.Quillet-KitTests", 3, 1, 4, "KitTests 3.1.4",
-	"KitTests 3.1.4, the long version text");
+                       "KitTests 3.1.4, the long version text");
 
 namespace {
 
 // A small ELF file of either class and byte order: a null section, the section names, and
 // one section holding the given bytes.
-class ElfBuilder {
+class ElfBuilder
+{
 public:
 	ElfBuilder(bool is64, bool bigEndian) : fIs64(is64), fBigEndian(bigEndian) {}
 
 	std::string Build(const std::string& payload, const std::string& sectionName,
-		uint32 sectionType = SHT_PROGBITS) const
+	                  uint32 sectionType = SHT_PROGBITS) const
 	{
 		const size_t headerSize = fIs64 ? 64 : 52;
 		const size_t entrySize = fIs64 ? 64 : 40;
@@ -88,7 +89,7 @@ public:
 
 private:
 	void Section(std::string& file, size_t at, uint32 name, uint32 type, uint64 offset,
-		uint64 size) const
+	             uint64 size) const
 	{
 		Put(file, at, 4, name);
 		Put(file, at + 4, 4, type);
@@ -103,8 +104,11 @@ private:
 std::string
 record(const char* signature = "application/x-vnd.Example", uint32 major = 1)
 {
-	image_metadata metadata = {{'Q', 'I', 'M', 'G', 'M', 'E', 'T', 'A'}, IMAGE_METADATA_VERSION,
-		IMAGE_METADATA_SIZE, "", {major, 2, 3, 0, 0, "short", "long"}};
+	image_metadata metadata = {{'Q', 'I', 'M', 'G', 'M', 'E', 'T', 'A'},
+	                           IMAGE_METADATA_VERSION,
+	                           IMAGE_METADATA_SIZE,
+	                           "",
+	                           {major, 2, 3, 0, 0, "short", "long"}};
 	strncpy(metadata.signature, signature, sizeof(metadata.signature) - 1);
 	return std::string(reinterpret_cast<const char*>(&metadata), sizeof(metadata));
 }
@@ -187,72 +191,72 @@ TEST(AppFileInfoTest, NoFileOrNoImage)
 	EXPECT_EQ(info.GetSignature(nullptr), B_BAD_VALUE);
 }
 
-struct Corruption {
+struct Corruption
+{
 	const char* name;
 	std::function<void(const ElfBuilder&, std::string&)> damage;
 	status_t expected;
 };
 
 const Corruption CORRUPTIONS[] = {
-	{"another magic", [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA")] = 'X'; },
-		B_BAD_DATA},
-	{"another format version",
-		[](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + 8] = 2; }, B_BAD_DATA},
-	{"another record size",
-		[](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + 12] = 1; }, B_BAD_DATA},
-	{"a signature without its NUL",
-		[](const ElfBuilder&, std::string& f) {
-			f.replace(f.find("QIMGMETA") + 16, IMAGE_SIGNATURE_LENGTH,
-				std::string(IMAGE_SIGNATURE_LENGTH, 'a'));
-		},
-		B_BAD_DATA},
-	{"a long text without its NUL",
-		[](const ElfBuilder&, std::string& f) {
-			f.replace(f.find("QIMGMETA") + 356, IMAGE_LONG_INFO_LENGTH,
-				std::string(IMAGE_LONG_INFO_LENGTH, 'a'));
-		},
-		B_BAD_DATA},
-	{"a section shorter than the record",
-		[](const ElfBuilder& b, std::string& f) {
-			b.Put(f, b.SectionEntry(f, 2) + b.SizeField(), b.Word(), IMAGE_METADATA_SIZE - 1);
-		},
-		B_BAD_DATA},
-	{"a section that runs past the file",
-		[](const ElfBuilder& b, std::string& f) {
-			b.Put(f, b.SectionEntry(f, 2) + b.OffsetField(), b.Word(), f.size() - 10);
-		},
-		B_BAD_DATA},
-	{"a section offset that wraps around",
-		[](const ElfBuilder& b, std::string& f) {
-			b.Put(f, b.SectionEntry(f, 2) + b.OffsetField(), b.Word(), ~uint64(0) - 100);
-		},
-		B_BAD_DATA},
-	{"a section table past the file",
-		[](const ElfBuilder& b, std::string& f) {
-			b.Put(f, b.SectionTableField(), b.Word(), f.size() + 1000);
-		},
-		B_BAD_DATA},
-	{"section entries too small",
-		[](const ElfBuilder& b, std::string& f) { b.Put(f, b.EntrySizeField(), 2, 10); },
-		B_BAD_DATA},
-	{"more sections than the file holds",
-		[](const ElfBuilder& b, std::string& f) { b.Put(f, b.EntrySizeField() + 2, 2, 0xfff0); },
-		B_BAD_DATA},
-	{"a names index past the sections",
-		[](const ElfBuilder& b, std::string& f) { b.Put(f, b.EntrySizeField() + 4, 2, 7); },
-		B_BAD_DATA},
-	{"names in a section that holds no names",
-		[](const ElfBuilder& b, std::string& f) { b.Put(f, b.EntrySizeField() + 4, 2, 2); },
-		B_BAD_DATA},
-	{"a name outside the names section",
-		[](const ElfBuilder& b, std::string& f) {
-			b.Put(f, b.SectionEntry(f, 2), 4, 100000);
-		},
-		B_ENTRY_NOT_FOUND},
-	{"no section table at all",
-		[](const ElfBuilder& b, std::string& f) { b.Put(f, b.SectionTableField(), b.Word(), 0); },
-		B_ENTRY_NOT_FOUND},
-	{"an unknown class", [](const ElfBuilder&, std::string& f) { f[EI_CLASS] = 9; }, B_BAD_DATA},
+        {"another magic", [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA")] = 'X'; },
+         B_BAD_DATA},
+        {"another format version",
+         [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + 8] = 2; }, B_BAD_DATA},
+        {"another record size",
+         [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + 12] = 1; }, B_BAD_DATA},
+        {"a signature without its NUL",
+         [](const ElfBuilder&, std::string& f) {
+	         f.replace(f.find("QIMGMETA") + 16, IMAGE_SIGNATURE_LENGTH,
+	                   std::string(IMAGE_SIGNATURE_LENGTH, 'a'));
+         },
+         B_BAD_DATA},
+        {"a long text without its NUL",
+         [](const ElfBuilder&, std::string& f) {
+	         f.replace(f.find("QIMGMETA") + 356, IMAGE_LONG_INFO_LENGTH,
+	                   std::string(IMAGE_LONG_INFO_LENGTH, 'a'));
+         },
+         B_BAD_DATA},
+        {"a section shorter than the record",
+         [](const ElfBuilder& b, std::string& f) {
+	         b.Put(f, b.SectionEntry(f, 2) + b.SizeField(), b.Word(), IMAGE_METADATA_SIZE - 1);
+         },
+         B_BAD_DATA},
+        {"a section that runs past the file",
+         [](const ElfBuilder& b, std::string& f) {
+	         b.Put(f, b.SectionEntry(f, 2) + b.OffsetField(), b.Word(), f.size() - 10);
+         },
+         B_BAD_DATA},
+        {"a section offset that wraps around",
+         [](const ElfBuilder& b, std::string& f) {
+	         b.Put(f, b.SectionEntry(f, 2) + b.OffsetField(), b.Word(), ~uint64(0) - 100);
+         },
+         B_BAD_DATA},
+        {"a section table past the file",
+         [](const ElfBuilder& b, std::string& f) {
+	         b.Put(f, b.SectionTableField(), b.Word(), f.size() + 1000);
+         },
+         B_BAD_DATA},
+        {"section entries too small",
+         [](const ElfBuilder& b, std::string& f) { b.Put(f, b.EntrySizeField(), 2, 10); },
+         B_BAD_DATA},
+        {"more sections than the file holds",
+         [](const ElfBuilder& b, std::string& f) { b.Put(f, b.EntrySizeField() + 2, 2, 0xfff0); },
+         B_BAD_DATA},
+        {"a names index past the sections",
+         [](const ElfBuilder& b, std::string& f) { b.Put(f, b.EntrySizeField() + 4, 2, 7); },
+         B_BAD_DATA},
+        {"names in a section that holds no names",
+         [](const ElfBuilder& b, std::string& f) { b.Put(f, b.EntrySizeField() + 4, 2, 2); },
+         B_BAD_DATA},
+        {"a name outside the names section",
+         [](const ElfBuilder& b, std::string& f) { b.Put(f, b.SectionEntry(f, 2), 4, 100000); },
+         B_ENTRY_NOT_FOUND},
+        {"no section table at all",
+         [](const ElfBuilder& b, std::string& f) { b.Put(f, b.SectionTableField(), b.Word(), 0); },
+         B_ENTRY_NOT_FOUND},
+        {"an unknown class", [](const ElfBuilder&, std::string& f) { f[EI_CLASS] = 9; },
+         B_BAD_DATA},
 };
 
 TEST(AppFileInfoTest, DamagedImagesAreRefused)
@@ -264,7 +268,7 @@ TEST(AppFileInfoTest, DamagedImagesAreRefused)
 			corruption.damage(builder, file);
 			BAppFileInfo info;
 			EXPECT_EQ(read_from(file, info), corruption.expected)
-				<< corruption.name << (is64 ? " (64-bit)" : " (32-bit)");
+			        << corruption.name << (is64 ? " (64-bit)" : " (32-bit)");
 			char signature[IMAGE_SIGNATURE_LENGTH];
 			EXPECT_EQ(info.GetSignature(signature), corruption.expected) << corruption.name;
 		}
@@ -278,7 +282,7 @@ TEST(AppFileInfoTest, ASectionOfAnotherNameOrKindIsNotTheRecord)
 	EXPECT_EQ(read_from(builder.Build(record(), ".quillet.other"), info), B_ENTRY_NOT_FOUND);
 	EXPECT_EQ(read_from(builder.Build(record(), ".quillet.metadata.x"), info), B_ENTRY_NOT_FOUND);
 	EXPECT_EQ(read_from(builder.Build(record(), IMAGE_METADATA_SECTION, SHT_NOBITS), info),
-		B_BAD_DATA);
+	          B_BAD_DATA);
 }
 
 TEST(AppFileInfoTest, EveryTruncationIsAnError)
