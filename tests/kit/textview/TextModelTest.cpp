@@ -65,15 +65,17 @@ ExpectRunsMatch(const StyleRunList& runs, const std::vector<uint32>& styles, int
 	for (int32 index = 0; index < runs.CountRuns(); index++) {
 		StyleRunList::Run run = runs.RunAt(index);
 		ASSERT_EQ(run.offset, covered) << "step " << step << " " << RunsText(runs);
-		if (index > 0)
+		if (index > 0) {
 			ASSERT_NE(run.style, runs.RunAt(index - 1).style)
 			        << "equal neighbours not merged at step " << step << " " << RunsText(runs);
+		}
 		for (int32 offset = run.offset; offset < run.offset + run.length; offset++)
 			ASSERT_EQ(run.style, styles[offset])
 			        << "byte " << offset << " at step " << step << " " << RunsText(runs);
 		covered += run.length;
-		if (styles.size() > 0)
+		if (styles.size() > 0) {
 			ASSERT_GT(run.length, 0) << "empty run at step " << step << " " << RunsText(runs);
+		}
 	}
 	ASSERT_EQ(covered, (int32)styles.size());
 }
@@ -98,8 +100,9 @@ TEST(TextBufferTest, MatchesAStringThroughRandomEdits)
 			reference.erase(position, finish - position);
 		}
 		ASSERT_EQ(buffer.Length(), (int32)reference.size());
-		if (step % 50 == 0)
+		if (step % 50 == 0) {
 			ASSERT_EQ(std::string(buffer.Text()), reference) << "step " << step;
+		}
 		int32 probe = stream.random() % (reference.size() + 1);
 		ASSERT_EQ(buffer.ByteAt(probe), probe < (int32)reference.size() ? reference[probe] : 0);
 	}

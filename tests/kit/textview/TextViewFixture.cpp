@@ -13,8 +13,6 @@ JoinCalls(const std::vector<std::string>& calls)
 void
 TextViewWindowTest::SetUp()
 {
-	if (be_app == nullptr)
-		new BApplication("application/x-vnd.quillet-textview-tests");
 	fWindow = new BWindow(BRect(100, 100, 399, 249), "Text view test", B_DOCUMENT_WINDOW, 0);
 	fView = new RecordingTextView(BRect(0, 0, 299, 149));
 	fWindow->AddChild(fView);

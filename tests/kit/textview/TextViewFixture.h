@@ -2,7 +2,6 @@
 #ifndef _TEXT_VIEW_FIXTURE_H
 #define _TEXT_VIEW_FIXTURE_H
 
-#include <app/Application.h>
 #include <interface/TextView.h>
 #include <interface/Window.h>
 #include <testing/TestDriver.h>
