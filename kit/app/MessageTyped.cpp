@@ -55,6 +55,38 @@ FIXED_TYPE(Color, rgb_color, B_RGB_COLOR_TYPE)
 
 #undef FIXED_TYPE
 
+// The calls without an index use the first item; Has tests for an item of the type.
+#define FIRST_ITEM_CALLS(Name, FindType, ReplaceType)                                              \
+	status_t BMessage::Find##Name(const char* name, FindType value) const                          \
+	{                                                                                              \
+		return Find##Name(name, 0, value);                                                         \
+	}                                                                                              \
+	status_t BMessage::Replace##Name(const char* name, ReplaceType value)                          \
+	{                                                                                              \
+		return Replace##Name(name, 0, value);                                                      \
+	}
+#define HAS_CALL(Name, code)                                                                       \
+	bool BMessage::Has##Name(const char* name, int32 index) const                                  \
+	{                                                                                              \
+		return HasData(name, code, index);                                                         \
+	}
+
+FIRST_ITEM_CALLS(Bool, bool*, bool)
+FIRST_ITEM_CALLS(Pointer, void**, const void*)
+FIRST_ITEM_CALLS(String, const char**, const char*)
+FIRST_ITEM_CALLS(String, BString*, const BString&)
+FIRST_ITEM_CALLS(Message, BMessage*, const BMessage*)
+FIRST_ITEM_CALLS(Messenger, BMessenger*, BMessenger)
+FIRST_ITEM_CALLS(Flat, BFlattenable*, const BFlattenable*)
+HAS_CALL(Bool, B_BOOL_TYPE)
+HAS_CALL(Pointer, B_POINTER_TYPE)
+HAS_CALL(String, B_STRING_TYPE)
+HAS_CALL(Message, B_MESSAGE_TYPE)
+HAS_CALL(Messenger, B_MESSENGER_TYPE)
+
+#undef FIRST_ITEM_CALLS
+#undef HAS_CALL
+
 static_assert(sizeof(BPoint) == 8 && sizeof(BRect) == 16, "points and rects are stored whole");
 
 // A bool is one byte, 0 or 1, so that its stored form does not depend on the compiler's.
@@ -63,12 +95,6 @@ BMessage::AddBool(const char* name, bool value)
 {
 	uint8 byte = value ? 1 : 0;
 	return AddData(name, B_BOOL_TYPE, &byte, 1, true);
-}
-
-status_t
-BMessage::FindBool(const char* name, bool* value) const
-{
-	return FindBool(name, 0, value);
 }
 
 status_t
@@ -84,22 +110,10 @@ BMessage::FindBool(const char* name, int32 index, bool* value) const
 }
 
 status_t
-BMessage::ReplaceBool(const char* name, bool value)
-{
-	return ReplaceBool(name, 0, value);
-}
-
-status_t
 BMessage::ReplaceBool(const char* name, int32 index, bool value)
 {
 	uint8 byte = value ? 1 : 0;
 	return _ReplaceItem(name, B_BOOL_TYPE, index, &byte, 1);
-}
-
-bool
-BMessage::HasBool(const char* name, int32 index) const
-{
-	return HasData(name, B_BOOL_TYPE, index);
 }
 
 // A pointer is only meaningful inside this process; it is stored as a 64-bit value.
@@ -108,12 +122,6 @@ BMessage::AddPointer(const char* name, const void* pointer)
 {
 	uint64 value = reinterpret_cast<uintptr_t>(pointer);
 	return AddData(name, B_POINTER_TYPE, &value, sizeof(value), true);
-}
-
-status_t
-BMessage::FindPointer(const char* name, void** pointer) const
-{
-	return FindPointer(name, 0, pointer);
 }
 
 status_t
@@ -129,22 +137,10 @@ BMessage::FindPointer(const char* name, int32 index, void** pointer) const
 }
 
 status_t
-BMessage::ReplacePointer(const char* name, const void* pointer)
-{
-	return ReplacePointer(name, 0, pointer);
-}
-
-status_t
 BMessage::ReplacePointer(const char* name, int32 index, const void* pointer)
 {
 	uint64 value = reinterpret_cast<uintptr_t>(pointer);
 	return _ReplaceItem(name, B_POINTER_TYPE, index, &value, sizeof(value));
-}
-
-bool
-BMessage::HasPointer(const char* name, int32 index) const
-{
-	return HasData(name, B_POINTER_TYPE, index);
 }
 
 // A string item holds its bytes and the terminating zero.
@@ -160,12 +156,6 @@ status_t
 BMessage::AddString(const char* name, const BString& string)
 {
 	return AddData(name, B_STRING_TYPE, string.String(), string.Length() + 1, false);
-}
-
-status_t
-BMessage::FindString(const char* name, const char** string) const
-{
-	return FindString(name, 0, string);
 }
 
 status_t
@@ -186,12 +176,6 @@ BMessage::FindString(const char* name, int32 index, const char** string) const
 }
 
 status_t
-BMessage::FindString(const char* name, BString* string) const
-{
-	return FindString(name, 0, string);
-}
-
-status_t
 BMessage::FindString(const char* name, int32 index, BString* string) const
 {
 	if (string == nullptr)
@@ -204,12 +188,6 @@ BMessage::FindString(const char* name, int32 index, BString* string) const
 }
 
 status_t
-BMessage::ReplaceString(const char* name, const char* string)
-{
-	return ReplaceString(name, 0, string);
-}
-
-status_t
 BMessage::ReplaceString(const char* name, int32 index, const char* string)
 {
 	if (string == nullptr)
@@ -218,21 +196,9 @@ BMessage::ReplaceString(const char* name, int32 index, const char* string)
 }
 
 status_t
-BMessage::ReplaceString(const char* name, const BString& string)
-{
-	return ReplaceString(name, 0, string);
-}
-
-status_t
 BMessage::ReplaceString(const char* name, int32 index, const BString& string)
 {
 	return _ReplaceItem(name, B_STRING_TYPE, index, string.String(), string.Length() + 1);
-}
-
-bool
-BMessage::HasString(const char* name, int32 index) const
-{
-	return HasData(name, B_STRING_TYPE, index);
 }
 
 // A nested message is stored flattened; Find rebuilds it.
@@ -249,12 +215,6 @@ BMessage::AddMessage(const char* name, const BMessage* message)
 }
 
 status_t
-BMessage::FindMessage(const char* name, BMessage* message) const
-{
-	return FindMessage(name, 0, message);
-}
-
-status_t
 BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 {
 	if (message == nullptr)
@@ -268,12 +228,6 @@ BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 }
 
 status_t
-BMessage::ReplaceMessage(const char* name, const BMessage* message)
-{
-	return ReplaceMessage(name, 0, message);
-}
-
-status_t
 BMessage::ReplaceMessage(const char* name, int32 index, const BMessage* message)
 {
 	if (message == nullptr)
@@ -283,12 +237,6 @@ BMessage::ReplaceMessage(const char* name, int32 index, const BMessage* message)
 	if (status != B_OK)
 		return status;
 	return _ReplaceItem(name, B_MESSAGE_TYPE, index, flat.data(), ssize_t(flat.size()));
-}
-
-bool
-BMessage::HasMessage(const char* name, int32 index) const
-{
-	return HasData(name, B_MESSAGE_TYPE, index);
 }
 
 // A flattenable object is stored under its own type code, as it flattens itself.
@@ -316,12 +264,6 @@ BMessage::AddFlat(const char* name, const BFlattenable* object, int32 count)
 }
 
 status_t
-BMessage::FindFlat(const char* name, BFlattenable* object) const
-{
-	return FindFlat(name, 0, object);
-}
-
-status_t
 BMessage::FindFlat(const char* name, int32 index, BFlattenable* object) const
 {
 	if (object == nullptr || name == nullptr)
@@ -338,12 +280,6 @@ BMessage::FindFlat(const char* name, int32 index, BFlattenable* object) const
 	if (status != B_OK)
 		return status;
 	return object->Unflatten(type, data, size);
-}
-
-status_t
-BMessage::ReplaceFlat(const char* name, const BFlattenable* object)
-{
-	return ReplaceFlat(name, 0, object);
 }
 
 status_t
@@ -379,12 +315,6 @@ BMessage::AddMessenger(const char* name, BMessenger messenger)
 }
 
 status_t
-BMessage::FindMessenger(const char* name, BMessenger* messenger) const
-{
-	return FindMessenger(name, 0, messenger);
-}
-
-status_t
 BMessage::FindMessenger(const char* name, int32 index, BMessenger* messenger) const
 {
 	if (messenger == nullptr)
@@ -400,20 +330,8 @@ BMessage::FindMessenger(const char* name, int32 index, BMessenger* messenger) co
 }
 
 status_t
-BMessage::ReplaceMessenger(const char* name, BMessenger messenger)
-{
-	return ReplaceMessenger(name, 0, messenger);
-}
-
-status_t
 BMessage::ReplaceMessenger(const char* name, int32 index, BMessenger messenger)
 {
 	int32 tokens[3] = {messenger.fLooperToken, messenger.fHandlerToken, messenger.fPreferred};
 	return _ReplaceItem(name, B_MESSENGER_TYPE, index, tokens, sizeof(tokens));
-}
-
-bool
-BMessage::HasMessenger(const char* name, int32 index) const
-{
-	return HasData(name, B_MESSENGER_TYPE, index);
 }
