@@ -1,0 +1,238 @@
+// The alert window: its layout, the blocking and asynchronous Go, and its registration.
+#include <interface/Alert.h>
+
+#include <app/Invoker.h>
+#include <app/Message.h>
+#include <interface/AlertRegistry.h>
+#include <interface/Button.h>
+#include <interface/Screen.h>
+#include <interface/TextView.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+const uint32 ALERT_BUTTON_PRESSED = '_ALB';
+const float MARGIN = 10;
+const float BUTTON_GAP = 8;
+const float USUAL_BUTTON_WIDTH = 75;
+const float MINIMUM_WIDTH = 320;
+const float TEXT_LEFT_WITH_ICON = 52;
+
+} // namespace
+
+// What the caller of Go() waits for. It outlives the alert, which is gone when Go returns.
+struct BAlert::Outcome
+{
+	std::mutex lock;
+	std::condition_variable done;
+	bool finished = false;
+	int32 index = -1;
+};
+
+BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
+               const char* button2, button_width width, alert_type type)
+    : BWindow(BRect(0, 0, MINIMUM_WIDTH - 1, 99), title != nullptr ? title : "", B_MODAL_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_ASYNCHRONOUS_CONTROLS),
+      fTitle(title != nullptr ? title : ""), fText(text != nullptr ? text : ""),
+      fBackground(nullptr), fTextView(nullptr), fButtons{nullptr, nullptr, nullptr},
+      fButtonCount(0), fType(type), fInvoker(nullptr), fOutcome(std::make_shared<Outcome>()),
+      fRegistered(false)
+{
+	const char* labels[3] = {button0, button1, button2};
+	for (const char* label : labels) {
+		// The buttons come in order; a missing one ends the row.
+		if (label == nullptr)
+			break;
+		BMessage* message = new BMessage(ALERT_BUTTON_PRESSED);
+		message->AddInt32("which", fButtonCount);
+		fButtons[fButtonCount] = new BButton(BRect(0, 0, 10, 10), "_button_", label, message);
+		fButtonCount++;
+	}
+	_Layout(fText.c_str(), width);
+}
+
+BAlert::~BAlert()
+{
+	BPrivate::AlertRegistry::Unregister(this);
+	delete fInvoker;
+	std::lock_guard<std::mutex> guard(fOutcome->lock);
+	fOutcome->finished = true;
+	fOutcome->done.notify_all();
+}
+
+void
+BAlert::_Layout(const char* text, button_width width)
+{
+	BRect bounds = Bounds();
+	fBackground = new BPrivate::AlertView(bounds, fType);
+	AddChild(fBackground);
+
+	float buttonWidths[3] = {0, 0, 0};
+	float buttonHeight = 0;
+	float widest = 0;
+	for (int32 index = 0; index < fButtonCount; index++) {
+		float preferredWidth;
+		fButtons[index]->GetPreferredSize(&preferredWidth, &buttonHeight);
+		if (width == B_WIDTH_AS_USUAL)
+			preferredWidth = std::max(preferredWidth, USUAL_BUTTON_WIDTH);
+		buttonWidths[index] = preferredWidth;
+		widest = std::max(widest, preferredWidth);
+	}
+	float rowWidth = 0;
+	for (int32 index = 0; index < fButtonCount; index++) {
+		if (width == B_WIDTH_FROM_WIDEST)
+			buttonWidths[index] = widest;
+		rowWidth += buttonWidths[index] + (index > 0 ? BUTTON_GAP : 0);
+	}
+	float windowWidth = std::max(MINIMUM_WIDTH, rowWidth + 2 * MARGIN);
+
+	float textLeft = fType == B_EMPTY_ALERT ? MARGIN : TEXT_LEFT_WITH_ICON;
+	BRect textFrame(textLeft, MARGIN, windowWidth - 1 - MARGIN, MARGIN + 1000);
+	BRect textRect = textFrame;
+	textRect.OffsetTo(0, 0);
+	fTextView = new BTextView(textFrame, "_tv_", textRect, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	fTextView->SetViewColor(fBackground->ViewColor());
+	fTextView->SetLowColor(fBackground->ViewColor());
+	fTextView->MakeEditable(false);
+	fTextView->SetWordWrap(true);
+	fTextView->SetText(text);
+	float textHeight = std::ceil(fTextView->TextHeight(0, fTextView->CountLines() - 1));
+	fTextView->ResizeTo(textFrame.Width(), std::max(textHeight - 1, 0.0f));
+	fBackground->AddChild(fTextView);
+
+	float contentBottom = fTextView->Frame().bottom;
+	BRect icon = fBackground->IconFrame();
+	if (icon.IsValid())
+		contentBottom = std::max(contentBottom, icon.bottom);
+	float buttonTop = contentBottom + 12;
+
+	// Right-aligned, in order, so the last (default) button sits in the corner.
+	float right = windowWidth - 1 - MARGIN;
+	for (int32 index = fButtonCount - 1; index >= 0; index--) {
+		BButton* button = fButtons[index];
+		button->ResizeTo(buttonWidths[index] - 1, buttonHeight - 1);
+		button->MoveTo(right - buttonWidths[index] + 1, buttonTop);
+		right -= buttonWidths[index] + BUTTON_GAP;
+	}
+	for (int32 index = 0; index < fButtonCount; index++) {
+		fButtons[index]->SetResizingMode(B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+		fBackground->AddChild(fButtons[index]);
+	}
+	if (fButtonCount > 0)
+		fButtons[fButtonCount - 1]->MakeDefault(true);
+
+	float windowHeight = buttonTop + buttonHeight + MARGIN;
+	ResizeTo(windowWidth - 1, windowHeight - 1);
+
+	// Centred across the screen, a little above the middle, where the eye looks first.
+	BRect screen = BScreen().Frame();
+	MoveTo(std::floor(screen.left + (screen.Width() - windowWidth) / 2),
+	       std::floor(screen.top + (screen.Height() - windowHeight) / 3));
+}
+
+void
+BAlert::Show()
+{
+	BWindow::Show();
+	if (fRegistered)
+		return;
+	fRegistered = true;
+	BPrivate::AlertRegistry::Entry entry;
+	entry.window = this;
+	entry.title = fTitle;
+	entry.text = fText;
+	for (int32 index = 0; index < fButtonCount; index++) {
+		entry.labels.push_back(fButtons[index]->Label());
+		entry.buttons.push_back(fButtons[index]);
+	}
+	BPrivate::AlertRegistry::Register(entry);
+}
+
+int32
+BAlert::Go()
+{
+	std::shared_ptr<Outcome> outcome = fOutcome;
+	Show();
+	Activate();
+	std::unique_lock<std::mutex> guard(outcome->lock);
+	outcome->done.wait(guard, [&outcome] { return outcome->finished; });
+	return outcome->index;
+}
+
+status_t
+BAlert::Go(BInvoker* invoker)
+{
+	fInvoker = invoker;
+	Show();
+	Activate();
+	return B_OK;
+}
+
+void
+BAlert::MessageReceived(BMessage* message)
+{
+	if (message->what != ALERT_BUTTON_PRESSED) {
+		BWindow::MessageReceived(message);
+		return;
+	}
+	int32 index;
+	if (message->FindInt32("which", &index) == B_OK && index >= 0 && index < fButtonCount)
+		_Pressed(index);
+}
+
+void
+BAlert::_Pressed(int32 index)
+{
+	BPrivate::AlertRegistry::Unregister(this);
+	if (fInvoker != nullptr) {
+		BMessage* model = fInvoker->Message();
+		if (model != nullptr) {
+			BMessage copy(*model);
+			copy.AddInt32("which", index);
+			fInvoker->Invoke(&copy);
+		}
+	}
+	{
+		std::lock_guard<std::mutex> guard(fOutcome->lock);
+		fOutcome->index = index;
+	}
+	// The destructor wakes the caller of Go, so it returns only once the alert is gone.
+	Quit();
+}
+
+bool
+BAlert::QuitRequested()
+{
+	// Only a button ends an alert: the caller of Go is waiting for an answer.
+	return false;
+}
+
+BButton*
+BAlert::ButtonAt(int32 index) const
+{
+	if (index < 0 || index >= fButtonCount)
+		return nullptr;
+	return fButtons[index];
+}
+
+int32
+BAlert::CountButtons() const
+{
+	return fButtonCount;
+}
+
+BTextView*
+BAlert::TextView() const
+{
+	return fTextView;
+}
+
+alert_type
+BAlert::Type() const
+{
+	return fType;
+}
