@@ -165,7 +165,10 @@ BWindow::IsActive() const
 void
 BWindow::SetTitle(const char* title)
 {
-	fState->title = title != nullptr ? title : "";
+	{
+		std::lock_guard<std::mutex> guard(fState->titleLock);
+		fState->title = title != nullptr ? title : "";
+	}
 	SetName(title);
 	Display::Default()->SetSurfaceTitle(fState->surface, title);
 }

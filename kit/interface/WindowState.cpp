@@ -216,6 +216,20 @@ WindowRegistry::MessengerForSurface(int32 surface)
 	return BMessenger();
 }
 
+std::vector<std::pair<BWindow*, std::string>>
+WindowRegistry::Titles()
+{
+	Registry& registry = TheRegistry();
+	std::lock_guard<std::mutex> guard(registry.lock);
+	std::vector<std::pair<BWindow*, std::string>> titles;
+	for (BWindow* window : registry.windows) {
+		WindowState* state = window->fState;
+		std::lock_guard<std::mutex> titleGuard(state->titleLock);
+		titles.emplace_back(window, state->title);
+	}
+	return titles;
+}
+
 int32
 WindowRegistry::SurfaceOf(BWindow* window)
 {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,9 @@ public:
 	uint32 workspaces;
 	std::atomic<int32> showLevel;
 	bool everShown;
-	bool active;
+	std::atomic<bool> active;
+	// Guards `title`, which the test driver reads from other threads.
+	std::mutex titleLock;
 	std::vector<uint32> pixels;
 
 	BRect invalid;
@@ -114,6 +117,8 @@ public:
 	// A messenger to the window on a surface, made while the window cannot go away.
 	static BMessenger MessengerForSurface(int32 surface);
 	static int32 SurfaceOf(BWindow* window);
+	// The titles of the windows alive, in order of creation, read without their locks.
+	static std::vector<std::pair<BWindow*, std::string>> Titles();
 };
 
 } // namespace BPrivate

@@ -9,6 +9,7 @@
 #include <interface/WindowState.h>
 #include <kernel/OS.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -17,7 +18,7 @@ using BPrivate::DisplayEvent;
 
 namespace {
 
-uint32 sButtons = 0;
+std::atomic<uint32> sButtons{0};
 std::mutex sAlertLock;
 int64 sLastAnsweredAlert = 0;
 
@@ -224,13 +225,9 @@ TestDriver::Windows()
 BWindow*
 TestDriver::FindWindow(const char* title)
 {
-	for (BWindow* window : Windows()) {
-		if (window->Lock()) {
-			bool matches = strcmp(window->Title(), title) == 0;
-			window->Unlock();
-			if (matches)
-				return window;
-		}
+	for (const auto& entry : BPrivate::WindowRegistry::Titles()) {
+		if (entry.second == title)
+			return entry.first;
 	}
 	return nullptr;
 }
