@@ -28,6 +28,8 @@ protected:
 		ASSERT_EQ(symlink("nowhere", (fBase + "/dangling").c_str()), 0);
 		ASSERT_EQ(symlink("dir", (fBase + "/dirlink").c_str()), 0);
 		ASSERT_EQ(symlink("loop", (fBase + "/loop").c_str()), 0);
+		// A relative target is taken from the link's own folder, not the working folder.
+		ASSERT_EQ(symlink("../link", (fBase + "/dir/up").c_str()), 0);
 	}
 
 	ScratchFolder fFolder;
@@ -76,6 +78,23 @@ TEST_F(EntryTest, ResolvesLinksAtTheLeafOnlyWhenTraversing)
 		EXPECT_EQ(entry.IsDirectory(), row.isDirectory);
 		EXPECT_EQ(entry.IsSymLink(), row.isLink);
 	}
+}
+
+TEST_F(EntryTest, RelativePathsStartAtTheWorkingFolder)
+{
+	char* previous = getcwd(nullptr, 0);
+	ASSERT_EQ(chdir((fBase + "/dir").c_str()), 0);
+	BEntry sibling("../file");
+	BEntry here(".");
+	BEntry up("..");
+	BEntry leaf("new");
+	ASSERT_EQ(chdir(previous), 0);
+	free(previous);
+	EXPECT_EQ(std::string(sibling.Path()), fBase + "/file");
+	EXPECT_EQ(std::string(here.Path()), fBase + "/dir");
+	EXPECT_EQ(std::string(up.Path()), fBase);
+	EXPECT_EQ(std::string(leaf.Path()), fBase + "/dir/new");
+	EXPECT_FALSE(leaf.Exists());
 }
 
 TEST_F(EntryTest, BadArgumentsAndUnsetEntries)
@@ -193,7 +212,8 @@ TEST_F(EntryTest, RemoveDeletesFilesLinksAndEmptyFolders)
 	BEntry folder((fBase + "/dir").c_str());
 	EXPECT_EQ(folder.Remove(), status_from_errno(ENOTEMPTY));
 	EXPECT_TRUE(folder.Exists());
-	BEntry((fBase + "/dir/inner").c_str()).Remove();
+	EXPECT_EQ(BEntry((fBase + "/dir/inner").c_str()).Remove(), B_OK);
+	EXPECT_EQ(BEntry((fBase + "/dir/up").c_str()).Remove(), B_OK);
 	EXPECT_EQ(folder.Remove(), B_OK);
 	EXPECT_FALSE(folder.Exists());
 }
