@@ -4,6 +4,8 @@
 #include "HostOutput.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -83,14 +85,10 @@ template <typename RunWriter>
 void
 ForEachRun(const RangePainter& painter, RunWriter write)
 {
-	const std::vector<uint32>& indexes = painter.ColorIndexes();
-	size_t length = indexes.size();
-	for (size_t start = 0; start < length;) {
-		size_t end = start + 1;
-		while (end < length && indexes[end] == indexes[start])
-			end++;
-		write(start, end, indexes[start]);
-		start = end;
+	const std::vector<RangePainter::Run>& runs = painter.Runs();
+	for (size_t index = 0; index < runs.size(); index++) {
+		size_t end = index + 1 < runs.size() ? runs[index + 1].start : painter.Length();
+		write(runs[index].start, end, runs[index].colorIndex);
 	}
 }
 
@@ -153,12 +151,12 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 		output.Write("; }\n");
 	}
 	output.Write("</style>\n</head>\n<body>\n<pre>");
+	std::vector<std::string> openTags;
+	for (size_t index = 0; index < palette.size(); index++)
+		openTags.push_back("<span class=\"c" + std::to_string(index) + "\">");
 	ForEachRun(fPainter, [&](size_t start, size_t end, uint32 colorIndex) {
-		if (colorIndex != RangePainter::NO_COLOR) {
-			output.Write("<span class=\"c");
-			output.WriteDecimal(colorIndex);
-			output.Write("\">");
-		}
+		if (colorIndex != RangePainter::NO_COLOR)
+			output.Write(openTags[colorIndex]);
 		size_t plainStart = start;
 		for (size_t index = start; index < end; index++) {
 			if (SPECIAL_BYTES.html[uint8(fText[index])]) {

@@ -10,4 +10,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLET_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 
-"$build/kit/demo/kitdemo" "$@"
+"$build/kit/demo/kitdemo"
+
+# The host: its language modules, then a document coloured as the editor shows it (a sample
+# of ours unless arguments name another, for example: scripts/run.sh --format html FILE).
+[ $# -gt 0 ] || set -- "$top/host/samples/hello.c"
+"$build/quillet/quillet" languages
+"$build/quillet/quillet" color --format ansi "$@"
+echo

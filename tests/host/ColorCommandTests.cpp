@@ -35,8 +35,14 @@ TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 	        // Bytes behind a NUL are not the colorer's text: they stay uncoloured.
 	        {"0 9 ff0000ff\n", std::string("ab\0cd", 5), RED + "ab" + BLACK + "^@cd"},
 	        {"0 0 ff0000ff\n", "", ""},
-	        // Many ranges over one long stretch, the last one winning everywhere.
-	        {"0 3 00ff00ff\n0 3 ff0000ff\n1 2 0000ffff\n0 3 00ff00ff\n", "abcd", GREEN + "abcd"},
+	        // Ranges that cover the text many times over are painted from the last one back;
+	        // the same ranges on a longer text are painted one over the other. Both agree.
+	        {"0 3 ff0000ff\n0 3 00ff00ff\n0 3 0000ffff\n0 3 ff0000ff\n1 2 00ff00ff\n", "abcd",
+	         RED + "a" + GREEN + "bc" + RED + "d"},
+	        {"0 3 ff0000ff\n0 3 00ff00ff\n0 3 0000ffff\n0 3 ff0000ff\n1 2 00ff00ff\n", "abcdefgh",
+	         RED + "a" + GREEN + "bc" + RED + "d" + BLACK + "efgh"},
+	        {"0 7 ff0000ff\n2 7 00ff00ff\n4 7 0000ffff\n6 7 00ff00ff\n0 0 0000ffff\n", "abcdefgh",
+	         BLUE + "a" + RED + "b" + GREEN + "cd" + BLUE + "ef" + GREEN + "gh"},
 	};
 	for (const PaintCase& row : cases) {
 		std::filesystem::remove_all(fLanguages);
