@@ -3,6 +3,7 @@
 
 #include <app/Looper.h>
 #include <app/Message.h>
+#include <app/MessagePrivate.h>
 #include <app/Messenger.h>
 #include <kernel/OS.h>
 
@@ -361,4 +362,42 @@ TEST(Looper, ReplyGoesToTheGivenHandler)
 	ASSERT_TRUE(WaitUntil([&] { return answerer->fReplied.load() == B_BAD_PORT_ID; }));
 	QuitFromHere(answerer);
 	QuitFromHere(asker);
+}
+
+TEST(Looper, ADroppedMessageKnowsWhereAndAnswersItsSource)
+{
+	class DropTarget : public BLooper
+	{
+	public:
+		void MessageReceived(BMessage* message) override
+		{
+			fDropped = message->WasDropped();
+			fPoint = message->DropPoint(&fOffset);
+			fReplied = message->SendReply(B_COPY_TARGET);
+		}
+		std::atomic<bool> fDropped{false};
+		BPoint fPoint, fOffset;
+		std::atomic<status_t> fReplied{1};
+	};
+	auto* target = new DropTarget;
+	target->Run();
+	auto* source = new RecordingLooper;
+	source->Run();
+
+	BMessage dragged(B_PASTE);
+	dragged.AddString("text/plain", "#FF0000");
+	EXPECT_FALSE(dragged.WasDropped());
+	BMessage copy(dragged);
+	MessagePrivate::SetDropped(&copy, BPoint(100, 50), BPoint(3, 4));
+	ASSERT_EQ(BMessenger(target).SendMessage(&copy, BMessenger(source)), B_OK);
+
+	ASSERT_TRUE(WaitUntil([&] { return source->Count() == 1; }));
+	EXPECT_EQ(source->fWhats.front(), uint32(B_COPY_TARGET));
+	EXPECT_EQ(target->fReplied.load(), B_OK);
+	ASSERT_TRUE(target->Lock());
+	EXPECT_TRUE(target->fDropped);
+	EXPECT_EQ(target->fPoint, BPoint(100, 50));
+	EXPECT_EQ(target->fOffset, BPoint(3, 4));
+	target->Quit();
+	QuitFromHere(source);
 }
