@@ -26,7 +26,7 @@ BView::GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue)
 		BMessageQueue* queue = fWindow->MessageQueue();
 		queue->Lock();
 		for (int32 index = 0;; index++) {
-			BMessage* message = queue->FindMessage(index);
+			BMessage* message = queue->MessageAt(index);
 			if (message == nullptr || message->what == B_MOUSE_DOWN)
 				break;
 			if (message->what != B_MOUSE_MOVED && message->what != B_MOUSE_UP)
