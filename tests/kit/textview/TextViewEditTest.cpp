@@ -182,6 +182,20 @@ TEST_F(TextViewEditTest, TheMouseSelects)
 	Idle();
 	EXPECT_EQ(selection(), std::make_pair(17, 17));
 
+	// Shift-click extends from where the selection was anchored; holding shift is a key
+	// event whose modifiers the clicks after it carry.
+	TestDriver::Click(screen(start));
+	TestDriver::KeyDown(B_ESCAPE, B_SHIFT_KEY);
+	TestDriver::Click(screen(end));
+	TestDriver::KeyUp(B_ESCAPE, 0);
+	Idle();
+	EXPECT_EQ(selection(), std::make_pair(2, 17));
+
+	// A double click selects the word under the pointer.
+	TestDriver::Click(screen(end), B_PRIMARY_MOUSE_BUTTON, 2);
+	Idle();
+	EXPECT_EQ(selection(), std::make_pair(11, 17));
+
 	// Typing replaces what the mouse selected.
 	TestDriver::Drag(screen(start), screen(lineTwo));
 	Idle();
