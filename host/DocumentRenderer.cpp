@@ -105,9 +105,17 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 {
 	const std::vector<rgb_color>& palette = fPainter.Palette();
 	WriteAnsiColor(output, 48, fBackground);
+	bool colorWritten = false;
+	rgb_color lastColor = BLACK;
 	ForEachRun(fPainter, [&](size_t start, size_t end, uint32 colorIndex) {
-		WriteAnsiColor(output, 38,
-		               colorIndex == RangePainter::NO_COLOR ? BLACK : palette[colorIndex]);
+		rgb_color color = colorIndex == RangePainter::NO_COLOR ? BLACK : palette[colorIndex];
+		// Colours that differ only in alpha look the same on a terminal.
+		if (!colorWritten || color.red != lastColor.red || color.green != lastColor.green ||
+		    color.blue != lastColor.blue) {
+			WriteAnsiColor(output, 38, color);
+			colorWritten = true;
+			lastColor = color;
+		}
 		size_t plainStart = start;
 		for (size_t index = start; index < end; index++) {
 			uint8 byte = fText[index];

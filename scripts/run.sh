@@ -14,7 +14,13 @@ cmake --build "$build" -j "$jobs"
 
 # The host: its language modules, then a document coloured as the editor shows it (a sample
 # of ours unless arguments name another, for example: scripts/run.sh --format html FILE).
+# The demonstration's colours go to a settings folder of its own, not the user's.
 [ $# -gt 0 ] || set -- "$top/host/samples/hello.c"
-"$build/quillet/quillet" languages
-"$build/quillet/quillet" color --format ansi "$@"
+quillet="$build/quillet/quillet"
+settings=$(mktemp -d "${TMPDIR:-/tmp}/quillet-run-XXXXXX")
+trap 'rm -rf "$settings"' EXIT
+export XDG_CONFIG_HOME="$settings"
+"$quillet" languages
+"$quillet" colors C Comment=2e8b57ff String=b22222ff 1=0000c0ff 2=8b008bff 3=a0522dff
+"$quillet" color --format ansi "$@"
 echo

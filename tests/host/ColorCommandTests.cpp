@@ -35,6 +35,8 @@ TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 	        // Bytes behind a NUL are not the colorer's text: they stay uncoloured.
 	        {"0 9 ff0000ff\n", std::string("ab\0cd", 5), RED + "ab" + BLACK + "^@cd"},
 	        {"0 0 ff0000ff\n", "", ""},
+	        // Colours that differ only in alpha, and uncoloured bytes, all show as one black.
+	        {"0 1 000000ff\n2 2 00000000\n", "abcd", BLACK + "abcd"},
 	        // Ranges that cover the text many times over are painted from the last one back;
 	        // the same ranges on a longer text are painted one over the other. Both agree.
 	        {"0 3 ff0000ff\n0 3 00ff00ff\n0 3 0000ffff\n0 3 ff0000ff\n1 2 00ff00ff\n", "abcd",
