@@ -109,6 +109,7 @@ TEST_F(RangesCommandTest, LexitintRangesOfASmallText)
 	InstallLexitint("C", "File Extensions = c\n/L Line Comment = // \n/C1\nint\n");
 	std::string document = WriteDocument("sample.c", "x int y\n");
 	std::string binary = WriteDocument("binary.c", std::string("ab\0int\n", 7));
+	std::string empty = WriteDocument("empty.c", "");
 	const std::vector<RangesCase> cases = {
 	        {{document}, 0, "0 0 0 0 0 0\n1 4 0 0 0 0\n7 6 0 0 0 0\n"},
 	        {{"--at", "6", document}, 0, "5 6 0 0 0 0\n"},
@@ -116,6 +117,9 @@ TEST_F(RangesCommandTest, LexitintRangesOfASmallText)
 	        // The colorer's text ends at the first NUL byte, and so do the positions.
 	        {{binary}, 0, "0 2 0 0 0 0\n"},
 	        {{"--at", "3", binary}, 2, ""},
+	        {{empty}, 0, ""},
+	        {{"--at", "0", empty}, 0, "0 0 0 0 0 0\n"},
+	        {{"--at", "1", empty}, 2, ""},
 	};
 	RunCases(cases, [&](const std::vector<std::string>& options) {
 		std::vector<std::string> arguments = {"ranges", "--languages", fLanguages};
