@@ -249,13 +249,9 @@ BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer, si
 ssize_t
 BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buffer, size_t size)
 {
-	if (fStatus != B_OK)
-		return fStatus;
-	status_t status = check_name(name);
+	status_t status = _CheckAttributeCall(name, offset, buffer, size);
 	if (status != B_OK)
 		return status;
-	if (offset < 0 || (buffer == nullptr && size > 0))
-		return B_BAD_VALUE;
 	if ((uint64)offset > B_ATTR_MAX_SIZE || size > B_ATTR_MAX_SIZE - (size_t)offset)
 		return B_FILE_TOO_LARGE;
 
