@@ -37,7 +37,8 @@ const char* const ToolCommand::USAGE =
         "\n"
         "  --tools DIR         the folder of tool images (default: Tools beside quillet)\n"
         "  --stdout            write the text after the tool to standard output, FILE untouched\n"
-        "  --info              show the tool's menu title, title, shortcut key and position\n"
+        "  --info              show the tool's menu title, title, shortcut key and position,\n"
+        "                      a line each: the label, a tab and the value\n"
         "  --set-shortcut KEY  store KEY, one byte, as the tool's shortcut key\n"
         "  --set-position N    store N (0 to 4294967295) as the tool's menu position\n";
 
