@@ -33,6 +33,10 @@ enum {
 // Subclasses. DispatchMessage is virtual. LoopStarted() runs on the looper's thread, locked,
 // before the first message; LoopEnding() runs there, locked, after the last one and before
 // the looper is deleted. QuitRequested() answers B_QUIT_REQUESTED.
+//
+// The priority and port capacity are taken for the API's sake: every looper thread runs at
+// the normal priority, and the queue grows as needed, so posting never blocks. A message
+// added straight to MessageQueue() waits for the next post to wake the looper.
 class BLooper : public BHandler
 {
 public:

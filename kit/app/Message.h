@@ -24,7 +24,8 @@ class BString;
 //
 // Errors of the Add/Find/Replace family: B_BAD_VALUE for a null name or argument,
 // B_NAME_NOT_FOUND for a missing field, B_BAD_TYPE when the field holds another type,
-// B_BAD_INDEX for an item index out of range.
+// B_BAD_INDEX for an item index out of range, B_BAD_DATA when raw data added under a
+// typed code does not have that type's form (a short colour, an unterminated string).
 class BMessage
 {
 public:
