@@ -82,7 +82,8 @@ enum {
 };
 
 // Resizing modes: which of the parent's edges each of the view's edges follows when the
-// parent's size changes. Four bits per edge: left, top, right, bottom from the high bits.
+// parent's size changes. Four bits per edge: top, left, bottom, right from the high bits, so
+// that B_FOLLOW_LEFT | B_FOLLOW_TOP is 0x1212 as stored resizing modes expect.
 enum {
 	_VIEW_TOP_ = 1,
 	_VIEW_LEFT_ = 2,
@@ -92,7 +93,13 @@ enum {
 };
 
 #define _rule_(left, top, right, bottom)                                                           \
-	(((uint32)(left) << 12) | ((uint32)(top) << 8) | ((uint32)(right) << 4) | (uint32)(bottom))
+	(((uint32)(top) << 12) | ((uint32)(left) << 8) | ((uint32)(bottom) << 4) | (uint32)(right))
+
+// The rule of one edge within a resizing mode.
+#define _rule_top_(mode) (((uint32)(mode) >> 12) & 0xf)
+#define _rule_left_(mode) (((uint32)(mode) >> 8) & 0xf)
+#define _rule_bottom_(mode) (((uint32)(mode) >> 4) & 0xf)
+#define _rule_right_(mode) ((uint32)(mode) & 0xf)
 
 enum : uint32 {
 	B_FOLLOW_NONE = 0,
@@ -109,6 +116,9 @@ enum : uint32 {
 	B_FOLLOW_TOP_BOTTOM = _rule_(0, _VIEW_TOP_, 0, _VIEW_BOTTOM_),
 	B_FOLLOW_V_CENTER = _rule_(0, _VIEW_CENTER_, 0, _VIEW_CENTER_),
 };
+
+static_assert((B_FOLLOW_LEFT | B_FOLLOW_TOP) == 0x1212, "the platform's resizing mode values");
+static_assert(B_FOLLOW_ALL_SIDES == 0x1234, "the platform's resizing mode values");
 
 // View flags.
 enum : uint32 {

@@ -411,14 +411,14 @@ BView::_ParentResized(float dx, float dy)
 		return 0;
 	};
 	uint32 mode = fResizingMode;
-	float left = fFrame.left + follow((mode >> 12) & 0xf, dx, true);
-	float top = fFrame.top + follow((mode >> 8) & 0xf, dy, false);
-	float right = fFrame.right + follow((mode >> 4) & 0xf, dx, true);
-	float bottom = fFrame.bottom + follow(mode & 0xf, dy, false);
+	float left = fFrame.left + follow(_rule_left_(mode), dx, true);
+	float top = fFrame.top + follow(_rule_top_(mode), dy, false);
+	float right = fFrame.right + follow(_rule_right_(mode), dx, true);
+	float bottom = fFrame.bottom + follow(_rule_bottom_(mode), dy, false);
 	// A centred view keeps its size.
-	if (((mode >> 12) & 0xf) == _VIEW_CENTER_)
+	if (_rule_left_(mode) == _VIEW_CENTER_)
 		right = left + fFrame.Width();
-	if (((mode >> 8) & 0xf) == _VIEW_CENTER_)
+	if (_rule_top_(mode) == _VIEW_CENTER_)
 		bottom = top + fFrame.Height();
 	if (right < left)
 		right = left;
