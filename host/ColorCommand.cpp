@@ -2,11 +2,10 @@
 #include "ColorCommand.h"
 
 #include "ArgumentReader.h"
-#include "DocumentFile.h"
+#include "ColoredDocument.h"
 #include "DocumentRenderer.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
-#include "ModuleChoice.h"
 
 #include <cstring>
 
@@ -35,23 +34,20 @@ enum output_format {
 int
 ColorCommand::Main(HostContext& context, ArgumentReader& arguments)
 {
-	ModuleChoice choice;
+	ColoredDocument document;
 	output_format format = FORMAT_ANSI;
-	const char* fileName = nullptr;
 
 	Argument argument;
 	while (arguments.Next(argument)) {
+		int status;
+		if (document.ReadArgument(context, argument, arguments, status)) {
+			if (status != EXIT_SUCCEEDED)
+				return status;
+			continue;
+		}
 		std::string text(argument.text);
-		bool missingValue = false;
 		const char* value = nullptr;
-		if (choice.ReadOption(argument, arguments, missingValue)) {
-			if (missingValue)
-				return context.UsageError("%s needs a value", text.c_str());
-		} else if (argument.kind == ARGUMENT_OPERAND) {
-			if (fileName != nullptr)
-				return context.UsageError("unexpected argument '%s'", text.c_str());
-			fileName = argument.text.data();
-		} else if (text == "--format") {
+		if (text == "--format") {
 			if (!arguments.TakeValue(argument, value))
 				return context.UsageError("--format needs ansi or html");
 			if (strcmp(value, "ansi") == 0)
@@ -63,40 +59,32 @@ ColorCommand::Main(HostContext& context, ArgumentReader& arguments)
 		} else
 			return context.UsageError("unknown option '%s'", text.c_str());
 	}
-	if (fileName == nullptr)
+	if (document.FileName() == nullptr)
 		return context.UsageError("no document given");
 
-	std::string document;
-	status_t status = DocumentFile::Read(fileName, document);
-	if (status != B_OK)
-		return context.Fail("cannot read %s: %s", fileName, strerror_status(status));
-	if (document.size() > size_t(INT32_MAX))
-		return context.Fail("%s is too large to colour", fileName);
-
-	LanguageModule* module = nullptr;
-	int exitStatus = choice.Choose(context, fileName, module);
-	if (exitStatus != EXIT_SUCCEEDED)
-		return exitStatus;
-	std::unique_ptr<SyntaxColorer> colorer = module->InstantiateColorer();
-	if (colorer == nullptr)
-		return context.Fail("%s made no colorer", module->Path().c_str());
+	int status = document.Read(context);
+	if (status == EXIT_SUCCEEDED)
+		status = document.MakeColorer(context);
+	if (status != EXIT_SUCCEEDED)
+		return status;
 
 	// Bytes behind a NUL are not part of the colorer's text; they are shown uncoloured.
-	RangePainter painter(document.size(), strlen(document.c_str()));
-	colorer->ReparseAll(document.c_str());
-	colorer->InitColorGet();
+	SyntaxColorer& colorer = document.Colorer();
+	RangePainter painter(document.Bytes().size(), document.TextLength());
+	colorer.ReparseAll(document.Text());
+	colorer.InitColorGet();
 	int start;
 	int end;
 	rgb_color color;
-	while (colorer->GetColorRange(start, end, color))
+	while (colorer.GetColorRange(start, end, color))
 		painter.Add(start, end, color);
 	painter.Resolve();
 
-	DocumentRenderer renderer(document, painter, colorer->GetBackgroundColor());
+	DocumentRenderer renderer(document.Bytes(), painter, colorer.GetBackgroundColor());
 	if (format == FORMAT_ANSI)
 		renderer.WriteAnsi(context.Output());
 	else {
-		std::string title(fileName);
+		std::string title(document.FileName());
 		renderer.WriteHtml(context.Output(), title.substr(title.rfind('/') + 1));
 	}
 	return context.Finish(EXIT_SUCCEEDED);

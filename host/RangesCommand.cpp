@@ -2,13 +2,11 @@
 #include "RangesCommand.h"
 
 #include "ArgumentReader.h"
-#include "DocumentFile.h"
+#include "ColoredDocument.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
-#include "ModuleChoice.h"
 #include "PositionArgument.h"
 
-#include <cstring>
 #include <vector>
 
 const char* const RangesCommand::SUMMARY = "print the colour ranges a module gives a document";
@@ -49,24 +47,20 @@ struct Operation
 int
 RangesCommand::Main(HostContext& context, ArgumentReader& arguments)
 {
-	ModuleChoice choice;
+	ColoredDocument document;
 	std::vector<Operation> operations;
 	bool countOnly = false;
-	const char* fileName = nullptr;
 
 	Argument argument;
 	while (arguments.Next(argument)) {
+		int status;
+		if (document.ReadArgument(context, argument, arguments, status)) {
+			if (status != EXIT_SUCCEEDED)
+				return status;
+			continue;
+		}
 		std::string text(argument.text);
-		bool missingValue = false;
-		if (choice.ReadOption(argument, arguments, missingValue)) {
-			if (missingValue)
-				return context.UsageError("%s needs a value", text.c_str());
-		} else if (argument.kind == ARGUMENT_OPERAND) {
-			if (fileName != nullptr)
-				return context.UsageError("unexpected argument '%s'", text.c_str());
-			fileName = argument.text.data();
-		} else if (argument.attachedValue == nullptr &&
-		           (text == "--count" || text == "--reparse")) {
+		if (argument.attachedValue == nullptr && (text == "--count" || text == "--reparse")) {
 			if (text == "--count")
 				countOnly = true;
 			else
@@ -84,36 +78,29 @@ RangesCommand::Main(HostContext& context, ArgumentReader& arguments)
 		} else
 			return context.UsageError("unknown option '%s'", text.c_str());
 	}
-	if (fileName == nullptr)
+	if (document.FileName() == nullptr)
 		return context.UsageError("no document given");
 	if (operations.empty())
 		operations.push_back(Operation{OPERATION_REPARSE, nullptr, 0});
 
-	std::string document;
-	status_t status = DocumentFile::Read(fileName, document);
-	if (status != B_OK)
-		return context.Fail("cannot read %s: %s", fileName, strerror_status(status));
-	// The colorer sees the text up to its first NUL byte; positions must lie within it.
-	size_t textLength = strlen(document.c_str());
-	if (textLength > size_t(INT32_MAX))
-		return context.Fail("%s is too large to colour", fileName);
+	int status = document.Read(context);
+	if (status != EXIT_SUCCEEDED)
+		return status;
+	// The colorer's scans end at the text's end, so positions must lie within it.
 	for (const Operation& operation : operations) {
-		if (operation.kind != OPERATION_REPARSE && size_t(operation.position) > textLength) {
+		if (operation.kind != OPERATION_REPARSE &&
+		    size_t(operation.position) > document.TextLength()) {
 			return context.UsageError("position %s lies outside the text (0 to %zu)",
-			                          operation.positionText, textLength);
+			                          operation.positionText, document.TextLength());
 		}
 	}
+	status = document.MakeColorer(context);
+	if (status != EXIT_SUCCEEDED)
+		return status;
 
-	LanguageModule* module = nullptr;
-	int exitStatus = choice.Choose(context, fileName, module);
-	if (exitStatus != EXIT_SUCCEEDED)
-		return exitStatus;
-	std::unique_ptr<SyntaxColorer> colorer = module->InstantiateColorer();
-	if (colorer == nullptr)
-		return context.Fail("%s made no colorer", module->Path().c_str());
-
+	SyntaxColorer* colorer = &document.Colorer();
 	HostOutput& output = context.Output();
-	const char* text = document.c_str();
+	const char* text = document.Text();
 	int64 rangeCount = 0;
 	for (const Operation& operation : operations) {
 		switch (operation.kind) {

@@ -1,0 +1,60 @@
+// Reading a document and making the colorer of its module.
+#include "ColoredDocument.h"
+
+#include "ArgumentReader.h"
+#include "DocumentFile.h"
+#include "ExitStatus.h"
+#include "HostContext.h"
+
+#include <cstring>
+
+ColoredDocument::ColoredDocument() : fFileName(nullptr), fTextLength(0)
+{
+}
+
+bool
+ColoredDocument::ReadArgument(HostContext& context, const Argument& argument,
+                              ArgumentReader& arguments, int& status)
+{
+	status = EXIT_SUCCEEDED;
+	std::string text(argument.text);
+	bool missingValue = false;
+	if (fChoice.ReadOption(argument, arguments, missingValue)) {
+		if (missingValue)
+			status = context.UsageError("%s needs a value", text.c_str());
+		return true;
+	}
+	if (argument.kind != ARGUMENT_OPERAND)
+		return false;
+	if (fFileName != nullptr)
+		status = context.UsageError("unexpected argument '%s'", text.c_str());
+	else
+		fFileName = argument.text.data();
+	return true;
+}
+
+int
+ColoredDocument::Read(HostContext& context)
+{
+	status_t status = DocumentFile::Read(fFileName, fBytes);
+	if (status != B_OK)
+		return context.Fail("cannot read %s: %s", fFileName, strerror_status(status));
+	// Positions reach the colorer as int.
+	if (fBytes.size() > size_t(INT32_MAX))
+		return context.Fail("%s is too large to colour", fFileName);
+	fTextLength = strlen(fBytes.c_str());
+	return EXIT_SUCCEEDED;
+}
+
+int
+ColoredDocument::MakeColorer(HostContext& context)
+{
+	LanguageModule* module = nullptr;
+	int status = fChoice.Choose(context, fFileName, module);
+	if (status != EXIT_SUCCEEDED)
+		return status;
+	fColorer = module->InstantiateColorer();
+	if (fColorer == nullptr)
+		return context.Fail("%s made no colorer", module->Path().c_str());
+	return EXIT_SUCCEEDED;
+}

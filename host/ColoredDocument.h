@@ -1,0 +1,45 @@
+// The document that a colouring subcommand works on: its bytes, its module and one colorer.
+#ifndef _COLORED_DOCUMENT_H
+#define _COLORED_DOCUMENT_H
+
+#include "ModuleChoice.h"
+
+#include <memory>
+#include <string>
+
+// Used by the main thread only: read the arguments, then Read(), then MakeColorer(). The
+// colorer is deleted before the module that made it.
+class ColoredDocument
+{
+public:
+	ColoredDocument();
+
+	// Takes --languages DIR, --language NAME and the one document operand. Answers whether
+	// the argument was one of them; on bad usage the error is reported and status holds the
+	// exit status, EXIT_SUCCEEDED otherwise.
+	bool ReadArgument(HostContext& context, const Argument& argument, ArgumentReader& arguments,
+	                  int& status);
+	const char* FileName() const { return fFileName; }
+
+	// Reads the document's bytes; the failure reported and its exit status returned.
+	int Read(HostContext& context);
+	// Every byte of the file.
+	const std::string& Bytes() const { return fBytes; }
+	// The text a colorer sees: the bytes up to the first NUL, when there is one.
+	const char* Text() const { return fBytes.c_str(); }
+	size_t TextLength() const { return fTextLength; }
+
+	// Picks the module and makes its colorer; the failure reported and its exit status
+	// returned.
+	int MakeColorer(HostContext& context);
+	SyntaxColorer& Colorer() const { return *fColorer; }
+
+private:
+	ModuleChoice fChoice;
+	const char* fFileName;
+	std::string fBytes;
+	size_t fTextLength;
+	std::unique_ptr<SyntaxColorer> fColorer;
+};
+
+#endif // _COLORED_DOCUMENT_H
