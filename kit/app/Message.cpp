@@ -43,13 +43,29 @@ const int MAX_NESTING_DEPTH = 64;
 // the stream does not really deliver.
 const size_t STREAM_CHUNK = 64 * 1024;
 
-void
-PutUInt32(std::vector<char>& out, uint32 value)
+// Writes into a buffer already sized for the whole message.
+class Writer
 {
-	char bytes[4] = {char(value & 0xff), char((value >> 8) & 0xff), char((value >> 16) & 0xff),
-	                 char((value >> 24) & 0xff)};
-	out.insert(out.end(), bytes, bytes + 4);
-}
+public:
+	explicit Writer(char* data) : fCursor(data) {}
+
+	void PutUInt32(uint32 value)
+	{
+		char bytes[4] = {char(value & 0xff), char((value >> 8) & 0xff), char((value >> 16) & 0xff),
+		                 char((value >> 24) & 0xff)};
+		PutBytes(bytes, 4);
+	}
+
+	void PutBytes(const char* bytes, size_t count)
+	{
+		if (count > 0)
+			memcpy(fCursor, bytes, count);
+		fCursor += count;
+	}
+
+private:
+	char* fCursor;
+};
 
 uint32
 GetUInt32(const char* data)
@@ -263,24 +279,24 @@ BMessage::_FlattenInto(std::vector<char>* out) const
 	ssize_t size = FlattenedSize();
 	if (size < 0)
 		return status_t(size);
-	out->clear();
-	out->reserve(size_t(size));
-	out->insert(out->end(), FORMAT_MAGIC, FORMAT_MAGIC + 4);
-	PutUInt32(*out, uint32(size));
-	PutUInt32(*out, what);
-	PutUInt32(*out, uint32(fFields.size()));
+	out->resize(size_t(size));
+	Writer writer(out->data());
+	writer.PutBytes(FORMAT_MAGIC, 4);
+	writer.PutUInt32(uint32(size));
+	writer.PutUInt32(what);
+	writer.PutUInt32(uint32(fFields.size()));
 	for (const auto& field : fFields) {
-		PutUInt32(*out, field->type);
-		PutUInt32(*out, field->fixedSize ? FLAG_FIXED_SIZE : 0);
-		PutUInt32(*out, uint32(field->name.size() + 1));
-		out->insert(out->end(), field->name.c_str(), field->name.c_str() + field->name.size() + 1);
-		PutUInt32(*out, uint32(field->items.size()));
+		writer.PutUInt32(field->type);
+		writer.PutUInt32(field->fixedSize ? FLAG_FIXED_SIZE : 0);
+		writer.PutUInt32(uint32(field->name.size() + 1));
+		writer.PutBytes(field->name.c_str(), field->name.size() + 1);
+		writer.PutUInt32(uint32(field->items.size()));
 		if (field->fixedSize)
-			PutUInt32(*out, uint32(field->items.front().size()));
+			writer.PutUInt32(uint32(field->items.front().size()));
 		for (const auto& item : field->items) {
 			if (!field->fixedSize)
-				PutUInt32(*out, uint32(item.size()));
-			out->insert(out->end(), item.begin(), item.end());
+				writer.PutUInt32(uint32(item.size()));
+			writer.PutBytes(item.data(), item.size());
 		}
 	}
 	return B_OK;
