@@ -3,23 +3,31 @@
 // one. The program prints the ratios and fails when they exceed their bounds.
 #include <interface/TextView.h>
 
+#include "../support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
+#include <memory>
 #include <string>
 
 namespace {
 
-std::string
-SampleText(int32 length)
+const char* const SAMPLE_LINE = "int main(void) { return colour + 42; } // a comment\n";
+
+// A stylable view without word wrap holding length bytes of code-like lines.
+std::unique_ptr<BTextView>
+MakeView(int32 length)
 {
-	static const char kLine[] = "int main(void) { return colour + 42; } // a comment\n";
+	auto view = std::make_unique<BTextView>(BRect(0, 0, 399, 299), "bench", BRect(0, 0, 399, 299),
+	                                        B_FOLLOW_ALL, 0);
+	view->SetStylable(true);
+	view->SetWordWrap(false);
 	std::string text;
 	while ((int32)text.size() < length)
-		text += kLine;
+		text += SAMPLE_LINE;
 	text.resize(length);
-	return text;
+	view->SetText(text.c_str());
+	return view;
 }
 
 // The way a gradient or a colourer walks a text: each byte its own call, its own colour.
@@ -27,11 +35,8 @@ void
 RestyleEachByte(benchmark::State& state)
 {
 	int32 length = (int32)state.range(0);
-	BTextView view(BRect(0, 0, 399, 299), "bench", BRect(0, 0, 399, 299), B_FOLLOW_ALL, 0);
-	view.SetStylable(true);
-	view.SetWordWrap(false);
-	std::string text = SampleText(length);
-	view.SetText(text.c_str());
+	std::unique_ptr<BTextView> owner = MakeView(length);
+	BTextView& view = *owner;
 	BFont font(be_plain_font);
 	font.SetSize(34);
 	int32 pass = 0;
@@ -53,11 +58,8 @@ void
 TypeInTheMiddle(benchmark::State& state)
 {
 	int32 length = (int32)state.range(0);
-	BTextView view(BRect(0, 0, 399, 299), "bench", BRect(0, 0, 399, 299), B_FOLLOW_ALL, 0);
-	view.SetStylable(true);
-	view.SetWordWrap(false);
-	std::string text = SampleText(length);
-	view.SetText(text.c_str());
+	std::unique_ptr<BTextView> owner = MakeView(length);
+	BTextView& view = *owner;
 	BFont font(be_fixed_font);
 	rgb_color colors[2] = {make_color(200, 0, 0), make_color(0, 0, 200)};
 	for (int32 offset = 0; offset + 5 <= length; offset += 5)
@@ -77,29 +79,6 @@ TypeInTheMiddle(benchmark::State& state)
 }
 BENCHMARK(TypeInTheMiddle)->Arg(5 * 1024)->Arg(5 * 1024 * 1024);
 
-// Keeps each run's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		for (const Run& run : runs)
-			fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-		ConsoleReporter::ReportRuns(runs);
-	}
-	double Ratio(const std::string& large, const std::string& small) const
-	{
-		auto largeTime = fTimes.find(large);
-		auto smallTime = fTimes.find(small);
-		if (largeTime == fTimes.end() || smallTime == fTimes.end() || smallTime->second <= 0)
-			return -1;
-		return largeTime->second / smallTime->second;
-	}
-
-private:
-	std::map<std::string, double> fTimes;
-};
-
 } // namespace
 
 int
@@ -110,28 +89,11 @@ main(int argc, char** argv)
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	benchmark::Shutdown();
 
-	struct Bound
-	{
-		const char* what;
-		const char* large;
-		const char* small;
-		double limit;
-	} bounds[] = {
+	// Ten times the bytes may cost ten times the time; a little more leaves room for caches.
+	return reporter.CheckBounds({
 	        {"restyling 100 KB byte by byte against 10 KB", "RestyleEachByte/102400",
 	         "RestyleEachByte/10240", 12},
 	        {"a keystroke in 5 MB against one in 5 KB", "TypeInTheMiddle/5242880",
 	         "TypeInTheMiddle/5120", 3},
-	};
-	int status = 0;
-	for (const Bound& bound : bounds) {
-		double ratio = reporter.Ratio(bound.large, bound.small);
-		if (ratio < 0)
-			continue;
-		bool within = ratio <= bound.limit;
-		printf("%s: %.2fx (bound %.0fx) %s\n", bound.what, ratio, bound.limit,
-		       within ? "ok" : "TOO SLOW");
-		if (!within)
-			status = 1;
-	}
-	return status;
+	});
 }

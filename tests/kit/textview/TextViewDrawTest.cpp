@@ -22,18 +22,6 @@ IsDark(rgb_color color)
 	return color.red < 100 && color.green < 100 && color.blue < 100;
 }
 
-// Counts the pixels of the rectangle (view coordinates, both edges included) that match.
-int32
-CountPixels(const PixelImage& image, BRect area, bool (*matches)(rgb_color))
-{
-	int32 count = 0;
-	for (int32 y = (int32)area.top; y <= (int32)area.bottom; y++) {
-		for (int32 x = (int32)area.left; x <= (int32)area.right; x++)
-			count += matches(image.ColorAt(x, y)) ? 1 : 0;
-	}
-	return count;
-}
-
 } // namespace
 
 using TextViewDrawTest = TextViewWindowTest;
@@ -50,56 +38,37 @@ TEST_F(TextViewDrawTest, RunsAreDrawnInTheirColours)
 		rgb_color blue = {0, 0, 255, 255};
 		fView->SetFontAndColor(0, 4, &font, B_FONT_ALL, &red);
 		fView->SetFontAndColor(4, 9, &font, B_FONT_ALL, &blue);
-		float height;
-		BPoint start = fView->PointAt(0, &height);
-		BPoint middle = fView->PointAt(4);
-		BPoint end = fView->PointAt(9);
-		first = BRect(start.x, start.y, middle.x - 1, start.y + height - 1);
-		second = BRect(middle.x, start.y, end.x - 1, start.y + height - 1);
+		first = TextBox(fView, 0, 4);
+		second = TextBox(fView, 4, 9);
 	});
 	Idle();
 	PixelImage image;
 	ASSERT_EQ(TestDriver::ReadViewPixels(fView, &image), B_OK);
-	EXPECT_GT(CountPixels(image, first, IsReddish), 40);
-	EXPECT_EQ(CountPixels(image, first, IsBluish), 0);
-	EXPECT_GT(CountPixels(image, second, IsBluish), 40);
-	EXPECT_EQ(CountPixels(image, second, IsReddish), 0);
+	EXPECT_GT(CountMatching(image, first, IsReddish), 40);
+	EXPECT_EQ(CountMatching(image, first, IsBluish), 0);
+	EXPECT_GT(CountMatching(image, second, IsBluish), 40);
+	EXPECT_EQ(CountMatching(image, second, IsReddish), 0);
 	// Nothing is drawn below the only line.
 	BRect below(0, second.bottom + 2, image.Width() - 1, image.Height() - 1);
-	EXPECT_EQ(CountPixels(image, below, IsReddish) + CountPixels(image, below, IsBluish), 0);
+	EXPECT_EQ(CountMatching(image, below, IsReddish) + CountMatching(image, below, IsBluish), 0);
 }
 
 TEST_F(TextViewDrawTest, TheSelectionIsHighlighted)
 {
-	BRect selected, plain;
-	Locked([&] {
+	BRect selected = Locked([&] {
 		fView->SetText("aaaa bbbb");
-		float height;
-		BPoint start = fView->PointAt(5, &height);
-		BPoint end = fView->PointAt(9);
-		selected = BRect(start.x, start.y, end.x - 1, start.y + height - 1);
-		plain = selected.OffsetByCopy(0, height + 10);
 		fView->Select(5, 9);
+		return TextBox(fView, 5, 9);
 	});
+	// The same box below the text, where nothing is drawn.
+	BRect plain = selected.OffsetByCopy(0, selected.Height() + 10);
 	Idle();
 	PixelImage image;
 	ASSERT_EQ(TestDriver::ReadViewPixels(fView, &image), B_OK);
 	rgb_color background = Locked([&] { return fView->ViewColor(); });
-	auto isBackground = [&](rgb_color color) {
-		return color.red == background.red && color.green == background.green &&
-		       color.blue == background.blue;
-	};
-	int32 backgroundInSelection = 0;
-	int32 backgroundBelow = 0;
-	for (int32 y = (int32)selected.top; y <= (int32)selected.bottom; y++) {
-		for (int32 x = (int32)selected.left; x <= (int32)selected.right; x++) {
-			backgroundInSelection += isBackground(image.ColorAt(x, y));
-			backgroundBelow +=
-			        isBackground(image.ColorAt(x, y + (int32)(plain.top - selected.top)));
-		}
-	}
-	EXPECT_EQ(backgroundInSelection, 0);
-	EXPECT_EQ(backgroundBelow, (int32)((selected.Width() + 1) * (selected.Height() + 1)));
+	int32 pixels = (int32)((selected.Width() + 1) * (selected.Height() + 1));
+	EXPECT_EQ(image.CountColor(background, selected), 0);
+	EXPECT_EQ(image.CountColor(background, plain), pixels);
 }
 
 TEST_F(TextViewDrawTest, TheCaretShowsWhileFocusedAndEditable)
@@ -128,7 +97,7 @@ TEST_F(TextViewDrawTest, TheCaretShowsWhileFocusedAndEditable)
 		Idle();
 		PixelImage image;
 		ASSERT_EQ(TestDriver::ReadViewPixels(fView, &image), B_OK);
-		EXPECT_EQ(CountPixels(image, caret, IsDark) > 0, row.shown) << row.name;
+		EXPECT_EQ(CountMatching(image, caret, IsDark) > 0, row.shown) << row.name;
 	}
 }
 
@@ -163,5 +132,5 @@ TEST_F(TextViewDrawTest, ScrollingBringsTheOffsetIntoView)
 		return BRect(point.x, point.y - bounds.top, end.x - bounds.left - 1,
 		             point.y - bounds.top + height - 1);
 	});
-	EXPECT_GT(CountPixels(image, line, IsDark), 20);
+	EXPECT_GT(CountMatching(image, line, IsDark), 20);
 }

@@ -10,6 +10,26 @@ JoinCalls(const std::vector<std::string>& calls)
 	return joined;
 }
 
+BRect
+TextBox(BTextView* view, int32 start, int32 end)
+{
+	float height;
+	BPoint left = view->PointAt(start, &height);
+	BPoint right = view->PointAt(end);
+	return BRect(left.x, left.y, right.x - 1, left.y + height - 1);
+}
+
+int32
+CountMatching(const PixelImage& image, BRect area, const std::function<bool(rgb_color)>& matches)
+{
+	int32 count = 0;
+	for (int32 y = (int32)area.top; y <= (int32)area.bottom; y++) {
+		for (int32 x = (int32)area.left; x <= (int32)area.right; x++)
+			count += matches(image.ColorAt(x, y)) ? 1 : 0;
+	}
+	return count;
+}
+
 void
 TextViewWindowTest::SetUp()
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ private:
 };
 
 std::string JoinCalls(const std::vector<std::string>& calls);
+
+// The box of the bytes [start, end) of one line, in the view's coordinates.
+BRect TextBox(BTextView* view, int32 start, int32 end);
+
+// Counts the pixels of the area (both edges included) whose colour matches.
+int32 CountMatching(const PixelImage& image, BRect area,
+                    const std::function<bool(rgb_color)>& matches);
 
 // A shown window holding one text view that has the focus, driven through TestDriver.
 class TextViewWindowTest : public ::testing::Test

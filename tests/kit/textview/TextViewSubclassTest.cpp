@@ -128,26 +128,9 @@ TEST_F(TextViewSubclassTest, TypingRestylesEveryByteFromTheHooks)
 	Idle();
 	PixelImage image;
 	ASSERT_EQ(TestDriver::ReadViewPixels(fGradient, &image), B_OK);
-	BRect first, last;
-	Locked([&] {
-		float height;
-		BPoint start = fGradient->PointAt(0, &height);
-		BPoint middle = fGradient->PointAt(1);
-		BPoint end = fGradient->PointAt(2);
-		first = BRect(start.x, start.y, middle.x - 1, start.y + height - 1);
-		last = BRect(middle.x, start.y, end.x - 1, start.y + height - 1);
-	});
-	auto count = [&](BRect area, rgb_color color) {
-		int32 found = 0;
-		for (int32 y = (int32)area.top; y <= (int32)area.bottom; y++) {
-			for (int32 x = (int32)area.left; x <= (int32)area.right; x++) {
-				rgb_color pixel = image.ColorAt(x, y);
-				found += pixel.red == color.red && pixel.green == color.green &&
-				         pixel.blue == color.blue;
-			}
-		}
-		return found;
-	};
+	BRect first = Locked([&] { return TextBox(fGradient, 0, 1); });
+	BRect last = Locked([&] { return TextBox(fGradient, 1, 2); });
+	auto count = [&](BRect area, rgb_color color) { return image.CountColor(color, area); };
 	EXPECT_GT(count(first, GradientTextView::ColorFor(0)), 10);
 	EXPECT_GT(count(last, GradientTextView::ColorFor(1)), 10);
 	EXPECT_EQ(count(last, GradientTextView::ColorFor(0)), 0);
