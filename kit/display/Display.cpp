@@ -77,13 +77,7 @@ Display::DestroySurface(int32 surface)
 		fCapture = -1;
 	if (fActive == surface) {
 		fActive = -1;
-		// The front shown surface inherits the keys.
-		for (auto entry = fSurfaces.rbegin(); entry != fSurfaces.rend(); entry++) {
-			if (entry->shown) {
-				_Activate(entry->id);
-				break;
-			}
-		}
+		_ActivateFront();
 	}
 }
 
@@ -124,17 +118,13 @@ Display::ShowSurface(int32 surface, bool shown)
 		return;
 	entry->shown = shown;
 	SurfaceChanged(surface);
-	if (shown)
+	int32 modal = _FrontModal();
+	if (shown && (modal < 0 || modal == surface))
 		_Activate(surface);
 	else if (fActive == surface) {
 		_Send(surface, DisplayEvent{DisplayEvent::DEACTIVATED});
 		fActive = -1;
-		for (auto other = fSurfaces.rbegin(); other != fSurfaces.rend(); other++) {
-			if (other->shown && other->id != surface) {
-				_Activate(other->id);
-				break;
-			}
-		}
+		_ActivateFront();
 	}
 }
 
@@ -143,8 +133,36 @@ Display::ActivateSurface(int32 surface)
 {
 	std::lock_guard<std::recursive_mutex> guard(fLock);
 	Surface* entry = _Find(surface);
-	if (entry != nullptr && entry->shown)
+	int32 modal = _FrontModal();
+	if (entry != nullptr && entry->shown && (modal < 0 || modal == surface))
 		_Activate(surface);
+}
+
+// Gives the keys to the modal surface if one is shown, else to the front shown one.
+void
+Display::_ActivateFront()
+{
+	int32 modal = _FrontModal();
+	if (modal >= 0) {
+		_Activate(modal);
+		return;
+	}
+	for (auto entry = fSurfaces.rbegin(); entry != fSurfaces.rend(); entry++) {
+		if (entry->shown) {
+			_Activate(entry->id);
+			return;
+		}
+	}
+}
+
+int32
+Display::_FrontModal() const
+{
+	for (auto entry = fSurfaces.rbegin(); entry != fSurfaces.rend(); entry++) {
+		if (entry->shown && entry->type == B_MODAL_WINDOW)
+			return entry->id;
+	}
+	return -1;
 }
 
 void
@@ -236,6 +254,10 @@ Display::DeliverInput(const DisplayEvent& input, int32 surface)
 		uint32 previousButtons = fButtons;
 		fButtons = event.buttons;
 		int32 target = fCapture >= 0 ? fCapture : SurfaceAt(event.where);
+		// While a modal window is up, the pointer reaches no other window of the process.
+		int32 modal = _FrontModal();
+		if (fCapture < 0 && modal >= 0 && target != modal)
+			target = -1;
 		if (event.kind == DisplayEvent::MOUSE_DOWN) {
 			if (previousButtons == 0) {
 				fCapture = target;

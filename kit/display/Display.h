@@ -67,7 +67,8 @@ struct SurfacePixels
 // Every call is safe from any thread. The base keeps the table of surfaces (frames, order,
 // visibility, the active one) and routes input by it: the pointer's events go to the front
 // visible surface under the pointer, or, while a button is held, to the one that got the
-// press; keys go to the active surface. Subclasses show the pixels.
+// press; keys go to the active surface. While a modal surface is shown, no other surface gets
+// the pointer or becomes active. Subclasses show the pixels.
 class Display
 {
 public:
@@ -138,6 +139,9 @@ protected:
 
 private:
 	void _Activate(int32 surface);
+	void _ActivateFront();
+	// The front shown modal surface, or -1.
+	int32 _FrontModal() const;
 	void _Send(int32 surface, const DisplayEvent& event);
 
 	int32 fNextSurface;

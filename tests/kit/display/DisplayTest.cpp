@@ -143,3 +143,40 @@ TEST_F(DisplayTest, PresentCopiesOnlyTheDirtyPartWithinTheSurface)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DisplayTest, AModalSurfaceKeepsThePointerAndTheKeys)
+{
+	RecordingClient modalClient;
+	int32 modal = fDisplay.CreateSurface(&modalClient, BRect(300, 300, 399, 399), "alert",
+	                                     B_MODAL_WINDOW);
+	fDisplay.ShowSurface(modal, true);
+	EXPECT_EQ(fDisplay.ActiveSurface(), modal);
+	fFrontClient.Take();
+	modalClient.Take();
+
+	// Clicks on other surfaces reach nobody and activate nothing.
+	fDisplay.DeliverInput(Mouse(DisplayEvent::MOUSE_DOWN, 75, 75, 1));
+	fDisplay.DeliverInput(Mouse(DisplayEvent::MOUSE_UP, 75, 75, 0));
+	fDisplay.ActivateSurface(fBack);
+	EXPECT_EQ(fFrontClient.Take(), std::vector<std::string>{});
+	EXPECT_TRUE(fBackClient.Take().empty());
+	EXPECT_EQ(fDisplay.ActiveSurface(), modal);
+	// A surface shown meanwhile does not take the keys either.
+	fDisplay.ShowSurface(fFront, false);
+	fDisplay.ShowSurface(fFront, true);
+	EXPECT_EQ(fDisplay.ActiveSurface(), modal);
+
+	fDisplay.DeliverInput(Mouse(DisplayEvent::MOUSE_DOWN, 310, 310, 1));
+	fDisplay.DeliverInput(Mouse(DisplayEvent::MOUSE_UP, 310, 310, 0));
+	EXPECT_EQ(modalClient.Take(), (std::vector<std::string>{"down", "up"}));
+
+	// Once it is gone, the others get input again.
+	fDisplay.DestroySurface(modal);
+	EXPECT_NE(fDisplay.ActiveSurface(), -1);
+	fDisplay.DeliverInput(Mouse(DisplayEvent::MOUSE_MOVED, 75, 75, 0));
+	EXPECT_EQ(fFrontClient.Take().back(), "moved");
+}
+
+} // namespace
