@@ -28,7 +28,8 @@ enum {
 // on the looper's own thread (usually from a handler), the current dispatch finishes and the
 // thread then deletes the looper; called from another thread, that thread must hold the lock,
 // and Quit() returns once the looper's thread has ended and the looper is deleted. A looper
-// that never ran is simply deleted. Messages still queued are deleted with the looper.
+// that never ran is simply deleted. Messages still queued are deleted with the looper. A
+// running looper is ended with Quit(), never deleted directly.
 //
 // Subclasses. DispatchMessage is virtual. LoopStarted() runs on the looper's thread, locked,
 // before the first message; LoopEnding() runs there, locked, after the last one and before

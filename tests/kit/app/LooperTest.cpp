@@ -401,3 +401,38 @@ TEST(Looper, ADroppedMessageKnowsWhereAndAnswersItsSource)
 	target->Quit();
 	QuitFromHere(source);
 }
+
+TEST(Looper, UnhandledMessagesPassToTheNextHandler)
+{
+	class Passer : public BHandler
+	{
+	public:
+		void MessageReceived(BMessage* message) override
+		{
+			fSeen++;
+			BHandler::MessageReceived(message);
+		}
+		std::atomic<int> fSeen{0};
+	};
+	auto* looper = new RecordingLooper;
+	auto* first = new Passer;
+	std::atomic<int> received{0};
+	auto* last = new NamedHandler(&received);
+	looper->AddHandler(first);
+	looper->AddHandler(last);
+	first->SetNextHandler(last);
+	looper->Run();
+
+	ASSERT_TRUE(first->LockLooper());
+	EXPECT_TRUE(looper->IsLocked());
+	first->UnlockLooper();
+	looper->PostMessage('PASS', first);
+	ASSERT_TRUE(WaitUntil([&] { return received.load() == 1; }));
+	EXPECT_EQ(first->fSeen.load(), 1);
+	QuitFromHere(looper);
+	// The handlers outlive their looper and no longer point at it.
+	EXPECT_EQ(first->Looper(), nullptr);
+	EXPECT_FALSE(first->LockLooper());
+	delete first;
+	delete last;
+}
