@@ -18,18 +18,16 @@ HostOutput::~HostOutput()
 }
 
 void
-HostOutput::Write(const char* data, size_t length)
+HostOutput::_WriteLarge(const char* data, size_t length)
 {
-	if (length > fBuffer.size() - fLength) {
-		_Drain();
-		// A block as large as the buffer goes straight out rather than through it.
-		if (length >= fBuffer.size()) {
-			_WriteOut(data, length);
-			return;
-		}
+	_Drain();
+	// A block as large as the buffer goes straight out rather than through it.
+	if (length >= fBuffer.size()) {
+		_WriteOut(data, length);
+		return;
 	}
-	memcpy(fBuffer.data() + fLength, data, length);
-	fLength += length;
+	memcpy(fBuffer.data(), data, length);
+	fLength = length;
 }
 
 void

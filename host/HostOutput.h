@@ -4,6 +4,7 @@
 
 #include <support/SupportDefs.h>
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,15 @@ public:
 	HostOutput(const HostOutput&) = delete;
 	HostOutput& operator=(const HostOutput&) = delete;
 
-	void Write(const char* data, size_t length);
+	void Write(const char* data, size_t length)
+	{
+		// Most writes are a word or a tag: copied here, without a call.
+		if (length <= fBuffer.size() - fLength) {
+			memcpy(fBuffer.data() + fLength, data, length);
+			fLength += length;
+		} else
+			_WriteLarge(data, length);
+	}
 	void Write(std::string_view text) { Write(text.data(), text.size()); }
 	void WriteChar(char character)
 	{
@@ -39,6 +48,7 @@ public:
 	status_t Status() const { return fStatus; }
 
 private:
+	void _WriteLarge(const char* data, size_t length);
 	void _Drain();
 	void _WriteOut(const char* data, size_t length);
 
