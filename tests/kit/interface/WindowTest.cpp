@@ -25,13 +25,23 @@ public:
 		SetViewColor(B_TRANSPARENT_COLOR);
 	}
 
+	// What the hooks saw, read from the test's thread.
+	struct Record
+	{
+		int32 draws = 0;
+		BRect lastUpdate;
+		thread_id drawThread = -1;
+		bool wasLocked = false;
+		BPoint resized;
+	};
+
 	void Draw(BRect updateRect) override
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		fDraws++;
-		fLastUpdate = updateRect;
-		fDrawThread = find_thread(nullptr);
-		fWasLocked = Window()->IsLocked();
+		fRecord.draws++;
+		fRecord.lastUpdate = updateRect;
+		fRecord.drawThread = find_thread(nullptr);
+		fRecord.wasLocked = Window()->IsLocked();
 		SetHighColor(fColor);
 		// Draws far outside its bounds on purpose: the clipping must keep it inside.
 		FillRect(Bounds().InsetByCopy(-50, -50));
@@ -40,43 +50,19 @@ public:
 	void FrameResized(float width, float height) override
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		fResized = BPoint(width, height);
+		fRecord.resized = BPoint(width, height);
 	}
 
-	int32 Draws()
+	Record Seen()
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		return fDraws;
-	}
-	BRect LastUpdate()
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		return fLastUpdate;
-	}
-	thread_id DrawThread()
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		return fDrawThread;
-	}
-	bool WasLocked()
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		return fWasLocked;
-	}
-	BPoint Resized()
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		return fResized;
+		return fRecord;
 	}
 
 private:
 	rgb_color fColor;
 	std::mutex fLock;
-	int32 fDraws = 0;
-	BRect fLastUpdate;
-	thread_id fDrawThread = -1;
-	bool fWasLocked = false;
-	BPoint fResized;
+	Record fRecord;
 };
 
 TEST(ScreenTest, HeadlessScreenIs1024By768)
@@ -208,8 +194,8 @@ TEST_F(WindowTest, DrawRunsOnTheWindowThreadClippedToTheViewAndItsAncestors)
 	window->Unlock();
 	ShowAndWait(window);
 
-	EXPECT_EQ(child->DrawThread(), window->Thread());
-	EXPECT_TRUE(child->WasLocked());
+	EXPECT_EQ(child->Seen().drawThread, window->Thread());
+	EXPECT_TRUE(child->Seen().wasLocked);
 	PixelImage image = Pixels(window);
 	// The parent covers (10,10)-(49,49); its child starts at (40,40) and is cut at 49.
 	EXPECT_EQ(image.CountColor(RED, image.Width() > 0 ? BRect(0, 0, 99, 99) : BRect()),
@@ -226,15 +212,15 @@ TEST_F(WindowTest, InvalidateLeadsToDrawOfTheInvalidPart)
 	PaintView* view = new PaintView(BRect(0, 0, 59, 59), "view", GREEN);
 	window->AddChild(view);
 	ShowAndWait(window);
-	int32 before = view->Draws();
+	int32 before = view->Seen().draws;
 	ASSERT_GE(before, 1);
 
 	ASSERT_TRUE(window->Lock());
 	view->Invalidate(BRect(5, 6, 7, 8));
 	window->Unlock();
 	ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
-	EXPECT_EQ(view->Draws(), before + 1);
-	EXPECT_EQ(view->LastUpdate(), BRect(5, 6, 7, 8));
+	EXPECT_EQ(view->Seen().draws, before + 1);
+	EXPECT_EQ(view->Seen().lastUpdate, BRect(5, 6, 7, 8));
 
 	// A hidden view is not drawn, and its part of the window shows its parent again.
 	ASSERT_TRUE(window->Lock());
@@ -242,7 +228,7 @@ TEST_F(WindowTest, InvalidateLeadsToDrawOfTheInvalidPart)
 	window->Unlock();
 	PixelImage image = Pixels(window);
 	EXPECT_EQ(image.CountColor(GREEN, BRect(0, 0, 99, 99)), 0);
-	EXPECT_EQ(view->Draws(), before + 1);
+	EXPECT_EQ(view->Seen().draws, before + 1);
 }
 
 TEST_F(WindowTest, ChildrenFollowTheirResizingModes)
@@ -285,8 +271,8 @@ TEST_F(WindowTest, ChildrenFollowTheirResizingModes)
 	window->Unlock();
 	ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
 	// FrameResized came on the window's thread for the views whose size changed.
-	EXPECT_EQ(views[6]->Resized(), BPoint(59, 39));
-	EXPECT_EQ(views[0]->Resized(), BPoint(0, 0));
+	EXPECT_EQ(views[6]->Seen().resized, BPoint(59, 39));
+	EXPECT_EQ(views[0]->Seen().resized, BPoint(0, 0));
 	PixelImage image = Pixels(window);
 	EXPECT_EQ(image.Width(), 140);
 	EXPECT_EQ(image.Height(), 120);
