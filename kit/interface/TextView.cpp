@@ -136,12 +136,12 @@ BTextView::Insert(int32 offset, const char* text, int32 length, const text_run_a
 	offset = std::clamp(offset, (int32)0, TextLength());
 	int32 start = fSelectionStart;
 	int32 end = fSelectionEnd;
-	_Replace(offset, offset, text, length, runs, TextUndoStack::OTHER);
+	int32 inserted = _Replace(offset, offset, text, length, runs, TextUndoStack::OTHER);
 	// The selection stays on the same bytes.
 	if (start >= offset)
-		start += length;
-	if (end > offset || (end == offset && start > offset))
-		end += length;
+		start += inserted;
+	if (end > offset || start >= offset)
+		end += inserted;
 	Select(start, end);
 }
 
@@ -162,27 +162,34 @@ BTextView::Delete(int32 start, int32 finish)
 	Select(start, start);
 }
 
-void
+int32
 BTextView::_Replace(int32 start, int32 finish, const char* text, int32 length,
                     const text_run_array* runs, TextUndoStack::Kind kind)
 {
+	TextUndoStack::Change change;
 	if (fEditable) {
-		TextUndoStack::Change change;
 		change.kind = kind;
 		change.offset = start;
 		change.removed.resize(finish - start);
 		fText.Copy(start, finish - start, change.removed.data());
 		change.removedStyles = _StyleMarks(start, finish);
-		if (length > 0)
-			change.inserted.assign(text, length);
 		change.selectionStart = fSelectionStart;
 		change.selectionEnd = fSelectionEnd;
-		fUndo.Record(std::move(change));
 	}
+	int32 keptLength = TextLength() - (finish - start);
 	if (finish > start)
 		DeleteText(start, finish);
 	if (length > 0)
 		InsertText(text, length, start, runs);
+	// What went in may be less than was given (the byte limit), so undo records what the
+	// text now holds.
+	int32 inserted = std::clamp(TextLength() - keptLength, (int32)0, TextLength() - start);
+	if (fEditable) {
+		change.inserted.resize(inserted);
+		fText.Copy(start, inserted, change.inserted.data());
+		fUndo.Record(std::move(change));
+	}
+	return inserted;
 }
 
 const char*

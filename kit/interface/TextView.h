@@ -152,8 +152,9 @@ private:
 	BPrivate::LineLayout::Source _LayoutSource();
 	// The one path of user and API edits: replaces [start, finish) with the bytes through
 	// the hooks, records the change for undo and leaves the caret after the new bytes.
-	void _Replace(int32 start, int32 finish, const char* text, int32 length,
-	              const text_run_array* runs, BPrivate::TextUndoStack::Kind kind);
+	// Returns the count of bytes that went in.
+	int32 _Replace(int32 start, int32 finish, const char* text, int32 length,
+	               const text_run_array* runs, BPrivate::TextUndoStack::Kind kind);
 	void _ReplaceAll(const char* text, int32 length, const text_run_array* runs);
 	void _UndoStep(bool redo);
 	void _TypeBytes(const char* bytes, int32 length);

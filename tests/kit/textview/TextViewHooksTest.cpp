@@ -90,6 +90,24 @@ TEST(TextViewHooksTest, ApiChangesGoThroughTheHooks)
 	         },
 	         "delete(2,5)", "abf"},
 	        {"Delete an empty range", "abc", [](BTextView& view) { view.Delete(2, 2); }, "", "abc"},
+	        {"Insert past the byte limit keeps what fits", "abc",
+	         [](BTextView& view) {
+		         view.SetMaxBytes(5);
+		         view.Select(3, 3);
+		         view.Insert("defg");
+		         int32 start, end;
+		         view.GetSelection(&start, &end);
+		         EXPECT_EQ(start, 5);
+		         EXPECT_EQ(end, 5);
+	         },
+	         "insert(3,\"defg\")", "abcde"},
+	        {"Undo of what fitted under the byte limit", "abc",
+	         [](BTextView& view) {
+		         view.SetMaxBytes(5);
+		         view.Insert(1, "XYZW", 4);
+		         view.Undo();
+	         },
+	         "insert(1,\"XYZW\") delete(1,3)", "abc"},
 	        {"Undo of an insertion", "abc",
 	         [](BTextView& view) {
 		         view.Insert(1, "XY", 2);
