@@ -78,11 +78,6 @@ ColorsCommand::Main(HostContext& context, ArgumentReader& arguments)
 	int exitStatus = choice.Choose(context, nullptr, module);
 	if (exitStatus != EXIT_SUCCEEDED)
 		return exitStatus;
-	// The name becomes part of a file name in the settings folder.
-	if (module->Name().find('/') != std::string::npos)
-		return context.Fail("%s names itself '%s', which is no file name", module->Path().c_str(),
-		                    module->Name().c_str());
-
 	std::string folder;
 	status_t status = SettingsFolder::Find(folder);
 	if (status != B_OK)
