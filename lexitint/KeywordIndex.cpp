@@ -16,12 +16,23 @@ KeywordIndex::Fold(const char* bytes, size_t length, char* folded)
 uint64
 KeywordIndex::Hash(std::string_view bytes)
 {
-	uint64 hash = 0xcbf29ce484222325ull;
-	for (unsigned char c : bytes) {
-		hash ^= c;
-		hash *= 0x100000001b3ull;
+	// Eight bytes at a time; keywords are short, so this is one or two rounds.
+	const uint64 multiplier = 0x9e3779b97f4a7c15ull;
+	uint64 hash = bytes.size() * multiplier;
+	size_t index = 0;
+	for (; index + 8 <= bytes.size(); index += 8) {
+		uint64 chunk;
+		memcpy(&chunk, bytes.data() + index, 8);
+		hash = (hash ^ chunk) * multiplier;
+		hash ^= hash >> 32;
 	}
-	return hash ^ (hash >> 29);
+	if (index < bytes.size()) {
+		uint64 chunk = 0;
+		memcpy(&chunk, bytes.data() + index, bytes.size() - index);
+		hash = (hash ^ chunk) * multiplier;
+		hash ^= hash >> 32;
+	}
+	return hash;
 }
 
 void
@@ -56,6 +67,8 @@ KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 	fKeys[key].positions.push_back(KeywordPosition{group, index});
 	if (keyword.size() > fMaxLength)
 		fMaxLength = keyword.size();
+	unsigned char first = keyword.empty() ? 0 : static_cast<unsigned char>(fKeys[key].folded[0]);
+	fLengthsByFirstByte[first] |= LengthBit(keyword.size());
 }
 
 void
@@ -86,10 +99,8 @@ KeywordIndex::FindKey(std::string_view folded, uint64 hash) const
 }
 
 std::span<const KeywordPosition>
-KeywordIndex::Find(std::string_view foldedWord) const
+KeywordIndex::Lookup(std::string_view foldedWord) const
 {
-	if (foldedWord.size() > fMaxLength)
-		return {};
 	int32 key = FindKey(foldedWord, Hash(foldedWord));
 	if (key < 0)
 		return {};

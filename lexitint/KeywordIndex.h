@@ -26,8 +26,27 @@ public:
 	// Makes the added keywords searchable; call once after the last Add.
 	void Finish();
 
+	// Whether some keyword of this length starts with this (folded) byte; for the empty word,
+	// first is 0. Most words are no keyword, and this turns nearly all of them away before
+	// any folding or hashing.
+	bool MayHold(unsigned char first, size_t length) const
+	{
+		return length <= fMaxLength && (fLengthsByFirstByte[first] & LengthBit(length)) != 0;
+	}
+
 	// The positions of the keywords equal to the already case-folded word, in colouring order.
-	std::span<const KeywordPosition> Find(std::string_view foldedWord) const;
+	std::span<const KeywordPosition> Find(std::string_view foldedWord) const
+	{
+		size_t length = foldedWord.size();
+		if (!MayHold(length > 0 ? static_cast<unsigned char>(foldedWord[0]) : 0, length))
+			return {};
+		return Lookup(foldedWord);
+	}
+
+	static unsigned char FoldByte(char c)
+	{
+		return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+	}
 
 	// No keyword is longer than this, so a longer word needs no lookup.
 	size_t MaxLength() const { return fMaxLength; }
@@ -46,13 +65,18 @@ private:
 	};
 
 	static uint64 Hash(std::string_view bytes);
+	static uint64 LengthBit(size_t length) { return uint64(1) << (length < 63 ? length : 63); }
 	int32 FindKey(std::string_view folded, uint64 hash) const;
+	std::span<const KeywordPosition> Lookup(std::string_view foldedWord) const;
 
 	std::vector<Key> fKeys;
 	std::vector<KeywordPosition> fPositions;
 	std::vector<int32> fSlots; // open addressing; -1 marks an empty slot
 	uint64 fSlotMask = 0;
 	size_t fMaxLength = 0;
+	// Bit n set: some keyword starting with this byte is n bytes long (63: 63 or more).
+	// The empty keyword is filed under byte 0.
+	uint64 fLengthsByFirstByte[256] = {};
 };
 
 #endif // _KEYWORD_INDEX_H

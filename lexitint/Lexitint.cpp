@@ -78,7 +78,8 @@ Lexitint::BuildLookups()
 	}
 	fKeywordIndex.Finish();
 
-	fScanner.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()));
+	fScanner.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()),
+	                   fWords.fHasLineComment);
 }
 
 rgb_color
@@ -135,6 +136,11 @@ Lexitint::ReparseAll(const char* text)
 		int32 delimiter = index + 1;
 		while (text[delimiter] != '\0' && !IsDelimiter(text[delimiter]))
 			delimiter++;
+		// The step already knows where its word ends; TextInserted takes that instead of
+		// scanning the word a second time.
+		fStepText = text;
+		fStepPosition = index;
+		fStepWordStop = IsDelimiter(text[index]) ? index : delimiter;
 		TextInserted(index, delimiter + 1, text);
 		// The next step starts two bytes past the delimiter; stop once that lies past the
 		// end, without reading beyond the terminator.
@@ -142,6 +148,7 @@ Lexitint::ReparseAll(const char* text)
 			break;
 		index = delimiter + 2;
 	}
+	fStepText = nullptr;
 	fScanner.Drop();
 }
 
@@ -161,8 +168,12 @@ Lexitint::TextInserted(int position, int, const char* text)
 		}
 	}
 	int32 scan = position;
-	while (text[scan] != '\0' && !IsDelimiter(text[scan]))
-		scan++;
+	if (text == fStepText && position == fStepPosition)
+		scan = fStepWordStop;
+	else {
+		while (text[scan] != '\0' && !IsDelimiter(text[scan]))
+			scan++;
+	}
 	bool reachedEnd = text[scan] == '\0';
 	int32 wordEnd = reachedEnd ? scan : scan - 1;
 	int32 length = reachedEnd ? scan : -1;
@@ -202,6 +213,15 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 	int32 wordLength = last - wordStart > 0 ? last - wordStart : 0;
 	int32 leadingLength = last - wordStart + 1 > 0 ? last - wordStart + 1 : 0;
 	int32 trailingLength = trailingLast - wordStart > 0 ? trailingLast - wordStart : 0;
+
+	// Most words are turned away by their first byte and length alone, unfolded.
+	auto mayMatch = [&](int32 first, int32 candidateLength) {
+		unsigned char firstByte = candidateLength > 0 ? KeywordIndex::FoldByte(text[first]) : 0;
+		return fKeywordIndex.MayHold(firstByte, size_t(candidateLength));
+	};
+	if (!mayMatch(wordStart + 1, wordLength) && !mayMatch(wordStart, leadingLength) &&
+	    !mayMatch(wordStart + 1, trailingLength))
+		return false;
 
 	// A span longer than the longest keyword by more than its two delimiters holds no
 	// candidate that can match.

@@ -52,6 +52,11 @@ private:
 	KeywordIndex fKeywordIndex;
 	LineScanner fScanner;
 	std::string fFolded;
+	// Set by ReparseAll for the step it is calling: the index of the first delimiter at or
+	// after the step's position (or of the terminator).
+	const char* fStepText;
+	int32 fStepPosition;
+	int32 fStepWordStop;
 };
 
 #endif // _LEXITINT_H

@@ -3,6 +3,21 @@
 
 #include <cstring>
 
+// The last byte equal to c among the length bytes at bytes, or null. Most searches of a
+// whole re-parse cover the few bytes one step adds, where a plain loop beats a library call.
+static inline const char*
+last_byte(const char* bytes, char c, size_t length)
+{
+	if (length > 32)
+		return static_cast<const char*>(memrchr(bytes, c, length));
+	while (length > 0) {
+		length--;
+		if (bytes[length] == c)
+			return bytes + length;
+	}
+	return nullptr;
+}
+
 void
 LineScanner::Carry(const char* text)
 {
@@ -11,7 +26,6 @@ LineScanner::Carry(const char* text)
 	fScanned = 0;
 	fLineStart = 0;
 	fLastQuote = -1;
-	fMarkersScanned = 0;
 	fLastMarker = -1;
 	fLineEndFrom = 0;
 	fLineEnd = -1;
@@ -49,20 +63,53 @@ LineScanner::MarkerAt(const char* text, int32 position) const
 }
 
 void
+LineScanner::SetMarker(const char* marker, size_t length, bool used)
+{
+	fMarker.assign(marker, length);
+	memset(fKinds, 0, sizeof(fKinds));
+	fKinds[static_cast<unsigned char>('\n')] = LINE_FEED;
+	fKinds[static_cast<unsigned char>('"')] = QUOTE;
+	if (used && length > 0)
+		fKinds[static_cast<unsigned char>(marker[0])] |= MARKER_START;
+}
+
+void
 LineScanner::Advance(int32 position)
 {
+	// One pass over the bytes added since the last position: most are of no interest.
 	const char* text = fText;
 	for (int32 index = fScanned; index < position; index++) {
-		char c = text[index];
-		if (c == '\n') {
+		uint8 kind = fKinds[static_cast<unsigned char>(text[index])];
+		if (kind == 0)
+			continue;
+		if (kind & LINE_FEED) {
 			fLineStart = index + 1;
 			fLastQuote = -1;
-		} else if (c == '"' && index >= 2) {
+		} else if ((kind & QUOTE) && index >= 2) {
 			fLastQuote = index;
 		}
+		if ((kind & MARKER_START) && MarkerAt(text, index))
+			fLastMarker = index;
 	}
 	if (position > fScanned)
 		fScanned = position;
+}
+
+int32
+LineScanner::LastMarker(const char* text, int32 low, int32 high) const
+{
+	// The nearest start wins, so the search runs backwards from high down to low.
+	size_t span = size_t(high - low) + 1;
+	while (span > 0) {
+		const char* found = last_byte(text + low, fMarker[0], span);
+		if (found == nullptr)
+			return -1;
+		int32 index = int32(found - text);
+		if (MarkerAt(text, index))
+			return index;
+		span = size_t(index - low);
+	}
+	return -1;
 }
 
 int32
@@ -74,30 +121,14 @@ LineScanner::CommentStart(const char* text, int32 position)
 
 	if (Carries(text, position)) {
 		Advance(position);
-		const char first = fMarker[0];
-		for (int32 index = fMarkersScanned; index <= position; index++) {
-			if (text[index] == first && MarkerAt(text, index))
-				fLastMarker = index;
-		}
-		if (position + 1 > fMarkersScanned)
-			fMarkersScanned = position + 1;
+		if (MarkerAt(text, position))
+			return position;
 		// The marker holds no line feed, so the last start at or after the line's first
 		// byte is the nearest one on the line.
 		return fLastMarker >= fLineStart ? fLastMarker : -1;
 	}
 
-	int32 lineStart = LineStart(text, position);
-	size_t span = size_t(position - lineStart) + 1;
-	while (span > 0) {
-		const void* found = memrchr(text + lineStart, fMarker[0], span);
-		if (found == nullptr)
-			return -1;
-		int32 index = int32(static_cast<const char*>(found) - text);
-		if (MarkerAt(text, index))
-			return index;
-		span = size_t(index - lineStart);
-	}
-	return -1;
+	return LastMarker(text, LineStart(text, position), position);
 }
 
 int32

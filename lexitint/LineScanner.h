@@ -16,7 +16,8 @@
 class LineScanner
 {
 public:
-	void SetMarker(const char* marker, size_t length) { fMarker.assign(marker, length); }
+	// The line-comment marker; when it is not used, carrying does not look for it.
+	void SetMarker(const char* marker, size_t length, bool used);
 
 	// Carrying lasts until Drop and serves only this text, at positions that never go back.
 	void Carry(const char* text);
@@ -37,21 +38,29 @@ public:
 private:
 	bool Carries(const char* text, int32 position);
 	bool MarkerAt(const char* text, int32 position) const;
+	// The last index from low up to high at which the marker starts, or -1.
+	int32 LastMarker(const char* text, int32 low, int32 high) const;
 	void Advance(int32 position);
 
 	static int32 LineStart(const char* text, int32 position);
 
+	enum : uint8 {
+		LINE_FEED = 1,
+		QUOTE = 2,
+		MARKER_START = 4,
+	};
+
 	std::string fMarker;
+	uint8 fKinds[256] = {}; // what each byte may be to carrying
 
 	// What carrying knows; meaningful only while fText is set.
 	const char* fText = nullptr;
-	int32 fPosition = 0;       // the last position asked about
-	int32 fScanned = 0;        // line feeds and quotes below this index are accounted for
-	int32 fLineStart = 0;      // the current line's first index
-	int32 fLastQuote = -1;     // last quote at index 2 or more on the line, below fScanned
-	int32 fMarkersScanned = 0; // marker starts below this index are accounted for
-	int32 fLastMarker = -1;    // last marker start below fMarkersScanned
-	int32 fLineEndFrom = 0;    // no line feed from here up to fLineEnd
+	int32 fPosition = 0;    // the last position asked about
+	int32 fScanned = 0;     // bytes below this index are accounted for
+	int32 fLineStart = 0;   // the current line's first index
+	int32 fLastQuote = -1;  // last quote at index 2 or more on the line, below fScanned
+	int32 fLastMarker = -1; // last marker start below fScanned
+	int32 fLineEndFrom = 0; // no line feed from here up to fLineEnd
 	int32 fLineEnd = -1;
 	int32 fStopFrom = 0; // no quote nor line feed from here up to fStop
 	int32 fStop = -1;

@@ -34,6 +34,12 @@ public:
 		entry = fPending.front();
 		fPending.pop_front();
 		fDelivered++;
+		// The block index of a deque never shrinks by itself; once a long run of ranges
+		// has been walked to the end, a fresh queue gives it back as well.
+		if (++fTakenSinceReset >= RESET_AFTER && fPending.empty()) {
+			std::deque<RangeEntry>().swap(fPending);
+			fTakenSinceReset = 0;
+		}
 		return true;
 	}
 
@@ -43,8 +49,11 @@ public:
 	int64 CountDelivered() const { return fDelivered; }
 
 private:
+	static const int64 RESET_AFTER = 4096;
+
 	std::deque<RangeEntry> fPending;
 	int64 fDelivered = 0;
+	int64 fTakenSinceReset = 0;
 };
 
 #endif // _RANGE_QUEUE_H

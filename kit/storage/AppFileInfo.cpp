@@ -131,7 +131,7 @@ ElfReader::ReadSectionHeader(uint64 index, uint32& name, uint32& type, uint64& o
 	if (base < fSectionTable)
 		return B_BAD_DATA;
 	int word = fIs64 ? 8 : 4;
-	uint64 value;
+	uint64 value = 0;
 	status_t status = ReadNumber(base, 4, value);
 	name = uint32(value);
 	if (status == B_OK)

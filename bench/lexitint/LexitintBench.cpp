@@ -1,0 +1,230 @@
+// The colorer's costs, each against a baseline in the same run: one keystroke in a 10 MiB
+// document against a 10 KiB one, a whole re-parse of a 1 MiB single-line text against the
+// 10 MiB many-line one per byte, and the memory a pending range takes.
+#include "../support/RatioReporter.h"
+
+#include <addon/LanguageAddOn.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+instantiate_language_func sInstantiate = nullptr;
+std::string sLarge;   // 10 MiB of C headers
+std::string sSmall;   // their first 10 KiB, cut at a line's end
+std::string sOneLine; // 1 MiB of them with every line feed made a space
+
+std::string
+read_file(const fs::path& path)
+{
+	std::ifstream stream(path, std::ios::binary);
+	std::stringstream content;
+	content << stream.rdbuf();
+	return content.str();
+}
+
+// Loads a private copy of the image as the module "Bench", beside the corpus's word file,
+// with a settings folder of its own.
+bool
+load_image(const fs::path& folder)
+{
+	fs::create_directories(folder / "Languages" / "Wordfiles");
+	fs::create_directories(folder / "settings");
+	fs::copy_file(LEXITINT_IMAGE_PATH, folder / "Languages" / "Lexitint-Lang-Bench");
+	fs::copy_file(fs::path(LEXITINT_CORPUS) / "WordFileBench",
+	              folder / "Languages" / "Wordfiles" / "WordFileBench");
+	setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
+
+	std::string image = (folder / "Languages" / "Lexitint-Lang-Bench").string();
+	void* handle = dlopen(image.c_str(), RTLD_NOW | RTLD_LOCAL);
+	if (handle == nullptr) {
+		fprintf(stderr, "%s\n", dlerror());
+		return false;
+	}
+	auto initModule = reinterpret_cast<init_module_func>(dlsym(handle, INIT_MODULE_SYMBOL));
+	sInstantiate =
+	        reinterpret_cast<instantiate_language_func>(dlsym(handle, INSTANTIATE_LANGUAGE_SYMBOL));
+	if (initModule == nullptr || sInstantiate == nullptr)
+		return false;
+	initModule(BString(image.c_str()));
+	return true;
+}
+
+int64_t
+drain(SyntaxColorer* colorer)
+{
+	int start, end;
+	rgb_color color;
+	int64_t count = 0;
+	colorer->InitColorGet();
+	while (colorer->GetColorRange(start, end, color))
+		count++;
+	return count;
+}
+
+// The re-parse reports its time on standard output; the benchmark's own table goes there
+// too, so the colorer's lines are sent away while it runs.
+class QuietStdout
+{
+public:
+	QuietStdout()
+	{
+		fflush(stdout);
+		fSaved = dup(STDOUT_FILENO);
+		FILE* null = fopen("/dev/null", "w");
+		dup2(fileno(null), STDOUT_FILENO);
+		fclose(null);
+	}
+	~QuietStdout()
+	{
+		fflush(stdout);
+		dup2(fSaved, STDOUT_FILENO);
+		close(fSaved);
+	}
+
+private:
+	int fSaved;
+};
+
+// A keystroke: the host re-colours around the edit and walks what was added. The document
+// was parsed and walked once before, so the walk must not pass over those ranges again.
+void
+keystroke(benchmark::State& state, const std::string& text)
+{
+	std::unique_ptr<SyntaxColorer> colorer(sInstantiate());
+	{
+		QuietStdout quiet;
+		colorer->ReparseAll(text.c_str());
+	}
+	drain(colorer.get());
+	size_t position = text.size() / 2;
+	for (auto _ : state) {
+		colorer->TextInserted(int(position), 1, text.c_str());
+		benchmark::DoNotOptimize(drain(colorer.get()));
+		position = position + 7919 < text.size() ? position + 7919 : text.size() / 3;
+	}
+}
+
+void
+BM_Keystroke_10KiB(benchmark::State& state)
+{
+	keystroke(state, sSmall);
+}
+
+void
+BM_Keystroke_10MiB(benchmark::State& state)
+{
+	keystroke(state, sLarge);
+}
+
+// A whole re-parse and the walk of everything it added, over 10 MiB of text either way.
+void
+reparse(benchmark::State& state, const std::string& text, int repeats)
+{
+	std::unique_ptr<SyntaxColorer> colorer(sInstantiate());
+	int64_t ranges = 0;
+	for (auto _ : state) {
+		QuietStdout quiet;
+		for (int repeat = 0; repeat < repeats; repeat++) {
+			colorer->ReparseAll(text.c_str());
+			ranges += drain(colorer.get());
+		}
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()) * repeats);
+	state.counters["ranges"] = double(ranges) / double(state.iterations());
+}
+
+void
+BM_Reparse_10MiB_ManyLines(benchmark::State& state)
+{
+	reparse(state, sLarge, 1);
+}
+
+void
+BM_Reparse_1MiB_OneLine_Ten_Times(benchmark::State& state)
+{
+	reparse(state, sOneLine, 10);
+}
+
+double sBytesPerRange = -1;
+
+// Memory held for pending ranges: what the heap grows by while a re-parse of 10 MiB adds
+// its ranges, per range; and what is left once they are walked.
+void
+BM_PendingRangeMemory(benchmark::State& state)
+{
+	for (auto _ : state) {
+		std::unique_ptr<SyntaxColorer> colorer(sInstantiate());
+		size_t before = mallinfo2().uordblks;
+		{
+			QuietStdout quiet;
+			colorer->ReparseAll(sLarge.c_str());
+		}
+		size_t pending = mallinfo2().uordblks - before;
+		int64_t count = drain(colorer.get());
+		size_t after = mallinfo2().uordblks - before;
+		sBytesPerRange = double(pending) / double(count);
+		state.counters["ranges"] = double(count);
+		state.counters["bytes_per_pending_range"] = sBytesPerRange;
+		state.counters["bytes_kept_after_walk"] = double(after);
+	}
+}
+
+BENCHMARK(BM_Keystroke_10KiB);
+BENCHMARK(BM_Keystroke_10MiB);
+BENCHMARK(BM_Reparse_10MiB_ManyLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reparse_1MiB_OneLine_Ten_Times)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PendingRangeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int
+main(int argc, char** argv)
+{
+	fs::path corpus(LEXITINT_CORPUS);
+	sLarge = read_file(corpus / "corpus.c");
+	sOneLine = read_file(corpus / "oneline.c");
+	size_t cut = sLarge.rfind('\n', 10 * 1024);
+	sSmall = sLarge.substr(0, cut == std::string::npos ? 10 * 1024 : cut + 1);
+	if (sLarge.empty() || sOneLine.empty()) {
+		fprintf(stderr, "no corpus in %s\n", corpus.c_str());
+		return 1;
+	}
+
+	char pattern[] = "/tmp/lexitint-bench-XXXXXX";
+	const char* folder = mkdtemp(pattern);
+	if (folder == nullptr || !load_image(folder))
+		return 1;
+
+	benchmark::Initialize(&argc, argv);
+	RatioReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	benchmark::Shutdown();
+	fs::remove_all(folder);
+
+	int status = reporter.CheckBounds({
+	        {"keystroke, 10 MiB against 10 KiB", "BM_Keystroke_10MiB", "BM_Keystroke_10KiB", 3},
+	        {"re-parse per byte, 1 MiB single line against 10 MiB of lines",
+	         "BM_Reparse_1MiB_OneLine_Ten_Times", "BM_Reparse_10MiB_ManyLines", 3},
+	});
+	if (sBytesPerRange >= 0) {
+		bool within = sBytesPerRange <= 32;
+		printf("memory per pending range: %.1f bytes (bound 32) %s\n", sBytesPerRange,
+		       within ? "ok" : "TOO LARGE");
+		if (!within)
+			status = 1;
+	}
+	return status;
+}
