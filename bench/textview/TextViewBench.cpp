@@ -1,6 +1,7 @@
 // How text view costs grow with the text: restyling every byte one call at a time should
 // grow linearly, and a keystroke in a long document should cost what it costs in a short
 // one. The program prints the ratios and fails when they exceed their bounds.
+#include <interface/Bitmap.h>
 #include <interface/TextView.h>
 
 #include "../support/RatioReporter.h"
@@ -81,6 +82,33 @@ BENCHMARK(TypeInTheMiddle)->Arg(5 * 1024)->Arg(5 * 1024 * 1024);
 
 } // namespace
 
+// A keystroke and the redraw after it, drawn into a bitmap: only the visible lines are
+// measured and drawn, however long the document.
+void
+TypeAndDraw(benchmark::State& state)
+{
+	int32 length = (int32)state.range(0);
+	BRect frame(0, 0, 399, 299);
+	BBitmap bitmap(frame, B_RGB32, true);
+	std::unique_ptr<BTextView> owner = MakeView(length);
+	BTextView* view = owner.release();
+	bitmap.Lock();
+	// The bitmap owns the view from here on.
+	bitmap.AddChild(view);
+	int32 caret = length / 2;
+	view->Select(caret, caret);
+	view->ScrollToSelection();
+	for (auto _ : state) {
+		view->Insert("x");
+		view->Draw(view->Bounds());
+		view->Delete(caret, caret + 1);
+		view->Draw(view->Bounds());
+	}
+	view->Sync();
+	bitmap.Unlock();
+}
+BENCHMARK(TypeAndDraw)->Arg(5 * 1024)->Arg(5 * 1024 * 1024);
+
 int
 main(int argc, char** argv)
 {
@@ -89,11 +117,14 @@ main(int argc, char** argv)
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	benchmark::Shutdown();
 
-	// Ten times the bytes may cost ten times the time; a little more leaves room for caches.
+	// Ten times the bytes may cost ten times the time, a little more for the caches; a
+	// keystroke should cost the same in any length of document, a little more for the caches.
 	return reporter.CheckBounds({
 	        {"restyling 100 KB byte by byte against 10 KB", "RestyleEachByte/102400",
 	         "RestyleEachByte/10240", 12},
 	        {"a keystroke in 5 MB against one in 5 KB", "TypeInTheMiddle/5242880",
 	         "TypeInTheMiddle/5120", 3},
+	        {"a keystroke and its redraw in 5 MB against 5 KB", "TypeAndDraw/5242880",
+	         "TypeAndDraw/5120", 3},
 	});
 }
