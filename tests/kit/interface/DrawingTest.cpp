@@ -287,7 +287,8 @@ TEST(DrawingTest, BitmapKeepsItsGeometryAndOwnsItsViews)
 	EXPECT_NE(invalid.InitCheck(), B_OK);
 	EXPECT_EQ(invalid.Bits(), nullptr);
 
-	static int32 sDeleted = 0;
+	static int32 sDeleted;
+	sDeleted = 0;
 	struct Counted : BView
 	{
 		Counted() : BView(BRect(0, 0, 9, 9), "_bmv", B_FOLLOW_NONE, B_WILL_DRAW) {}
