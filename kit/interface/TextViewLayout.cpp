@@ -300,7 +300,10 @@ BTextView::_UpdateScrollBars()
 		if (axis.bar->Proportion() != proportion)
 			axis.bar->SetProportion(proportion);
 		float line = fLayout.LineHeight(0);
-		axis.bar->SetSteps(line, std::max(axis.visible - line, line));
+		float smallStep, largeStep;
+		axis.bar->GetSteps(&smallStep, &largeStep);
+		if (smallStep != line || largeStep != std::max(axis.visible - line, line))
+			axis.bar->SetSteps(line, std::max(axis.visible - line, line));
 	}
 }
 

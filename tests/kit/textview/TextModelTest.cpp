@@ -3,6 +3,7 @@
 #include <interface/LineLayout.h>
 #include <interface/StyleRunList.h>
 #include <interface/TextBuffer.h>
+#include <interface/TextUndoStack.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 using BPrivate::LineLayout;
 using BPrivate::StyleRunList;
 using BPrivate::TextBuffer;
+using BPrivate::TextUndoStack;
 
 namespace {
 
@@ -377,4 +379,121 @@ TEST(LineLayoutTest, TrailingLineFeedStartsAnEmptyLastLine)
 	fixture.Remove(0, 3);
 	EXPECT_EQ(fixture.Starts(), (std::vector<int32>{0}));
 	EXPECT_EQ(fixture.layout.LineHeight(0), 10);
+}
+
+namespace {
+
+TextUndoStack::Change
+MakeChange(TextUndoStack::Kind kind, int32 offset, const char* removed, const char* inserted)
+{
+	return TextUndoStack::Change{kind, offset, removed, {}, inserted, offset, offset};
+}
+
+} // namespace
+
+TEST(TextUndoStackTest, RunsOfKeystrokesBecomeOneChange)
+{
+	struct Row
+	{
+		const char* name;
+		std::vector<TextUndoStack::Change> changes;
+		bool breakBetween;
+		int32 expectedUndos;
+		const char* topRemoved;
+		const char* topInserted;
+		int32 topOffset;
+	} rows[] = {
+	        {"typing on",
+	         {MakeChange(TextUndoStack::TYPING, 0, "", "a"),
+	          MakeChange(TextUndoStack::TYPING, 1, "", "b")},
+	         false,
+	         1,
+	         "",
+	         "ab",
+	         0},
+	        {"typing elsewhere",
+	         {MakeChange(TextUndoStack::TYPING, 0, "", "a"),
+	          MakeChange(TextUndoStack::TYPING, 5, "", "b")},
+	         false,
+	         2,
+	         "",
+	         "b",
+	         5},
+	        {"typing after a break",
+	         {MakeChange(TextUndoStack::TYPING, 0, "", "a"),
+	          MakeChange(TextUndoStack::TYPING, 1, "", "b")},
+	         true,
+	         2,
+	         "",
+	         "b",
+	         1},
+	        {"backspaces",
+	         {MakeChange(TextUndoStack::BACKSPACE, 4, "d", ""),
+	          MakeChange(TextUndoStack::BACKSPACE, 3, "c", "")},
+	         false,
+	         1,
+	         "cd",
+	         "",
+	         3},
+	        {"forward deletes",
+	         {MakeChange(TextUndoStack::FORWARD_DELETE, 2, "c", ""),
+	          MakeChange(TextUndoStack::FORWARD_DELETE, 2, "d", "")},
+	         false,
+	         1,
+	         "cd",
+	         "",
+	         2},
+	        {"other changes stay apart",
+	         {MakeChange(TextUndoStack::OTHER, 0, "", "a"),
+	          MakeChange(TextUndoStack::OTHER, 1, "", "b")},
+	         false,
+	         2,
+	         "",
+	         "b",
+	         1},
+	};
+	for (const Row& row : rows) {
+		TextUndoStack stack;
+		for (const TextUndoStack::Change& change : row.changes) {
+			stack.Record(change);
+			if (row.breakBetween)
+				stack.Break();
+		}
+		int32 undos = 0;
+		TextUndoStack::Change top = stack.TakeUndo();
+		undos++;
+		while (stack.CanUndo()) {
+			stack.TakeUndo();
+			undos++;
+		}
+		EXPECT_EQ(undos, row.expectedUndos) << row.name;
+		EXPECT_EQ(top.removed, row.topRemoved) << row.name;
+		EXPECT_EQ(top.inserted, row.topInserted) << row.name;
+		EXPECT_EQ(top.offset, row.topOffset) << row.name;
+		EXPECT_TRUE(stack.CanRedo()) << row.name;
+	}
+}
+
+TEST(TextUndoStackTest, KeepsTheLatestChangesWithinItsBudget)
+{
+	// A text replaced whole on every keystroke, 100 bytes each time, in a 1000-byte budget.
+	TextUndoStack stack(1000);
+	std::string text(100, 'a');
+	for (int32 round = 0; round < 50; round++) {
+		std::string next(100, (char)('a' + round % 26));
+		stack.Record(MakeChange(TextUndoStack::OTHER, 0, text.c_str(), next.c_str()));
+		text = next;
+	}
+	int32 undos = 0;
+	std::string newest = stack.TakeUndo().inserted;
+	undos++;
+	while (stack.CanUndo()) {
+		stack.TakeUndo();
+		undos++;
+	}
+	EXPECT_EQ(undos, 5);
+	EXPECT_EQ(newest, text);
+	// A new change drops what could have been redone.
+	stack.Record(MakeChange(TextUndoStack::OTHER, 0, "", "x"));
+	EXPECT_FALSE(stack.CanRedo());
 }
