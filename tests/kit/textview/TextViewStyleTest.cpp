@@ -216,3 +216,18 @@ TEST(TextViewStyleTest, TheViewFontIsWhatLaterTextTakes)
 		EXPECT_EQ(font.Size(), be_fixed_font->Size()) << "stylable " << stylable;
 	}
 }
+
+TEST(TextViewStyleTest, TheInitialFontAndColourStyleTheText)
+{
+	BFont font(be_bold_font);
+	font.SetSize(14);
+	BTextView view(BRect(0, 0, 99, 49), "initial", BRect(0, 0, 99, 49), &font, &GREEN, B_FOLLOW_ALL,
+	               B_WILL_DRAW);
+	view.SetText("ab");
+	BFont got;
+	rgb_color color;
+	view.GetFontAndColor(1, &got, &color);
+	EXPECT_EQ(FamilyOf(got), FamilyOf(font));
+	EXPECT_EQ(got.Size(), 14);
+	EXPECT_EQ(ColorText(color), ColorText(GREEN));
+}
