@@ -27,6 +27,6 @@ require_packages() {
 QUILLET_BUILD_PACKAGES=(
 	build-essential cmake pkg-config
 	libgtest-dev libgmock-dev libbenchmark-dev
-	tidy
+	tidy chromium
 	libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
 )
