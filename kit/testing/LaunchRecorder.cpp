@@ -27,9 +27,13 @@ LaunchRecorder::LaunchRecorder() : fHadPreviousOpen(false), fStatus(B_NO_INIT)
 	{
 		// Each launch is its argument count and then its arguments, each ended by a NUL,
 		// written by one printf so that launches do not interleave.
+		// The log's path is quoted for the shell, so a $TMPDIR with quotes stays one word.
+		std::string quoted;
+		for (char character : fLog)
+			quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
 		std::ofstream out(script);
 		out << "#!/bin/sh\n"
-		    << "printf '%s\\0' \"$#\" \"$@\" >> '" << fLog << "'\n";
+		    << "printf '%s\\0' \"$#\" \"$@\" >> '" << quoted << "'\n";
 		if (!out) {
 			fStatus = B_IO_ERROR;
 			return;

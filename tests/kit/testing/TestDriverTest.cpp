@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <png.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -133,6 +134,40 @@ TEST(TestDriverTest, FindsAWindowMadeOnAnotherThread)
 	ASSERT_TRUE(window->Lock());
 	window->Quit();
 	EXPECT_EQ(TestDriver::WaitForWindow("Made elsewhere", nullptr, 20000), B_TIMED_OUT);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TestDriverTest, RecorderKeepsWorkingUnderATemporaryFolderWithAQuote)
+{
+	std::string base = TemporaryFolder();
+	ASSERT_FALSE(base.empty());
+	std::string quoted = base + "/it's here";
+	ASSERT_EQ(mkdir(quoted.c_str(), 0700), 0);
+	const char* previous = getenv("TMPDIR");
+	std::string saved = previous != nullptr ? previous : "";
+	setenv("TMPDIR", quoted.c_str(), 1);
+	{
+		LaunchRecorder recorder;
+		ASSERT_EQ(recorder.InitCheck(), B_OK);
+		std::string document = base + "/page.html";
+		std::ofstream(document) << "<p>";
+		BEntry entry(document.c_str());
+		entry_ref ref;
+		ASSERT_EQ(entry.GetRef(&ref), B_OK);
+		EXPECT_EQ(be_roster->Launch(&ref), B_OK);
+		ASSERT_EQ(recorder.WaitForLaunches(1), B_OK);
+		EXPECT_EQ(recorder.Launches(), (std::vector<std::vector<std::string>>{{document}}));
+		unlink(document.c_str());
+	}
+	if (previous != nullptr)
+		setenv("TMPDIR", saved.c_str(), 1);
+	else
+		unsetenv("TMPDIR");
+	rmdir(quoted.c_str());
+	rmdir(base.c_str());
 }
 
 } // namespace
