@@ -1,4 +1,5 @@
 // The entry points the host looks up by name, and the image's platform metadata.
+#include "ConfigView.h"
 #include "Lexitint.h"
 #include "ModuleState.h"
 #include "WordFile.h"
@@ -52,9 +53,18 @@ instantiate_language()
 	return new Lexitint();
 }
 
+LEXITINT_EXPORT void
+BeginConfiguration(BView* view)
+{
+	// The host's view owns the panel from here on; deleting it saves the colours.
+	view->AddChild(new ConfigView(view->Bounds(), WordFileName));
+}
+
 // The entry points keep the host's function types; a mismatch fails to compile here.
 [[maybe_unused]] static constexpr init_module_func CHECK_INIT_MODULE = &InitModule;
 [[maybe_unused]] static constexpr get_module_name_func CHECK_GET_MODULE_NAME = &GetModuleName;
 [[maybe_unused]] static constexpr handles_type_func CHECK_HANDLES_TYPE = &handles_type;
 [[maybe_unused]] static constexpr instantiate_language_func CHECK_INSTANTIATE_LANGUAGE =
         &instantiate_language;
+[[maybe_unused]] static constexpr begin_configuration_func CHECK_BEGIN_CONFIGURATION =
+        &BeginConfiguration;
