@@ -25,38 +25,26 @@ BClipboard::Name() const
 bool
 BClipboard::Lock()
 {
-	thread_id self = find_thread(nullptr);
-	std::unique_lock<std::mutex> state(fState);
-	if (fOwner == self) {
-		fLockCount++;
-		return true;
+	if (fLock.Lock() != B_OK)
+		return false;
+	// Each outermost lock starts from the clipboard's content, as the system holds it now.
+	if (fLock.Count() == 1) {
+		_PullSystemText();
+		fData = fCommitted;
 	}
-	fFree.wait(state, [this] { return fOwner < 0; });
-	fOwner = self;
-	fLockCount = 1;
-	// Each lock starts from the clipboard's content, as the system holds it now.
-	_PullSystemText();
-	fData = fCommitted;
 	return true;
 }
 
 void
 BClipboard::Unlock()
 {
-	std::lock_guard<std::mutex> state(fState);
-	if (fOwner != find_thread(nullptr))
-		return;
-	if (--fLockCount == 0) {
-		fOwner = -1;
-		fFree.notify_one();
-	}
+	fLock.Unlock();
 }
 
 bool
 BClipboard::IsLocked() const
 {
-	std::lock_guard<std::mutex> state(fState);
-	return fOwner == find_thread(nullptr);
+	return fLock.IsLocked();
 }
 
 status_t
@@ -74,14 +62,14 @@ BClipboard::Commit()
 {
 	if (!IsLocked())
 		return B_NOT_ALLOWED;
-	std::lock_guard<std::mutex> state(fState);
 	fCommitted = fData;
 	fCount++;
-	if (fBridge != nullptr) {
+	ClipboardTextBridge* bridge = fBridge;
+	if (bridge != nullptr) {
 		const void* text;
 		ssize_t length;
 		if (fCommitted.FindData(TEXT_FIELD, B_MIME_TYPE, &text, &length) == B_OK)
-			fBridge->WriteText(static_cast<const char*>(text), size_t(length));
+			bridge->WriteText(static_cast<const char*>(text), size_t(length));
 	}
 	return B_OK;
 }
@@ -106,7 +94,6 @@ BClipboard::Data() const
 uint32
 BClipboard::LocalCount() const
 {
-	std::lock_guard<std::mutex> state(fState);
 	return fCount;
 }
 
@@ -119,17 +106,17 @@ BClipboard::SystemCount() const
 void
 BClipboard::_SetTextBridge(ClipboardTextBridge* bridge)
 {
-	std::lock_guard<std::mutex> state(fState);
 	fBridge = bridge;
 }
 
 void
 BClipboard::_PullSystemText()
 {
-	if (fBridge == nullptr)
+	ClipboardTextBridge* bridge = fBridge;
+	if (bridge == nullptr)
 		return;
 	std::string text;
-	if (!fBridge->ReadText(&text))
+	if (!bridge->ReadText(&text))
 		return;
 	const void* current;
 	ssize_t length;

@@ -3,10 +3,10 @@
 #define _CLIPBOARD_H
 
 #include <app/Message.h>
+#include <app/RecursiveLock.h>
 #include <kernel/OS.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <string>
 
 // A display backend that owns the system's clipboard supplies its text through this
@@ -60,14 +60,12 @@ private:
 	void _PullSystemText();
 
 	std::string fName;
-	mutable std::mutex fState;
-	std::condition_variable fFree;
-	thread_id fOwner = -1;
-	int32 fLockCount = 0;
-	uint32 fCount = 0;
+	RecursiveLock fLock;
+	// Changed only with the lock held; read without it.
+	std::atomic<uint32> fCount{0};
 	BMessage fCommitted;
 	BMessage fData;
-	ClipboardTextBridge* fBridge = nullptr;
+	std::atomic<ClipboardTextBridge*> fBridge{nullptr};
 };
 
 extern BClipboard* be_clipboard;

@@ -6,7 +6,6 @@
 #include <app/Message.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <future>
 
@@ -33,10 +32,9 @@ BLooper::~BLooper()
 	{
 		// Threads still waiting for the lock give up; those that pinned the looper while
 		// looking it up are waited for, so that none touches it after it is gone.
-		std::unique_lock<std::mutex> state(fLockState);
-		fDead = true;
-		fLockFree.notify_all();
-		fLockFree.wait(state, [this] { return fPins == 0; });
+		fLock.Close();
+		std::unique_lock<std::mutex> pins(fPinState);
+		fPinsReleased.wait(pins, [this] { return fPins == 0; });
 	}
 
 	delete fCurrentMessage;
@@ -391,92 +389,58 @@ BLooper::SetPreferredHandler(BHandler* handler)
 bool
 BLooper::Lock()
 {
-	return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
+	return fLock.Lock() == B_OK;
 }
 
 status_t
 BLooper::LockWithTimeout(bigtime_t timeout)
 {
-	thread_id self = find_thread(nullptr);
-	std::unique_lock<std::mutex> state(fLockState);
-	if (fDead)
-		return B_BAD_VALUE;
-	if (fOwner == self) {
-		fLockCount++;
-		return B_OK;
-	}
-	auto available = [this] { return fOwner < 0 || fDead; };
-	if (timeout == B_INFINITE_TIMEOUT)
-		fLockFree.wait(state, available);
-	else if (!fLockFree.wait_for(state, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)),
-	                             available))
-		return timeout <= 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
-	if (fDead)
-		return B_BAD_VALUE;
-	fOwner = self;
-	fLockCount = 1;
-	return B_OK;
+	return fLock.Lock(timeout);
 }
 
 void
 BLooper::Unlock()
 {
-	std::lock_guard<std::mutex> state(fLockState);
-	if (fOwner != find_thread(nullptr))
-		return;
-	if (--fLockCount == 0) {
-		fOwner = -1;
-		fLockFree.notify_all();
-	}
+	fLock.Unlock();
 }
 
 int32
 BLooper::UnlockFully()
 {
-	std::lock_guard<std::mutex> state(fLockState);
-	if (fOwner != find_thread(nullptr))
-		return 0;
-	int32 released = fLockCount;
-	fLockCount = 0;
-	fOwner = -1;
-	fLockFree.notify_all();
-	return released;
+	return fLock.UnlockFully();
 }
 
 bool
 BLooper::IsLocked() const
 {
-	std::lock_guard<std::mutex> state(fLockState);
-	return fOwner == find_thread(nullptr);
+	return fLock.IsLocked();
 }
 
 thread_id
 BLooper::LockingThread() const
 {
-	std::lock_guard<std::mutex> state(fLockState);
-	return fOwner;
+	return fLock.Owner();
 }
 
 int32
 BLooper::CountLocks() const
 {
-	std::lock_guard<std::mutex> state(fLockState);
-	return fLockCount;
+	return fLock.Count();
 }
 
 void
 BLooper::_Pin()
 {
-	std::lock_guard<std::mutex> state(fLockState);
+	std::lock_guard<std::mutex> pins(fPinState);
 	fPins++;
 }
 
 void
 BLooper::_Unpin()
 {
-	std::lock_guard<std::mutex> state(fLockState);
+	std::lock_guard<std::mutex> pins(fPinState);
 	if (--fPins == 0)
-		fLockFree.notify_all();
+		fPinsReleased.notify_all();
 }
 
 thread_id

@@ -5,6 +5,7 @@
 #include <app/Handler.h>
 #include <app/MessageQueue.h>
 #include <app/Messenger.h>
+#include <app/RecursiveLock.h>
 #include <kernel/OS.h>
 
 #include <atomic>
@@ -141,13 +142,12 @@ private:
 	std::condition_variable fWake;
 	bool fSignaled = false;
 
-	// The looper's own lock, and the threads that hold it pinned while they wait for it.
-	mutable std::mutex fLockState;
-	std::condition_variable fLockFree;
-	thread_id fOwner = -1;
-	int32 fLockCount = 0;
+	// The looper's own lock, and the count of threads that pinned the looper while they
+	// wait for it.
+	RecursiveLock fLock;
+	std::mutex fPinState;
+	std::condition_variable fPinsReleased;
 	int32 fPins = 0;
-	bool fDead = false;
 
 	std::thread fThreadObject;
 	std::atomic<thread_id> fThread{-1};
