@@ -19,6 +19,8 @@ using BPrivate::DisplayEvent;
 namespace {
 
 std::atomic<uint32> sButtons{0};
+// The modifier keys held between a KeyDown and its KeyUp, carried by the pointer's events too.
+std::atomic<uint32> sModifiers{0};
 std::mutex sAlertLock;
 int64 sLastAnsweredAlert = 0;
 
@@ -39,7 +41,7 @@ SendMouse(DisplayEvent::Kind kind, BPoint where, uint32 buttons, int32 clicks = 
 	event.where = where;
 	event.buttons = buttons;
 	event.clicks = clicks;
-	event.modifiers = Display::Default()->Modifiers();
+	event.modifiers = sModifiers;
 	event.when = system_time();
 	Display::Default()->DeliverInput(event);
 }
@@ -79,6 +81,8 @@ SendKey(DisplayEvent::Kind kind, uint32 key, const char* bytes, int32 length, ui
 	memcpy(event.bytes, bytes, event.byteCount);
 	event.modifiers = CommandModifiers(modifiers);
 	event.when = system_time();
+	// The modifiers are held from the key's press to its release.
+	sModifiers = kind == DisplayEvent::KEY_DOWN ? event.modifiers : 0;
 	Display::Default()->DeliverInput(event);
 }
 

@@ -370,3 +370,47 @@ TEST_F(InputTest, EnterPressesTheDefaultButton)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, ModifiersAreHeldOnlyWhileTheirKeyIs)
+{
+	static std::atomic<int32> sClickModifiers{-1};
+	struct ModifierView : BView
+	{
+		ModifierView() : BView(BRect(0, 0, 9, 9), "modifiers", B_FOLLOW_NONE, 0) {}
+		void MouseDown(BPoint) override
+		{
+			int32 held = 0;
+			Window()->CurrentMessage()->FindInt32("modifiers", &held);
+			sClickModifiers = held;
+		}
+	};
+	ModifierView* view = new ModifierView;
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->AddChild(view);
+	fWindow->Unlock();
+	struct Case
+	{
+		const char* name;
+		bool hold;
+		uint32 expected;
+	};
+	const Case cases[] = {
+	        {"while shift is down", true, B_SHIFT_KEY},
+	        {"after the key went up", false, 0},
+	};
+	for (const Case& row : cases) {
+		sClickModifiers = -1;
+		TestDriver::KeyDown(B_SPACE, B_SHIFT_KEY);
+		if (!row.hold)
+			TestDriver::KeyUp(B_SPACE, B_SHIFT_KEY);
+		TestDriver::ClickView(view);
+		if (row.hold)
+			TestDriver::KeyUp(B_SPACE, B_SHIFT_KEY);
+		Idle();
+		EXPECT_EQ(sClickModifiers, (int32)row.expected) << row.name;
+	}
+}
+
+} // namespace
