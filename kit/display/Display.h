@@ -62,7 +62,7 @@ struct SurfacePixels
 	std::vector<uint32> pixels;
 };
 
-// Display: the one place windows are shown, chosen when the first window is made.
+// Display: the one place windows are shown, chosen the first time it is asked for.
 //
 // Every call is safe from any thread. The base keeps the table of surfaces (frames, order,
 // visibility, the active one) and routes input by it: the pointer's events go to the front
