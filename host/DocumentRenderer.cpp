@@ -3,6 +3,7 @@
 
 #include "HostOutput.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ struct SpecialBytes
 };
 
 const SpecialBytes SPECIAL_BYTES;
+
+// Whether two colours show the same: alpha aside.
+bool
+SameLook(rgb_color first, rgb_color second)
+{
+	return first.red == second.red && first.green == second.green && first.blue == second.blue;
+}
 
 void
 WriteAnsiColor(HostOutput& output, int layer, rgb_color color)
@@ -80,18 +88,6 @@ WriteHtmlEscaped(HostOutput& output, std::string_view text)
 	}
 }
 
-// Calls write(runStart, runEnd, colorIndex) for each run of bytes of one colour.
-template <typename RunWriter>
-void
-ForEachRun(const RangePainter& painter, RunWriter write)
-{
-	const std::vector<RangePainter::Run>& runs = painter.Runs();
-	for (size_t index = 0; index < runs.size(); index++) {
-		size_t end = index + 1 < runs.size() ? runs[index + 1].start : painter.Length();
-		write(runs[index].start, end, runs[index].colorIndex);
-	}
-}
-
 } // namespace
 
 DocumentRenderer::DocumentRenderer(std::string_view text, const RangePainter& painter,
@@ -107,11 +103,10 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 	WriteAnsiColor(output, 48, fBackground);
 	bool colorWritten = false;
 	rgb_color lastColor = BLACK;
-	ForEachRun(fPainter, [&](size_t start, size_t end, uint32 colorIndex) {
+	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
 		rgb_color color = colorIndex == RangePainter::NO_COLOR ? BLACK : palette[colorIndex];
 		// Colours that differ only in alpha look the same on a terminal.
-		if (!colorWritten || color.red != lastColor.red || color.green != lastColor.green ||
-		    color.blue != lastColor.blue) {
+		if (!colorWritten || !SameLook(color, lastColor)) {
 			WriteAnsiColor(output, 38, color);
 			colorWritten = true;
 			lastColor = color;
@@ -143,7 +138,22 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 void
 DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 {
+	// A style for each colour as it shows, alpha aside; text in the page's own black needs
+	// none. Neighbouring runs that look the same share one element.
 	const std::vector<rgb_color>& palette = fPainter.Palette();
+	std::vector<int32> styleOfColor(palette.size(), -1);
+	std::vector<rgb_color> styles;
+	for (size_t index = 0; index < palette.size(); index++) {
+		rgb_color color = palette[index];
+		if (SameLook(color, BLACK))
+			continue;
+		auto found = std::find_if(styles.begin(), styles.end(),
+		                          [color](rgb_color style) { return SameLook(style, color); });
+		styleOfColor[index] = int32(found - styles.begin());
+		if (found == styles.end())
+			styles.push_back(color);
+	}
+
 	output.Write("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
 	WriteHtmlEscaped(output, title);
 	output.Write("</title>\n<style>\nbody, pre { margin: 0; background-color: ");
@@ -151,20 +161,27 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 	output.Write("; color: ");
 	WriteCssColor(output, BLACK);
 	output.Write("; }\npre { padding: 0.5em; }\n");
-	for (size_t index = 0; index < palette.size(); index++) {
+	std::vector<std::string> openTags;
+	for (size_t index = 0; index < styles.size(); index++) {
 		output.Write(".c");
 		output.WriteDecimal(index);
 		output.Write(" { color: ");
-		WriteCssColor(output, palette[index]);
+		WriteCssColor(output, styles[index]);
 		output.Write("; }\n");
+		openTags.push_back("<span class=\"c" + std::to_string(index) + "\">");
 	}
 	output.Write("</style>\n</head>\n<body>\n<pre>");
-	std::vector<std::string> openTags;
-	for (size_t index = 0; index < palette.size(); index++)
-		openTags.push_back("<span class=\"c" + std::to_string(index) + "\">");
-	ForEachRun(fPainter, [&](size_t start, size_t end, uint32 colorIndex) {
-		if (colorIndex != RangePainter::NO_COLOR)
-			output.Write(openTags[colorIndex]);
+
+	int32 openStyle = -1;
+	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
+		int32 style = colorIndex == RangePainter::NO_COLOR ? -1 : styleOfColor[colorIndex];
+		if (style != openStyle) {
+			if (openStyle >= 0)
+				output.Write("</span>");
+			if (style >= 0)
+				output.Write(openTags[style]);
+			openStyle = style;
+		}
 		size_t plainStart = start;
 		for (size_t index = start; index < end; index++) {
 			if (SPECIAL_BYTES.html[uint8(fText[index])]) {
@@ -174,8 +191,8 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 			}
 		}
 		output.Write(fText.data() + plainStart, end - plainStart);
-		if (colorIndex != RangePainter::NO_COLOR)
-			output.Write("</span>");
 	});
+	if (openStyle >= 0)
+		output.Write("</span>");
 	output.Write("</pre>\n</body>\n</html>\n");
 }

@@ -2,44 +2,13 @@
 #include "RangePainter.h"
 
 #include <algorithm>
-#include <cstring>
 
 // Up to this many painted bytes per byte of text, painting over is the cheaper way.
 static const uint64 PAINT_OVER_LIMIT = 4;
 
-// The first index from start on whose value differs from value, or length.
-template <typename Index>
-static size_t
-EndOfRun(const Index* indexes, size_t start, size_t length, Index value)
-{
-	while (start < length && indexes[start] == value)
-		start++;
-	return start;
-}
-
-// One-byte indexes are compared eight at a time: runs are long where a comment or a long
-// plain stretch lies.
-template <>
-size_t
-EndOfRun<uint8>(const uint8* indexes, size_t start, size_t length, uint8 value)
-{
-	const uint64 pattern = value * 0x0101010101010101ull;
-	while (start + 8 <= length) {
-		uint64 word;
-		memcpy(&word, indexes + start, sizeof(word));
-		uint64 difference = word ^ pattern;
-		if (difference != 0)
-			return start + __builtin_ctzll(difference) / 8;
-		start += 8;
-	}
-	while (start < length && indexes[start] == value)
-		start++;
-	return start;
-}
-
 RangePainter::RangePainter(size_t length, size_t textLength)
-    : fLength(length), fTextLength(std::min(textLength, length)), fCoveredBytes(0),
-      fLastColorIndex(NO_COLOR), fLastKey(0)
+    : fLength(length), fTextLength(std::min(textLength, length)), fPaintedBytes(0), fKeeping(false),
+      fWide(false), fSmallIndexes(length, SMALL_NO_COLOR), fLastColorIndex(NO_COLOR), fLastKey(0)
 {
 }
 
@@ -50,58 +19,45 @@ RangePainter::Add(int32 start, int32 end, rgb_color color)
 	int64 last = std::min<int64>(end, int64(fTextLength) - 1);
 	if (last < first)
 		return;
-	fRanges.push_back(Range{uint32(first), uint32(last), _ColorIndex(color)});
-	fCoveredBytes += last - first + 1;
+	Range range{uint32(first), uint32(last), _ColorIndex(color)};
+	if (!fKeeping) {
+		fPaintedBytes += last - first + 1;
+		fKeeping = fPaintedBytes > PAINT_OVER_LIMIT * fTextLength;
+	}
+	if (fKeeping)
+		fKeptRanges.push_back(range);
+	else
+		_Paint(range);
 }
 
 void
 RangePainter::Resolve()
 {
-	// A byte a colour index while the palette allows it: a quarter of the memory to touch.
-	if (fPalette.size() < 0xff)
-		_Resolve<uint8>(0xff);
-	else
-		_Resolve<uint32>(NO_COLOR);
-	fRanges.clear();
-	fRanges.shrink_to_fit();
+	_PaintKeptFromTheLast();
+	fKeptRanges.clear();
+	fKeptRanges.shrink_to_fit();
 }
 
-template <typename Index>
 void
-RangePainter::_Resolve(Index noColor)
+RangePainter::_Paint(const Range& range)
 {
-	std::vector<Index> indexes(fLength, noColor);
-	if (fCoveredBytes <= PAINT_OVER_LIMIT * fTextLength)
-		_PaintOver(indexes);
-	else
-		_PaintFromTheLast(indexes);
-
-	fRuns.clear();
-	fRuns.reserve(2 * fRanges.size() + 1);
-	for (size_t start = 0; start < fLength;) {
-		Index colorIndex = indexes[start];
-		size_t end = EndOfRun(indexes.data(), start + 1, fLength, colorIndex);
-		fRuns.push_back(Run{uint32(start), colorIndex == noColor ? NO_COLOR : uint32(colorIndex)});
-		start = end;
+	if (fWide) {
+		std::fill(fWideIndexes.begin() + range.start, fWideIndexes.begin() + range.end + 1,
+		          range.colorIndex);
+	} else {
+		memset(fSmallIndexes.data() + range.start, int(range.colorIndex),
+		       range.end - range.start + 1);
 	}
 }
 
-template <typename Index>
 void
-RangePainter::_PaintOver(std::vector<Index>& indexes) const
+RangePainter::_PaintKeptFromTheLast()
 {
-	for (const Range& range : fRanges) {
-		std::fill(indexes.begin() + range.start, indexes.begin() + range.end + 1,
-		          Index(range.colorIndex));
-	}
-}
-
-template <typename Index>
-void
-RangePainter::_PaintFromTheLast(std::vector<Index>& indexes) const
-{
-	// nextFree[i] leads towards the first byte at or after i that no range has taken yet;
-	// one link past the end stands for "none left".
+	if (fKeptRanges.empty())
+		return;
+	// The kept ranges came after every painted one, so they take their bytes from those.
+	// nextFree[i] leads towards the first byte at or after i that no kept range has taken
+	// yet; one link past the end stands for "none left".
 	std::vector<uint32> nextFree(fLength + 1);
 	for (size_t index = 0; index <= fLength; index++)
 		nextFree[index] = uint32(index);
@@ -114,11 +70,14 @@ RangePainter::_PaintFromTheLast(std::vector<Index>& indexes) const
 		return index;
 	};
 
-	for (size_t rangeIndex = fRanges.size(); rangeIndex-- > 0;) {
-		const Range& range = fRanges[rangeIndex];
+	for (size_t rangeIndex = fKeptRanges.size(); rangeIndex-- > 0;) {
+		const Range& range = fKeptRanges[rangeIndex];
 		for (uint32 index = findFree(range.start); index <= range.end;
 		     index = findFree(index + 1)) {
-			indexes[index] = Index(range.colorIndex);
+			if (fWide)
+				fWideIndexes[index] = range.colorIndex;
+			else
+				fSmallIndexes[index] = uint8(range.colorIndex);
 			nextFree[index] = index + 1;
 		}
 	}
@@ -133,8 +92,51 @@ RangePainter::_ColorIndex(rgb_color color)
 	if (fLastColorIndex != NO_COLOR && key == fLastKey)
 		return fLastColorIndex;
 	auto [found, added] = fIndexByColor.try_emplace(key, uint32(fPalette.size()));
-	if (added)
+	if (added) {
 		fPalette.push_back(color);
+		if (!fWide && fPalette.size() > SMALL_NO_COLOR)
+			_Widen();
+	}
 	fLastKey = key;
 	return fLastColorIndex = found->second;
+}
+
+void
+RangePainter::_Widen()
+{
+	fWideIndexes.resize(fLength);
+	for (size_t index = 0; index < fLength; index++) {
+		uint8 colorIndex = fSmallIndexes[index];
+		fWideIndexes[index] = colorIndex == SMALL_NO_COLOR ? NO_COLOR : colorIndex;
+	}
+	fSmallIndexes.clear();
+	fSmallIndexes.shrink_to_fit();
+	fWide = true;
+}
+
+size_t
+RangePainter::_EndOfRun(const uint32* indexes, size_t start, size_t length, uint32 value)
+{
+	while (start < length && indexes[start] == value)
+		start++;
+	return start;
+}
+
+// One-byte indexes are compared eight at a time: runs are long where a comment or a long
+// plain stretch lies.
+size_t
+RangePainter::_EndOfRun(const uint8* indexes, size_t start, size_t length, uint8 value)
+{
+	const uint64 pattern = value * 0x0101010101010101ull;
+	while (start + 8 <= length) {
+		uint64 word;
+		memcpy(&word, indexes + start, sizeof(word));
+		uint64 difference = word ^ pattern;
+		if (difference != 0)
+			return start + __builtin_ctzll(difference) / 8;
+		start += 8;
+	}
+	while (start < length && indexes[start] == value)
+		start++;
+	return start;
 }

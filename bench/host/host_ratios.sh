@@ -20,6 +20,10 @@ ln -s "$image" "$work/Languages/Lexitint-Lang-Bench"
 mv "$work/WordFileBench" "$work/Languages/Wordfiles/"
 export XDG_CONFIG_HOME="$work/settings"
 languages=(--languages "$work/Languages" --language Bench)
+# Colours of a user's choosing, one for each group: the page then carries a style for each
+# kind of word, as highlight's does.
+"$quillet" colors --languages "$work/Languages" Bench BG=fffff0ff Text=202020ff \
+	String=b22222ff Comment=2e8b57ff 1=0000c0ff 2=8b008bff 3=a0522dff 4=006080ff 5=806000ff
 
 # The best of several runs, in nanoseconds: the least disturbed by the rest of the machine.
 best_time() {

@@ -58,6 +58,30 @@ TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 	}
 }
 
+TEST_F(ColorCommandTest, ManyColoursKeepTheirOwn)
+{
+	// More colours than one byte per text byte can tell apart; the last byte stays uncoloured
+	// and an early colour comes back at the end.
+	const int COUNT = 300;
+	std::string script;
+	std::string expected = ON_WHITE;
+	char line[64];
+	for (int index = 0; index < COUNT; index++) {
+		snprintf(line, sizeof(line), "%d %d %02x%02x01ff\n", index, index, index >> 8,
+		         index & 0xff);
+		script += line;
+		snprintf(line, sizeof(line), "\x1b[38;2;%d;%d;1mx", index >> 8, index & 0xff);
+		expected += line;
+	}
+	script += "301 301 000201ff\n";
+	expected += BLACK + "x" + "\x1b[38;2;0;2;1mx" + RESET;
+	InstallScripted("Alpha", script);
+	std::string document = WriteDocument("doc.Alpha", std::string(COUNT + 2, 'x'));
+	QuilletResult result = Run({"color", "--languages", fLanguages, document});
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	EXPECT_EQ(result.output, expected);
+}
+
 TEST_F(ColorCommandTest, AnsiShowsControlBytesInsteadOfSendingThem)
 {
 	InstallScripted("Alpha", "BG 10203000\n");
@@ -71,7 +95,10 @@ TEST_F(ColorCommandTest, AnsiShowsControlBytesInsteadOfSendingThem)
 
 TEST_F(ColorCommandTest, HtmlIsAWholePageOnTheModulesBackground)
 {
-	InstallScripted("Alpha", "BG 11223344\n0 2 ff000000\n4 4 0000ff00\n6 6 ff000000\n");
+	// Black needs no style of its own, and a colour that differs from another only in alpha
+	// shares its style and, beside it, its element.
+	InstallScripted("Alpha", "BG 11223344\n0 2 ff000000\n4 4 0000ff00\n6 6 ff000000\n"
+	                         "3 3 00000080\n5 5 0000ffff\n");
 	std::string document = WriteDocument("a&b.Alpha", "<a>&\"b\"\x01z");
 	QuilletResult result = Run({"color", "--languages", fLanguages, "--format", "html", document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
@@ -81,9 +108,9 @@ TEST_F(ColorCommandTest, HtmlIsAWholePageOnTheModulesBackground)
 	        "charset=\"utf-8\">\n<title>a&amp;b.Alpha</title>\n"
 	        "<style>\nbody, pre { margin: 0; background-color: #112233; color: #000000; }\n"
 	        "pre { padding: 0.5em; }\n.c0 { color: #ff0000; }\n.c1 { color: #0000ff; }\n</style>\n"
-	        "</head>\n<body>\n<pre><span class=\"c0\">&lt;a&gt;</span>&amp;<span "
-	        "class=\"c1\">\"</span>b"
-	        "<span class=\"c0\">\"</span>&#xfffd;z</pre>\n</body>\n</html>\n")
+	        "</head>\n<body>\n<pre><span class=\"c0\">&lt;a&gt;</span>&amp;"
+	        "<span class=\"c1\">\"b</span><span class=\"c0\">\"</span>&#xfffd;z</pre>\n"
+	        "</body>\n</html>\n")
 	        << result.output;
 }
 
