@@ -67,10 +67,6 @@ BAlert::~BAlert()
 void
 BAlert::_Layout(const char* text, button_width width)
 {
-	BRect bounds = Bounds();
-	fBackground = new BPrivate::AlertView(bounds, fType);
-	AddChild(fBackground);
-
 	float buttonWidths[3] = {0, 0, 0};
 	float buttonHeight = 0;
 	float widest = 0;
@@ -95,19 +91,15 @@ BAlert::_Layout(const char* text, button_width width)
 	BRect textRect = textFrame;
 	textRect.OffsetTo(0, 0);
 	fTextView = new BTextView(textFrame, "_tv_", textRect, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
-	fTextView->SetViewColor(fBackground->ViewColor());
-	fTextView->SetLowColor(fBackground->ViewColor());
 	fTextView->MakeEditable(false);
 	fTextView->SetWordWrap(true);
 	fTextView->SetText(text);
 	float textHeight = std::ceil(fTextView->TextHeight(0, fTextView->CountLines() - 1));
 	fTextView->ResizeTo(textFrame.Width(), std::max(textHeight - 1, 0.0f));
-	fBackground->AddChild(fTextView);
 
 	float contentBottom = fTextView->Frame().bottom;
-	BRect icon = fBackground->IconFrame();
-	if (icon.IsValid())
-		contentBottom = std::max(contentBottom, icon.bottom);
+	if (fType != B_EMPTY_ALERT)
+		contentBottom = std::max(contentBottom, MARGIN + BPrivate::AlertView::ICON_SIZE - 1);
 	float buttonTop = contentBottom + 12;
 
 	// Right-aligned, in order, so the last (default) button sits in the corner.
@@ -116,17 +108,22 @@ BAlert::_Layout(const char* text, button_width width)
 		BButton* button = fButtons[index];
 		button->ResizeTo(buttonWidths[index] - 1, buttonHeight - 1);
 		button->MoveTo(right - buttonWidths[index] + 1, buttonTop);
+		button->SetResizingMode(B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
 		right -= buttonWidths[index] + BUTTON_GAP;
 	}
-	for (int32 index = 0; index < fButtonCount; index++) {
-		fButtons[index]->SetResizingMode(B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
-		fBackground->AddChild(fButtons[index]);
-	}
-	if (fButtonCount > 0)
-		fButtons[fButtonCount - 1]->MakeDefault(true);
 
+	// The window takes its size before the views go in, so they keep the places found above.
 	float windowHeight = buttonTop + buttonHeight + MARGIN;
 	ResizeTo(windowWidth - 1, windowHeight - 1);
+	fBackground = new BPrivate::AlertView(Bounds(), fType);
+	AddChild(fBackground);
+	fTextView->SetViewColor(fBackground->ViewColor());
+	fTextView->SetLowColor(fBackground->ViewColor());
+	fBackground->AddChild(fTextView);
+	for (int32 index = 0; index < fButtonCount; index++)
+		fBackground->AddChild(fButtons[index]);
+	if (fButtonCount > 0)
+		fButtons[fButtonCount - 1]->MakeDefault(true);
 
 	// Centred across the screen, a little above the middle, where the eye looks first.
 	BRect screen = BScreen().Frame();
@@ -140,6 +137,9 @@ BAlert::Show()
 	BWindow::Show();
 	if (fRegistered)
 		return;
+	// Once registered the alert may be answered and gone at any moment, so nothing may touch
+	// it after that: it is made the active window first.
+	Activate();
 	fRegistered = true;
 	BPrivate::AlertRegistry::Entry entry;
 	entry.window = this;
@@ -157,7 +157,6 @@ BAlert::Go()
 {
 	std::shared_ptr<Outcome> outcome = fOutcome;
 	Show();
-	Activate();
 	std::unique_lock<std::mutex> guard(outcome->lock);
 	outcome->done.wait(guard, [&outcome] { return outcome->finished; });
 	return outcome->index;
@@ -168,7 +167,6 @@ BAlert::Go(BInvoker* invoker)
 {
 	fInvoker = invoker;
 	Show();
-	Activate();
 	return B_OK;
 }
 

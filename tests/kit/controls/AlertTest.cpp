@@ -1,0 +1,165 @@
+// Alerts answered by real clicks and keys: what Go returns, and that the alert is gone.
+#include "ControlsFixture.h"
+
+#include <app/Invoker.h>
+#include <interface/Alert.h>
+#include <interface/Button.h>
+#include <interface/TextView.h>
+
+#include <atomic>
+#include <future>
+
+namespace {
+
+// Tells when it is deleted, which Go promises has happened by the time it returns.
+class TrackedAlert : public BAlert
+{
+public:
+	TrackedAlert(std::atomic<bool>* deleted, const char* button0, const char* button1,
+	             const char* button2)
+	    : BAlert("Question", "Keep the changes to the colour set?", button0, button1, button2,
+	             B_WIDTH_AS_USUAL, B_WARNING_ALERT),
+	      fDeleted(deleted)
+	{
+	}
+	~TrackedAlert() override { fDeleted->store(true); }
+
+private:
+	std::atomic<bool>* fDeleted;
+};
+
+class AlertTest : public ControlsTest
+{
+};
+
+TEST_F(AlertTest, GoReturnsTheIndexOfTheClickedButtonAfterDeletingTheAlert)
+{
+	struct Case
+	{
+		std::vector<const char*> labels;
+		int32 press;
+	};
+	const Case cases[] = {
+	        {{"Oh!"}, 0},
+	        {{"Cancel", "OK"}, 0},
+	        {{"Cancel", "OK"}, 1},
+	        {{"Don't save", "Cancel", "Save"}, 1},
+	        {{"Don't save", "Cancel", "Save"}, 2},
+	};
+	for (const Case& row : cases) {
+		std::atomic<bool> deleted{false};
+		const char* labels[3] = {nullptr, nullptr, nullptr};
+		for (size_t index = 0; index < row.labels.size(); index++)
+			labels[index] = row.labels[index];
+		TrackedAlert* alert = new TrackedAlert(&deleted, labels[0], labels[1], labels[2]);
+		std::future<int32> answer = std::async(std::launch::async, [&] {
+			int32 index = alert->Go();
+			// Go must not come back before the alert is gone.
+			EXPECT_TRUE(deleted.load());
+			return index;
+		});
+		AlertRecord record;
+		ASSERT_EQ(TestDriver::AnswerNextAlert(row.press, &record), B_OK) << row.press;
+		ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+		EXPECT_EQ(answer.get(), row.press);
+		EXPECT_TRUE(deleted.load());
+		EXPECT_EQ(record.text, "Keep the changes to the colour set?");
+		EXPECT_EQ(record.title, "Question");
+		ASSERT_EQ(record.buttons.size(), row.labels.size());
+		for (size_t index = 0; index < row.labels.size(); index++)
+			EXPECT_EQ(record.buttons[index], row.labels[index]);
+	}
+}
+
+TEST_F(AlertTest, EnterPressesTheLastButton)
+{
+	std::atomic<bool> deleted{false};
+	TrackedAlert* alert = new TrackedAlert(&deleted, "Cancel", "Revert", "Keep");
+	EXPECT_TRUE(alert->ButtonAt(2)->IsDefault());
+	EXPECT_FALSE(alert->ButtonAt(0)->IsDefault());
+	std::future<int32> answer = std::async(std::launch::async, [&] { return alert->Go(); });
+	BWindow* window = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow("Question", &window), B_OK);
+	ASSERT_EQ(TestDriver::WaitFor([&] { return !window->IsHidden(); }), B_OK);
+	ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
+	TestDriver::ActivateWindow(window);
+	TestDriver::PressKey(B_ENTER);
+	ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+	EXPECT_EQ(answer.get(), 2);
+	EXPECT_TRUE(deleted.load());
+}
+
+TEST_F(AlertTest, AsynchronousGoSendsTheIndexToTheInvokersTarget)
+{
+	BAlert* alert = new BAlert("", "Sorry, I cannot write the temporary HTML-Preview-File.", "Oh!",
+	                           "Retry", nullptr, B_WIDTH_FROM_WIDEST, B_STOP_ALERT);
+	BInvoker* invoker = new BInvoker(new BMessage('ANSW'), fLooper);
+	EXPECT_EQ(alert->Go(invoker), B_OK);
+	AlertRecord record;
+	ASSERT_EQ(TestDriver::AnswerNextAlert(1, &record), B_OK);
+	EXPECT_EQ(record.text, "Sorry, I cannot write the temporary HTML-Preview-File.");
+	ASSERT_TRUE(fLooper->log.WaitForCount(1));
+	BMessage answer = fLooper->log.Messages().front();
+	EXPECT_EQ(answer.what, (uint32)'ANSW');
+	int32 which = -1;
+	EXPECT_EQ(answer.FindInt32("which", &which), B_OK);
+	EXPECT_EQ(which, 1);
+}
+
+TEST_F(AlertTest, ButtonsSitInOrderAlongTheBottomRightAndTheTextIsShown)
+{
+	struct Case
+	{
+		button_width width;
+		alert_type type;
+	};
+	const Case cases[] = {
+	        {B_WIDTH_AS_USUAL, B_INFO_ALERT},
+	        {B_WIDTH_FROM_WIDEST, B_EMPTY_ALERT},
+	        {B_WIDTH_FROM_LABEL, B_STOP_ALERT},
+	};
+	for (const Case& row : cases) {
+		BAlert* alert = new BAlert("Layout", "A line of text that the alert shows.", "No",
+		                           "A much longer label", "Yes", row.width, row.type);
+		BRect bounds = alert->Bounds();
+		BRect frames[3];
+		for (int32 index = 0; index < 3; index++)
+			frames[index] = alert->ButtonAt(index)->Frame();
+		EXPECT_EQ(alert->CountButtons(), 3);
+		EXPECT_EQ(alert->ButtonAt(3), nullptr);
+		EXPECT_STREQ(alert->TextView()->Text(), "A line of text that the alert shows.");
+		EXPECT_EQ(alert->Type(), row.type);
+		EXPECT_LT(frames[0].right, frames[1].left) << row.width;
+		EXPECT_LT(frames[1].right, frames[2].left) << row.width;
+		EXPECT_NEAR(bounds.right - frames[2].right, 10, 1) << row.width;
+		EXPECT_GT(frames[0].top, alert->TextView()->Frame().bottom) << row.width;
+		if (row.width == B_WIDTH_FROM_WIDEST) {
+			EXPECT_EQ(frames[0].Width(), frames[1].Width());
+			EXPECT_EQ(frames[2].Width(), frames[1].Width());
+		} else
+			EXPECT_LT(frames[0].Width(), frames[1].Width()) << row.width;
+		if (row.width == B_WIDTH_AS_USUAL) {
+			EXPECT_GE(frames[0].Width() + 1, 75);
+		}
+		// An alert that is never shown is simply deleted; lock it first, as Quit asks.
+		alert->Lock();
+		alert->Quit();
+	}
+}
+
+TEST_F(AlertTest, DrawsItsTextAndTheIconOfItsKind)
+{
+	BAlert* alert =
+	        new BAlert("Drawn", "Text", "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+	std::future<int32> answer = std::async(std::launch::async, [&] { return alert->Go(); });
+	BWindow* window = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow("Drawn", &window), B_OK);
+	ASSERT_EQ(TestDriver::WaitFor([&] { return !window->IsHidden(); }), B_OK);
+	PixelImage image = WindowPixels(window);
+	// The stop sign is red, in the top-left corner.
+	EXPECT_GT(image.CountColor(make_color(210, 30, 30), BRect(10, 10, 41, 41)), 400);
+	EXPECT_EQ(TestDriver::AnswerNextAlert(0), B_OK);
+	EXPECT_EQ(answer.get(), 0);
+}
+
+} // namespace
