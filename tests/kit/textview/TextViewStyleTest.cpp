@@ -231,3 +231,27 @@ TEST(TextViewStyleTest, TheInitialFontAndColourStyleTheText)
 	EXPECT_EQ(got.Size(), 14);
 	EXPECT_EQ(ColorText(color), ColorText(GREEN));
 }
+
+TEST(TextViewStyleTest, AStyleSetAtTheCaretIsWhatTypingTakes)
+{
+	StyledView view;
+	view.SetText("ab");
+	view.Select(1, 1);
+	BFont font(be_plain_font);
+	view.SetFontAndColor(&font, B_FONT_ALL, &RED);
+	view.Insert("X");
+	EXPECT_STREQ(view.Text(), "aXb");
+	rgb_color colors[3];
+	for (int32 offset = 0; offset < 3; offset++)
+		view.GetFontAndColor(offset, nullptr, &colors[offset]);
+	EXPECT_EQ(ColorText(colors[1]), ColorText(RED));
+	EXPECT_NE(ColorText(colors[0]), ColorText(RED));
+	EXPECT_NE(ColorText(colors[2]), ColorText(RED));
+	// Moving the caret forgets it.
+	view.Select(0, 0);
+	view.SetFontAndColor(&font, B_FONT_ALL, &BLUE);
+	view.Select(3, 3);
+	view.Insert("Y");
+	view.GetFontAndColor(3, nullptr, &colors[0]);
+	EXPECT_NE(ColorText(colors[0]), ColorText(BLUE));
+}
