@@ -52,14 +52,17 @@ public:
 	// Replaces the text by length bytes read from the file at offset. When the bytes
 	// cannot all be read, the text is left as it was and the error is returned.
 	status_t SetText(BFile* file, int32 offset, int32 length, const text_run_array* runs = nullptr);
-	// Inserts at the selection (replacing nothing; the selection moves after the text).
+	// Inserts at the selection's start, or at offset, replacing nothing; the selection stays
+	// on the bytes it held, so a caret at the insertion point ends up after the new bytes.
 	void Insert(const char* text, const text_run_array* runs = nullptr);
 	void Insert(const char* text, int32 length, const text_run_array* runs = nullptr);
 	void Insert(int32 offset, const char* text, int32 length, const text_run_array* runs = nullptr);
 	void Delete();
 	void Delete(int32 start, int32 finish);
 
-	// NUL-terminated; valid until the next change of the text.
+	// NUL-terminated; valid until the next change of the text. The bytes are kept with a gap
+	// where the last edit was, so the first call after an edit far from the end moves the
+	// bytes after that edit.
 	const char* Text() const;
 	int32 TextLength() const;
 	void GetText(int32 offset, int32 length, char* buffer) const;
