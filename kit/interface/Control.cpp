@@ -6,7 +6,7 @@
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)
-    : BView(frame, name, resizingMode, flags), BInvoker(message, nullptr),
+    : BInvoker(message, nullptr), BView(frame, name, resizingMode, flags),
       fLabel(label != nullptr ? label : ""), fValue(B_CONTROL_OFF), fEnabled(true), fTracking(false)
 {
 	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));

@@ -18,8 +18,9 @@ enum {
 // A control belongs to its window's thread like every view. It has no target of its own until
 // one is set: once attached, a control without a target sends to its window. Invoke adds the
 // field "be:value" (the value, int32) to the copy it sends, beside the invoker's "when" and
-// "source"; the message set on the control is never changed.
-class BControl : public BView, public BInvoker
+// "source"; the message set on the control is never changed. The invoker comes first, so the
+// "source" pointer is the control's own address, which receivers cast back to the control.
+class BControl : public BInvoker, public BView
 {
 public:
 	BControl(BRect frame, const char* name, const char* label, BMessage* message,

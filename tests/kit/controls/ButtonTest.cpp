@@ -73,6 +73,11 @@ TEST_F(ButtonTest, MessageCarriesTheButtonsFieldsAndGoesToTheSetTarget)
 	EXPECT_GT(when, 0);
 	int32 value = -1;
 	EXPECT_EQ(first.FindInt32("be:value", &value), B_OK);
+	// Receivers cast the source back to the control that sent the message.
+	void* source = nullptr;
+	EXPECT_EQ(first.FindPointer("source", &source), B_OK);
+	EXPECT_EQ(static_cast<BControl*>(source), static_cast<BControl*>(fButton));
+	EXPECT_EQ(static_cast<BView*>(static_cast<BControl*>(source)), static_cast<BView*>(fButton));
 	// The button keeps its own message untouched: each press sends a fresh copy.
 	EXPECT_FALSE(Locked(fWindow, [&] { return fButton->Message()->HasInt64("when"); }));
 }

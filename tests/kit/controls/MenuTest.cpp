@@ -297,6 +297,36 @@ TEST_F(MenuTest, BarTakesItsWindowsWidthAndFollowsIt)
 	EXPECT_EQ(Locked(fWindow, [&] { return fBar->Frame().Height(); }), bar.Height());
 }
 
+TEST_F(MenuTest, BarDeletedWhileItsMenuIsOpenTakesTheMenusAlong)
+{
+	ShowAndWait(fWindow);
+	Click(TitlePoint(0));
+	Click(ItemPoint(fFile, "Recent"));
+	ASSERT_TRUE(Open());
+	Locked(fWindow, [&] {
+		fWindow->RemoveChild(fBar);
+		delete fBar;
+	});
+	// Where the menus were, the window takes clicks as before, and the shortcuts are gone.
+	Click(TestDriver::ScreenPoint(fWindow, BPoint(30, 40)));
+	TestDriver::PressKey('p', B_COMMAND_KEY);
+	Click(TestDriver::ScreenPoint(fUnder, BPoint(10, 10)));
+	EXPECT_EQ(Settled(fWindow), (std::vector<uint32>{UNDER}));
+}
+
+TEST_F(MenuTest, WindowQuitWhileAMenuIsOpen)
+{
+	ShowAndWait(fWindow);
+	Click(TitlePoint(0));
+	Click(ItemPoint(fFile, "Recent"));
+	ASSERT_TRUE(Open());
+	// The window deletes its views in its own order; the open menus must not be deleted
+	// twice nor touched afterwards.
+	fWindow->Lock();
+	fWindow->Quit();
+	EXPECT_EQ(TestDriver::FindWindow("Menus"), nullptr);
+}
+
 TEST(MenuItems, FindRemoveAndCount)
 {
 	BMenu menu("Menu");
