@@ -75,10 +75,12 @@ ConfigView::ConfigView(BRect frame, BString name)
 	line.left += 5;
 	line.top += 15;
 	line.bottom = line.top + 10;
-	box->AddChild(new BStringView(line, "StringView", (name + " V1.0").String()));
+	// Both lines overlap the button. They go in behind it, so that the whole button shows
+	// and takes the clicks; on top of it they would leave it three pixels to click.
+	box->AddChild(new BStringView(line, "StringView", (name + " V1.0").String()), fPickButton);
 	line.top = line.bottom + 4;
 	line.bottom = line.top + 14;
-	box->AddChild(new BStringView(line, "StringView", "Colours by Lexitint's own developers"));
+	box->AddChild(new BStringView(line, "StringView", "Colour settings for Lexitint"), fPickButton);
 
 	fBackgroundSwatch->SetColor(make_color(255, 255, 255));
 	fTextSwatch->SetColor(make_color(0, 0, 0));

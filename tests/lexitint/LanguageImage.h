@@ -54,6 +54,7 @@ public:
 	get_module_name_func fGetModuleName = nullptr;
 	handles_type_func fHandlesType = nullptr;
 	instantiate_language_func fInstantiate = nullptr;
+	begin_configuration_func fBeginConfiguration = nullptr;
 
 private:
 	std::string fName;
