@@ -67,8 +67,11 @@ KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 	fKeys[key].positions.push_back(KeywordPosition{group, index});
 	if (keyword.size() > fMaxLength)
 		fMaxLength = keyword.size();
-	unsigned char first = keyword.empty() ? 0 : static_cast<unsigned char>(fKeys[key].folded[0]);
-	fLengthsByFirstByte[first] |= LengthBit(keyword.size());
+	const std::string& stored = fKeys[key].folded;
+	unsigned char first = stored.empty() ? 0 : static_cast<unsigned char>(stored.front());
+	unsigned char last = stored.empty() ? 0 : static_cast<unsigned char>(stored.back());
+	fLengthsByFirstByte[first] |= LengthBit(stored.size());
+	fLengthsByLastByte[last] |= LengthBit(stored.size());
 }
 
 void

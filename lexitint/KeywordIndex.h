@@ -26,19 +26,23 @@ public:
 	// Makes the added keywords searchable; call once after the last Add.
 	void Finish();
 
-	// Whether some keyword of this length starts with this (folded) byte; for the empty word,
-	// first is 0. Most words are no keyword, and this turns nearly all of them away before
-	// any folding or hashing.
-	bool MayHold(unsigned char first, size_t length) const
+	// Whether some keyword of this length starts and ends with these (folded) bytes; for the
+	// empty word both are 0. Most words are no keyword, and this turns nearly all of them
+	// away before any folding or hashing.
+	bool MayHold(unsigned char first, unsigned char last, size_t length) const
 	{
-		return length <= fMaxLength && (fLengthsByFirstByte[first] & LengthBit(length)) != 0;
+		uint64 bit = LengthBit(length);
+		return length <= fMaxLength && (fLengthsByFirstByte[first] & bit) != 0 &&
+		       (fLengthsByLastByte[last] & bit) != 0;
 	}
 
 	// The positions of the keywords equal to the already case-folded word, in colouring order.
 	std::span<const KeywordPosition> Find(std::string_view foldedWord) const
 	{
 		size_t length = foldedWord.size();
-		if (!MayHold(length > 0 ? static_cast<unsigned char>(foldedWord[0]) : 0, length))
+		unsigned char first = length > 0 ? static_cast<unsigned char>(foldedWord[0]) : 0;
+		unsigned char last = length > 0 ? static_cast<unsigned char>(foldedWord[length - 1]) : 0;
+		if (!MayHold(first, last, length))
 			return {};
 		return Lookup(foldedWord);
 	}
@@ -74,9 +78,10 @@ private:
 	std::vector<int32> fSlots; // open addressing; -1 marks an empty slot
 	uint64 fSlotMask = 0;
 	size_t fMaxLength = 0;
-	// Bit n set: some keyword starting with this byte is n bytes long (63: 63 or more).
-	// The empty keyword is filed under byte 0.
+	// Bit n set: some keyword starting (ending) with this byte is n bytes long (63: 63 or
+	// more). The empty keyword is filed under byte 0.
 	uint64 fLengthsByFirstByte[256] = {};
+	uint64 fLengthsByLastByte[256] = {};
 };
 
 #endif // _KEYWORD_INDEX_H

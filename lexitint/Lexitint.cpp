@@ -216,11 +216,15 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 
 	// Most words are turned away by their first byte and length alone, unfolded.
 	auto mayMatch = [&](int32 first, int32 candidateLength) {
-		unsigned char firstByte = candidateLength > 0 ? KeywordIndex::FoldByte(text[first]) : 0;
-		return fKeywordIndex.MayHold(firstByte, size_t(candidateLength));
+		if (candidateLength == 0)
+			return fKeywordIndex.MayHold(0, 0, 0);
+		return fKeywordIndex.MayHold(KeywordIndex::FoldByte(text[first]),
+		                             KeywordIndex::FoldByte(text[first + candidateLength - 1]),
+		                             size_t(candidateLength));
 	};
-	if (!mayMatch(wordStart + 1, wordLength) && !mayMatch(wordStart, leadingLength) &&
-	    !mayMatch(wordStart + 1, trailingLength))
+	const bool mayBe[3] = {mayMatch(wordStart + 1, wordLength), mayMatch(wordStart, leadingLength),
+	                       mayMatch(wordStart + 1, trailingLength)};
+	if (!mayBe[0] && !mayBe[1] && !mayBe[2])
 		return false;
 
 	// A span longer than the longest keyword by more than its two delimiters holds no
@@ -239,13 +243,25 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 	// A keyword takes the first candidate it equals; equal candidates find the same
 	// keywords, so only the first of them counts.
 	std::span<const KeywordPosition> found[3];
-	found[0] = fKeywordIndex.Find(word);
-	if (leading != word)
+	if (mayBe[0])
+		found[0] = fKeywordIndex.Find(word);
+	if (mayBe[1] && leading != word)
 		found[1] = fKeywordIndex.Find(leading);
-	if (trailing != word && trailing != leading)
+	if (mayBe[2] && trailing != word && trailing != leading)
 		found[2] = fKeywordIndex.Find(trailing);
 	if (found[0].empty() && found[1].empty() && found[2].empty())
 		return false;
+
+	// Usually one keyword matches one candidate.
+	for (int candidate = 0; candidate < 3; candidate++) {
+		if (found[candidate].size() == 1 && found[(candidate + 1) % 3].empty() &&
+		    found[(candidate + 2) % 3].empty()) {
+			const int32 start = candidate == 1 ? wordStart - 1 : wordStart;
+			const int32 end = candidate == 2 ? wordEnd + 1 : wordEnd;
+			AddItem(start, end, fGroupColor[found[candidate][0].group]);
+			return true;
+		}
+	}
 
 	const int32 starts[3] = {wordStart, wordStart - 1, wordStart};
 	const int32 ends[3] = {wordEnd, wordEnd, wordEnd + 1};
