@@ -1,6 +1,8 @@
 // The framed box: its three border styles and the label set into the top edge.
 #include <interface/Box.h>
 
+#include <interface/ParentColor.h>
+
 #include <cmath>
 
 namespace {
@@ -24,10 +26,7 @@ BBox::~BBox()
 void
 BBox::AttachedToWindow()
 {
-	if (Parent() != nullptr && Parent()->ViewColor() != B_TRANSPARENT_COLOR) {
-		SetViewColor(Parent()->ViewColor());
-		SetLowColor(Parent()->ViewColor());
-	}
+	BPrivate::AdoptParentColor(this);
 	BView::AttachedToWindow();
 }
 

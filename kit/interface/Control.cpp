@@ -1,6 +1,8 @@
 // The control base: label, value, enabled state and the message sent when the control is used.
 #include <interface/Control.h>
 
+#include <interface/ParentColor.h>
+
 #include <app/Message.h>
 #include <interface/Window.h>
 
@@ -23,10 +25,7 @@ BControl::AttachedToWindow()
 	// A control nobody aimed anywhere talks to its window, which is what most windows expect.
 	if (Target() == nullptr)
 		SetTarget(Window());
-	if (Parent() != nullptr && Parent()->ViewColor() != B_TRANSPARENT_COLOR) {
-		SetViewColor(Parent()->ViewColor());
-		SetLowColor(Parent()->ViewColor());
-	}
+	BPrivate::AdoptParentColor(this);
 	BView::AttachedToWindow();
 }
 

@@ -202,22 +202,23 @@ BMenu::FindMarked() const
 status_t
 BMenu::SetTargetForItems(BHandler* handler)
 {
-	status_t result = B_OK;
-	for (BMenuItem* item : fItems) {
-		status_t status = item->SetTarget(handler);
-		if (status != B_OK)
-			result = status;
-	}
-	return result;
+	return _SetTargetForItems([handler](BMenuItem* item) { return item->SetTarget(handler); });
 }
 
 status_t
 BMenu::SetTargetForItems(BMessenger messenger)
 {
+	return _SetTargetForItems([messenger](BMenuItem* item) { return item->SetTarget(messenger); });
+}
+
+status_t
+BMenu::_SetTargetForItems(const std::function<status_t(BMenuItem*)>& setTarget)
+{
+	// Every item is set even after a failure; the first error is the answer.
 	status_t result = B_OK;
 	for (BMenuItem* item : fItems) {
-		status_t status = item->SetTarget(messenger);
-		if (status != B_OK)
+		status_t status = setTarget(item);
+		if (status != B_OK && result == B_OK)
 			result = status;
 	}
 	return result;

@@ -6,6 +6,7 @@
 #include <interface/SeparatorItem.h>
 #include <interface/View.h>
 
+#include <functional>
 #include <vector>
 
 class BMenuBar;
@@ -88,6 +89,7 @@ private:
 
 	void _ItemChanged();
 	void _Chosen(BMenuItem* item);
+	status_t _SetTargetForItems(const std::function<status_t(BMenuItem*)>& setTarget);
 	// The window the menu belongs to: its own while open, else its bar's.
 	BWindow* _OwnerWindow() const;
 

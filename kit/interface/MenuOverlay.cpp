@@ -8,6 +8,25 @@
 
 namespace BPrivate {
 
+namespace {
+
+// Whether choosing the item sends something: enabled, neither a separator nor a submenu's item.
+bool
+IsChoosable(BMenuItem* item)
+{
+	return item != nullptr && item->IsEnabled() && item->Submenu() == nullptr &&
+	       dynamic_cast<BSeparatorItem*>(item) == nullptr;
+}
+
+// Whether the pointer over the item highlights it.
+bool
+IsSelectable(BMenuItem* item)
+{
+	return item != nullptr && item->IsEnabled() && dynamic_cast<BSeparatorItem*>(item) == nullptr;
+}
+
+} // namespace
+
 MenuOverlay::MenuOverlay(BMenuBar* bar)
     : BView(BRect(0, 0, 0, 0), "_menu_overlay_", B_FOLLOW_ALL_SIDES, 0), fBar(bar),
       fCloseOnRelease(false)
@@ -183,8 +202,7 @@ MenuOverlay::Moved(BPoint windowPoint)
 		return;
 	}
 	_CloseAfter(menu);
-	bool selectable =
-	        item != nullptr && item->IsEnabled() && dynamic_cast<BSeparatorItem*>(item) == nullptr;
+	bool selectable = IsSelectable(item);
 	menu->SelectItem(selectable ? item : nullptr);
 	if (selectable && item->Submenu() != nullptr)
 		_OpenSubmenu(item);
@@ -209,8 +227,7 @@ MenuOverlay::Released(BPoint windowPoint)
 		CloseAll();
 		return;
 	}
-	if (item == nullptr || !item->IsEnabled() || item->Submenu() != nullptr ||
-	    dynamic_cast<BSeparatorItem*>(item) != nullptr)
+	if (!IsChoosable(item))
 		return;
 	BMenuBar* bar = fBar;
 	CloseAll();

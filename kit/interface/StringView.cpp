@@ -1,6 +1,8 @@
 // The static text view: its text, alignment and drawing.
 #include <interface/StringView.h>
 
+#include <interface/ParentColor.h>
+
 #include <cmath>
 
 BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
@@ -20,11 +22,7 @@ BStringView::~BStringView()
 void
 BStringView::AttachedToWindow()
 {
-	// Text on a panel takes the panel's colour, so it does not show as a grey strip.
-	if (Parent() != nullptr && Parent()->ViewColor() != B_TRANSPARENT_COLOR) {
-		SetViewColor(Parent()->ViewColor());
-		SetLowColor(Parent()->ViewColor());
-	}
+	BPrivate::AdoptParentColor(this);
 	BView::AttachedToWindow();
 }
 
