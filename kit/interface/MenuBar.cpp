@@ -36,8 +36,11 @@ BMenuBar::AttachedToWindow()
 void
 BMenuBar::DetachedFromWindow()
 {
+	// The overlay belongs to the window, which may be deleting its views right now: it is
+	// only emptied and left there, hidden; a bar attached again makes itself a new one.
 	if (fOverlay != nullptr)
-		fOverlay->CloseAll();
+		fOverlay->BarGone();
+	fOverlay = nullptr;
 	Window()->RemoveMenuHook(this);
 	if (Window()->KeyMenuBar() == this)
 		Window()->SetKeyMenuBar(nullptr);

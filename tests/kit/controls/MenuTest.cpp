@@ -314,6 +314,27 @@ TEST_F(MenuTest, BarDeletedWhileItsMenuIsOpenTakesTheMenusAlong)
 	EXPECT_EQ(Settled(fWindow), (std::vector<uint32>{UNDER}));
 }
 
+TEST_F(MenuTest, BarMovedToAnotherWindowOpensItsMenusThere)
+{
+	ShowAndWait(fWindow);
+	Click(TitlePoint(0));
+	ASSERT_TRUE(Open());
+	Locked(fWindow, [&] { fWindow->RemoveChild(fBar); });
+	EXPECT_FALSE(Locked(fWindow, [&] { return fFile->Window() != nullptr; }));
+
+	RecordingWindow* second = MakeWindow(BRect(500, 100, 799, 299), "Second");
+	second->AddChild(fBar);
+	ShowAndWait(second);
+	BWindow* first = fWindow;
+	fWindow = second;
+	Click(TitlePoint(0));
+	ASSERT_TRUE(Open());
+	EXPECT_EQ(Locked(second, [&] { return fFile->Window(); }), second);
+	Click(ItemPoint(fFile, "Help..."));
+	EXPECT_EQ(Settled(second), (std::vector<uint32>{HELP}));
+	EXPECT_TRUE(Settled(static_cast<RecordingWindow*>(first)).empty());
+}
+
 TEST_F(MenuTest, WindowQuitWhileAMenuIsOpen)
 {
 	ShowAndWait(fWindow);
