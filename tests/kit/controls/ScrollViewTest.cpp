@@ -121,6 +121,21 @@ TEST_F(ScrollViewTest, ClicksOnTheBarScrollTheTargetAndTheBarsFollowResizing)
 		EXPECT_EQ(Locked(window, [&] { return target->Bounds().top; }), row.expected) << row.name;
 	}
 
+	// Dragging the thumb moves the value in proportion to the free length of the track.
+	BRect thumb = Locked(window, [&] { return bar->ThumbFrame(); });
+	float free = Locked(window, [&] {
+		return bar->IncrementArrowFrame().top - bar->DecrementArrowFrame().bottom - 1 -
+		       thumb.Height() - 1;
+	});
+	ASSERT_GT(free, 40);
+	BPoint grab((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+	TestDriver::Drag(TestDriver::ScreenPoint(bar, grab),
+	                 TestDriver::ScreenPoint(bar, grab + BPoint(0, 30)), 5);
+	Idle(window);
+	float dragged = Locked(window, [&] { return bar->Value(); });
+	EXPECT_NEAR(dragged, 30 * 300 / free, 2);
+	EXPECT_EQ(Locked(window, [&] { return target->Bounds().top; }), dragged);
+
 	// The bar stays outside the target's right edge as the window grows.
 	Locked(window, [&] { window->ResizeBy(60, 40); });
 	Idle(window);
