@@ -134,22 +134,21 @@ BAlert::_Layout(const char* text, button_width width)
 void
 BAlert::Show()
 {
-	BWindow::Show();
-	if (fRegistered)
-		return;
-	// Once registered the alert may be answered and gone at any moment, so nothing may touch
-	// it after that: it is made the active window first.
-	Activate();
-	fRegistered = true;
-	BPrivate::AlertRegistry::Entry entry;
-	entry.window = this;
-	entry.title = fTitle;
-	entry.text = fText;
-	for (int32 index = 0; index < fButtonCount; index++) {
-		entry.labels.push_back(fButtons[index]->Label());
-		entry.buttons.push_back(fButtons[index]);
+	// Once shown, the alert can be answered and gone at any moment, so everything that reads
+	// it happens first; showing also makes it the active window.
+	if (!fRegistered) {
+		fRegistered = true;
+		BPrivate::AlertRegistry::Entry entry;
+		entry.window = this;
+		entry.title = fTitle;
+		entry.text = fText;
+		for (int32 index = 0; index < fButtonCount; index++) {
+			entry.labels.push_back(fButtons[index]->Label());
+			entry.buttons.push_back(fButtons[index]);
+		}
+		BPrivate::AlertRegistry::Register(entry);
 	}
-	BPrivate::AlertRegistry::Register(entry);
+	BWindow::Show();
 }
 
 int32
