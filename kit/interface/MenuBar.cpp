@@ -62,15 +62,13 @@ BMenuBar::LayoutItems()
 	font_height fontHeight;
 	GetFontHeight(&fontHeight);
 	float height = std::ceil(fontHeight.ascent + fontHeight.descent) + 6;
-	float width = Bounds().Width();
 	// The bar spans its parent from its own left edge, the window's width for a bar at 0.
 	BRect parentBounds = Parent() != nullptr ? Parent()->Bounds() : Window()->Bounds();
-	width = parentBounds.right - Frame().left;
-	ResizeTo(width, height - 1);
+	ResizeTo(parentBounds.right - Frame().left, height - 1);
 }
 
 void
-BMenuBar::Draw(BRect updateRect)
+BMenuBar::Draw(BRect)
 {
 	rgb_color background = ui_color(B_MENU_BACKGROUND_COLOR);
 	SetHighColor(background);
@@ -80,7 +78,6 @@ BMenuBar::Draw(BRect updateRect)
 	BRect bounds = Bounds();
 	SetHighColor(tint_color(background, B_DARKEN_2_TINT));
 	StrokeLine(bounds.LeftBottom(), bounds.RightBottom());
-	(void)updateRect;
 }
 
 BPoint

@@ -173,12 +173,14 @@ BMenuItem::Invoke(BMessage* message)
 void
 BMenuItem::GetContentSize(float* width, float* height)
 {
-	BView* view = MenuView();
-	font_height fontHeight = {10, 3, 0};
-	if (view != nullptr)
-		view->GetFontHeight(&fontHeight);
+	// Measured in the menu's font, or in the default font while the item is in no menu.
+	BFont font;
+	if (BView* view = MenuView())
+		view->GetFont(&font);
+	font_height fontHeight;
+	font.GetHeight(&fontHeight);
 	if (width != nullptr)
-		*width = view != nullptr ? std::ceil(view->StringWidth(fLabel.c_str())) : 0;
+		*width = std::ceil(font.StringWidth(fLabel.c_str()));
 	if (height != nullptr)
 		*height = std::ceil(fontHeight.ascent + fontHeight.descent);
 }
