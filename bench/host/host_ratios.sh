@@ -54,7 +54,8 @@ ranges=$("$quillet" ranges "${languages[@]}" --count "$work/corpus.c" 2>/dev/nul
 wc_time=$(best_time 5 wc -w "$work/corpus.c")
 ranges_time=$(best_time 5 "$quillet" ranges "${languages[@]}" --count "$work/corpus.c")
 color_time=$(best_time 3 "$quillet" color "${languages[@]}" --format html "$work/corpus.c")
-highlight_time=$(best_time 1 highlight --syntax=c --out-format=html --input="$work/corpus.c")
+# highlight writes its style sheet into the current folder, so it runs in the scratch folder.
+highlight_time=$(cd "$work" && best_time 1 highlight --syntax=c --out-format=html --input="$work/corpus.c")
 oneline_ranges_time=$(best_time 5 "$quillet" ranges "${languages[@]}" --count "$work/oneline.c")
 oneline_color_time=$(best_time 3 "$quillet" color "${languages[@]}" --format html "$work/oneline.c")
 
