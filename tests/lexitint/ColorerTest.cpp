@@ -1,6 +1,7 @@
 // Edge cases of the colouring itself, through the real image: one table row per case.
 #include "LanguageImage.h"
 #include "Palette.h"
+#include "ReferenceModel.h"
 
 #include <gtest/gtest.h>
 
@@ -391,6 +392,39 @@ TEST_F(WalkTest, RangesAddedDuringAWalkAreDeliveredByIt)
 	EXPECT_FALSE(Next(range));
 }
 
+TEST_F(WalkTest, ThousandsOfRangesWalkedInPortionsBetweenEdits)
+{
+	// Walks that stop and resume at every kind of place, with ranges added in between, still
+	// deliver everything once, in the order added.
+	std::string text;
+	for (int word = 0; word < 3000; word++)
+		text += (word % 5 == 0 ? "int" : "w" + std::to_string(word)) + (word % 9 ? " " : "\n");
+	ReferenceModel model;
+	model.Load(PLAIN);
+	std::vector<ModelRange> expected;
+	std::vector<ModelRange> came;
+
+	const int portions[] = {1, 7, 1016, 1, 1023, 1024, 1025, 3, 2048, 100000};
+	int edit = 0;
+	fColorer->ReparseAll(text.c_str());
+	model.ReparseAll(text, expected);
+	for (int portion : portions) {
+		ColorRange range;
+		for (int taken = 0; taken < portion && Next(range); taken++)
+			came.push_back({range.start, range.end, color_kind(range.color)});
+		for (int more = 0; more < 600; more++, edit += 37) {
+			int position = edit % int(text.size());
+			fColorer->TextInserted(position, 1, text.c_str());
+			model.TextInserted(position, text, expected);
+		}
+	}
+	std::vector<ModelRange> rest = as_model(walk(fColorer.get()));
+	came.insert(came.end(), rest.begin(), rest.end());
+	ASSERT_EQ(came.size(), expected.size());
+	for (size_t index = 0; index < came.size(); index++)
+		ASSERT_EQ(came[index], expected[index]) << "range " << index;
+}
+
 TEST_F(WalkTest, ReparseAllOnlyAppends)
 {
 	fColorer->TextInserted(0, 0, "ab");
@@ -398,6 +432,51 @@ TEST_F(WalkTest, ReparseAllOnlyAppends)
 	std::vector<ModelRange> came = as_model(walk(fColorer.get()));
 	std::vector<ModelRange> expected = {{0, 2, TEXT}, {0, 0, TEXT}, {1, 4, 1}, {7, 6, TEXT}};
 	EXPECT_EQ(came, expected) << describe(came);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::pair<int, int>> sInsertedCalls;
+
+void
+record_text_inserted(SyntaxColorer*, int position, int length, const char*)
+{
+	sInsertedCalls.push_back({position, length});
+}
+
+// A class derived from the colorer that overrides TextInserted must receive the calls that
+// TextDeleted and ReparseAll make. The image's class is not visible here, so the test gives
+// the object a copy of its virtual table with that slot replaced, which is what a derived
+// class amounts to under the platform's C++ ABI: two destructor slots, then the operations
+// in declared order (GetBackgroundColor, ReparseAll, TextInserted, ...).
+TEST(VirtualTableTest, TextDeletedAndReparseAllCallTextInsertedThroughTheTable)
+{
+	LanguageImage image;
+	image.WriteWordFile(PLAIN);
+	ASSERT_TRUE(image.LoadAndInit());
+	std::unique_ptr<SyntaxColorer> colorer(image.NewColorer());
+
+	void**& tablePointer = *reinterpret_cast<void***>(colorer.get());
+	void** original = tablePointer;
+	const int TEXT_INSERTED_SLOT = 4;
+	void* table[2 + 8];
+	memcpy(table, original - 2, sizeof(table));
+	table[2 + TEXT_INSERTED_SLOT] = reinterpret_cast<void*>(&record_text_inserted);
+	tablePointer = table + 2;
+
+	sInsertedCalls.clear();
+	colorer->TextDeleted(3, 9, "x int y");
+	testing::internal::CaptureStdout();
+	colorer->ReparseAll("ab cd ef");
+	testing::internal::GetCapturedStdout();
+	tablePointer = original;
+
+	// Each step passes its position and the index of the delimiter it found, plus one.
+	std::vector<std::pair<int, int>> expected = {{3, 9}, {0, 3}, {4, 6}, {7, 9}};
+	EXPECT_EQ(sInsertedCalls, expected);
+	EXPECT_TRUE(walk(colorer.get()).empty()) << "the override added nothing";
 }
 
 } // namespace
