@@ -18,9 +18,9 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layo
 
 BMenuBar::~BMenuBar()
 {
-	if (fOverlay != nullptr)
-		fOverlay->BarGone();
-	fOverlay = nullptr;
+	// A bar deleted while attached is detached by the base destructors, too late for its own
+	// DetachedFromWindow to run, so it unhooks itself here.
+	_Unhook();
 }
 
 void
@@ -36,15 +36,23 @@ BMenuBar::AttachedToWindow()
 void
 BMenuBar::DetachedFromWindow()
 {
+	_Unhook();
+	BMenu::DetachedFromWindow();
+}
+
+void
+BMenuBar::_Unhook()
+{
 	// The overlay belongs to the window, which may be deleting its views right now: it is
 	// only emptied and left there, hidden; a bar attached again makes itself a new one.
 	if (fOverlay != nullptr)
 		fOverlay->BarGone();
 	fOverlay = nullptr;
+	if (Window() == nullptr)
+		return;
 	Window()->RemoveMenuHook(this);
 	if (Window()->KeyMenuBar() == this)
 		Window()->SetKeyMenuBar(nullptr);
-	BMenu::DetachedFromWindow();
 }
 
 void

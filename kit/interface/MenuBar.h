@@ -42,6 +42,8 @@ private:
 
 	void LayoutItems() override;
 	BPoint _ToWindow(const BView* view, BPoint point) const;
+	// Lets go of the window's hooks and of the overlay, on detaching and on deletion.
+	void _Unhook();
 	BPrivate::MenuOverlay* _Overlay();
 	void _OverlayGone();
 	// Chooses an item as the user does: radio marking, then its message.

@@ -335,6 +335,16 @@ TEST_F(MenuTest, BarMovedToAnotherWindowOpensItsMenusThere)
 	EXPECT_TRUE(Settled(static_cast<RecordingWindow*>(first)).empty());
 }
 
+TEST_F(MenuTest, BarDeletedWhileAttachedNoLongerAnswersShortcuts)
+{
+	ShowAndWait(fWindow);
+	Locked(fWindow, [&] { delete fBar; });
+	EXPECT_EQ(Locked(fWindow, [&] { return fWindow->KeyMenuBar(); }), nullptr);
+	TestDriver::PressKey('h', B_COMMAND_KEY);
+	EXPECT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Help..."}), B_NAME_NOT_FOUND);
+	EXPECT_TRUE(Settled(fWindow).empty()) << WhatsText(fWindow->log.Whats());
+}
+
 TEST_F(MenuTest, WindowQuitWhileAMenuIsOpen)
 {
 	ShowAndWait(fWindow);
