@@ -30,7 +30,10 @@ BMenu::BMenu(const char* name, menu_layout layout)
 
 BMenu::~BMenu()
 {
-	// An open menu hangs in its window's overlay; it must leave before it goes.
+	// An open menu hangs in its window's overlay; it must leave before it goes, and with it
+	// the submenus open from it.
+	if (auto* overlay = dynamic_cast<BPrivate::MenuOverlay*>(Parent()))
+		overlay->MenuGone(this);
 	if (Parent() != nullptr)
 		RemoveSelf();
 	std::vector<BMenuItem*> items;

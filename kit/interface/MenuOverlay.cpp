@@ -51,6 +51,18 @@ MenuOverlay::BarGone()
 	fBar = nullptr;
 }
 
+void
+MenuOverlay::MenuGone(BMenu* menu)
+{
+	auto found = std::find(fOpen.begin(), fOpen.end(), menu);
+	if (found == fOpen.end())
+		return;
+	BMenu* before = found == fOpen.begin() ? nullptr : *(found - 1);
+	_CloseAfter(before);
+	if (fOpen.empty())
+		CloseAll();
+}
+
 bool
 MenuOverlay::IsOpen() const
 {

@@ -39,6 +39,8 @@ public:
 	void Released(BPoint windowPoint);
 
 	void BarGone();
+	// A menu being deleted closes, and the menus open from it with it.
+	void MenuGone(BMenu* menu);
 
 private:
 	// The open menu or the bar under a point, and the item there (null when none).

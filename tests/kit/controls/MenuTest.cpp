@@ -335,6 +335,26 @@ TEST_F(MenuTest, BarMovedToAnotherWindowOpensItsMenusThere)
 	EXPECT_TRUE(Settled(static_cast<RecordingWindow*>(first)).empty());
 }
 
+TEST_F(MenuTest, SubmenuDeletedWhileOpenClosesAndTheRestStaysUsable)
+{
+	ShowAndWait(fWindow);
+	Click(TitlePoint(0));
+	Click(ItemPoint(fFile, "Recent"));
+	BMenu* recent = Locked(fWindow, [&] { return fFile->FindItem("Recent")->Submenu(); });
+	ASSERT_TRUE(Locked(fWindow, [&] { return recent->Window() != nullptr; }));
+	BPoint wasThere = ItemPoint(recent, "One");
+	Locked(fWindow, [&] {
+		BMenuItem* item = fFile->FindItem("Recent");
+		fFile->RemoveItem(item);
+		delete item;
+	});
+	TestDriver::MoveMouse(wasThere);
+	Idle(fWindow);
+	ASSERT_TRUE(Open());
+	Click(ItemPoint(fFile, "Help..."));
+	EXPECT_EQ(Settled(fWindow), (std::vector<uint32>{HELP}));
+}
+
 TEST_F(MenuTest, BarDeletedWhileAttachedNoLongerAnswersShortcuts)
 {
 	ShowAndWait(fWindow);
