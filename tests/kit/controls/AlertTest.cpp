@@ -147,6 +147,27 @@ TEST_F(AlertTest, ButtonsSitInOrderAlongTheBottomRightAndTheTextIsShown)
 	}
 }
 
+TEST_F(AlertTest, LongTextWrapsAndPushesTheButtonsDown)
+{
+	std::string longText;
+	for (int32 index = 0; index < 12; index++)
+		longText += "Error launching file: No such file or directory ";
+	BAlert* shortAlert =
+	        new BAlert("", "Short.", "Ups!", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+	BAlert* longAlert = new BAlert("", longText.c_str(), "Ups!", nullptr, nullptr, B_WIDTH_AS_USUAL,
+	                               B_STOP_ALERT);
+	EXPECT_EQ(shortAlert->TextView()->CountLines(), 1);
+	EXPECT_GT(longAlert->TextView()->CountLines(), 3);
+	EXPECT_EQ(longAlert->Bounds().Width(), shortAlert->Bounds().Width());
+	EXPECT_GT(longAlert->Bounds().Height(), shortAlert->Bounds().Height() + 30);
+	EXPECT_GT(longAlert->ButtonAt(0)->Frame().top, longAlert->TextView()->Frame().bottom);
+	EXPECT_LE(longAlert->ButtonAt(0)->Frame().bottom, longAlert->Bounds().bottom);
+	for (BAlert* alert : {shortAlert, longAlert}) {
+		alert->Lock();
+		alert->Quit();
+	}
+}
+
 TEST_F(AlertTest, DrawsItsTextAndTheIconOfItsKind)
 {
 	BAlert* alert =
