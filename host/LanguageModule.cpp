@@ -44,6 +44,12 @@ LanguageModule::InstantiateColorer() const
 	return std::unique_ptr<SyntaxColorer>(fInstantiateLanguage());
 }
 
+status_t
+LanguageModule::FindBeginConfiguration(begin_configuration_func& function)
+{
+	return fImage.FindFunction(BEGIN_CONFIGURATION_SYMBOL, function);
+}
+
 std::string
 LanguageModule::WordFilePath() const
 {

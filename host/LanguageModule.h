@@ -25,6 +25,9 @@ public:
 	const std::string& Name() const { return fName; }
 	bool HandlesType(const char* fileName) const;
 	std::unique_ptr<SyntaxColorer> InstantiateColorer() const;
+	// The module's BeginConfiguration; a module without settings lacks it, which is an error
+	// only for whoever asks.
+	status_t FindBeginConfiguration(begin_configuration_func& function);
 
 	// Where the module's word file lies: "Wordfiles/WordFile<Name>" beside the image.
 	std::string WordFilePath() const;

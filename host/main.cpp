@@ -7,6 +7,7 @@
 #include "HostOutput.h"
 #include "LanguagesCommand.h"
 #include "RangesCommand.h"
+#include "SettingsCommand.h"
 #include "SettingsFolder.h"
 #include "ToolCommand.h"
 
@@ -33,6 +34,7 @@ const Subcommand SUBCOMMANDS[] = {
         {"colors", &ColorsCommand::SUMMARY, &ColorsCommand::USAGE, &ColorsCommand::Main},
         {"color", &ColorCommand::SUMMARY, &ColorCommand::USAGE, &ColorCommand::Main},
         {"tool", &ToolCommand::SUMMARY, &ToolCommand::USAGE, &ToolCommand::Main},
+        {"settings", &SettingsCommand::SUMMARY, &SettingsCommand::USAGE, &SettingsCommand::Main},
 };
 
 const Subcommand*
