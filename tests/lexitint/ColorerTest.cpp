@@ -32,6 +32,13 @@ struct ColoringCase
 	std::vector<ModelRange> expected;
 };
 
+// Rows print as their names in test listings and failures.
+void
+PrintTo(const ColoringCase& row, std::ostream* stream)
+{
+	*stream << row.name;
+}
+
 const ColoringCase COLORING_CASES[] = {
         {"whole text: plain, keyword, the line feed; y is never visited",
          PLAIN,

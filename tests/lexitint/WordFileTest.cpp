@@ -22,6 +22,13 @@ struct HandlesCase
 	const char* printed; // what reaches standard output; %s stands for the word file's path
 };
 
+// Rows print as their names in test listings and failures.
+void
+PrintTo(const HandlesCase& row, std::ostream* stream)
+{
+	*stream << row.name;
+}
+
 const HandlesCase HANDLES_CASES[] = {
         {"an empty name, even without a word file", NO_WORD_FILE, "", false, ""},
         {"an empty name", "File Extensions = cpp h\n", "", false, ""},
@@ -130,6 +137,12 @@ long_delimiter_line(char last)
 
 const std::string MANY_WORDS = many_words(1500, "int");
 const std::string LONG_DELIMITERS = long_delimiter_line('@');
+
+void
+PrintTo(const LoadingCase& row, std::ostream* stream)
+{
+	*stream << row.name;
+}
 
 const LoadingCase LOADING_CASES[] = {
         {"an empty line ends the word file",
