@@ -196,6 +196,13 @@ const FlatPoint FLAT_ONE(1);
 const BMessage MESSAGE_SEVEN = message_with('sevn');
 const BMessage MESSAGE_ONE = message_with('one ');
 
+// Rows print as their names in test listings and failures.
+void
+PrintTo(const SetterCase& row, std::ostream* stream)
+{
+	*stream << row.name;
+}
+
 const SetterCase SETTER_CASES[] = {
         {"SetBool", [](TPreferences& p, const char* n) { return p.SetBool(n, true); },
          [](TPreferences& p, const char* n) { return p.AddBool(n, false); }, B_BOOL_TYPE,
