@@ -2,8 +2,11 @@
 #include <display/Display.h>
 
 #include <display/HeadlessDisplay.h>
+#include <display/SdlDisplay.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace BPrivate {
@@ -12,11 +15,45 @@ DisplayClient::~DisplayClient()
 {
 }
 
+namespace {
+
+bool
+IsSet(const char* variable)
+{
+	const char* value = getenv(variable);
+	return value != nullptr && value[0] != '\0';
+}
+
+// A real screen when the session has one, or when KIT_DISPLAY=sdl asks for it;
+// KIT_DISPLAY=headless keeps the windows in memory whatever the session.
+Display*
+ChooseDisplay()
+{
+	const char* choice = getenv("KIT_DISPLAY");
+	bool wantScreen = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+	if (choice != nullptr && strcmp(choice, "headless") == 0)
+		wantScreen = false;
+	else if (choice != nullptr && strcmp(choice, "sdl") == 0)
+		wantScreen = true;
+	else if (choice != nullptr && choice[0] != '\0')
+		fprintf(stderr, "kit: KIT_DISPLAY=%s is neither \"sdl\" nor \"headless\"\n", choice);
+	if (wantScreen) {
+		SdlDisplay* screen = new SdlDisplay;
+		if (screen->InitCheck() == B_OK)
+			return screen;
+		delete screen;
+		fprintf(stderr, "kit: the windows stay off screen\n");
+	}
+	return new HeadlessDisplay;
+}
+
+} // namespace
+
 Display*
 Display::Default()
 {
 	// Never destroyed: window threads may still present while the process exits.
-	static Display* display = new HeadlessDisplay;
+	static Display* display = ChooseDisplay();
 	return display;
 }
 

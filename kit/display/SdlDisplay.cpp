@@ -1,0 +1,407 @@
+// The display on a real screen: SDL windows, their pixels and their input.
+#include <display/SdlDisplay.h>
+
+#include <display/SdlClipboard.h>
+#include <display/SdlInput.h>
+#include <kernel/OS.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace BPrivate {
+
+namespace {
+
+const bigtime_t CLIPBOARD_TIMEOUT = 2000000;
+const Uint32 IDLE_WAIT_MS = 500;
+
+// The SDL window's flags for a kind of window, resizable unless the window said otherwise.
+Uint32
+WindowFlags(window_type type)
+{
+	Uint32 flags = SDL_WINDOW_HIDDEN;
+	switch (type) {
+	case B_UNTYPED_WINDOW:
+	case B_BORDERED_WINDOW:
+		flags |= SDL_WINDOW_BORDERLESS;
+		break;
+	case B_FLOATING_WINDOW:
+		flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_RESIZABLE;
+		break;
+	case B_MODAL_WINDOW:
+		break;
+	default:
+		flags |= SDL_WINDOW_RESIZABLE;
+		break;
+	}
+	return flags;
+}
+
+int32
+PixelWidth(BRect frame)
+{
+	return std::max<int32>(1, frame.IntegerWidth() + 1);
+}
+
+int32
+PixelHeight(BRect frame)
+{
+	return std::max<int32>(1, frame.IntegerHeight() + 1);
+}
+
+} // namespace
+
+SdlDisplay::SdlDisplay()
+    : fInitStatus(B_NO_INIT), fWakeEvent((uint32)-1), fWakePosted(false), fQuit(false),
+      fLastActive(-1), fOwner(-1), fButtons(0)
+{
+	std::promise<status_t> started;
+	std::future<status_t> result = started.get_future();
+	fThread = std::thread(&SdlDisplay::_Main, this, &started);
+	fInitStatus = result.get();
+	if (fInitStatus != B_OK)
+		fThread.join();
+	else {
+		fClipboard = std::make_unique<SdlClipboard>(this);
+		fClipboard->Install();
+	}
+}
+
+SdlDisplay::~SdlDisplay()
+{
+	if (fClipboard != nullptr)
+		fClipboard->Uninstall();
+	if (fThread.joinable()) {
+		fQuit = true;
+		_Wake();
+		fThread.join();
+	}
+}
+
+BRect
+SdlDisplay::ScreenFrame() const
+{
+	return fScreen;
+}
+
+void
+SdlDisplay::_Main(std::promise<status_t>* started)
+{
+	fThreadID = std::this_thread::get_id();
+	// The first click on a window that was not active must still reach its views, and the
+	// kit decides itself when the process ends.
+	SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+	SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+		fprintf(stderr, "kit: no screen to show windows on: %s\n", SDL_GetError());
+		started->set_value(B_ERROR);
+		return;
+	}
+	SDL_Rect bounds;
+	if (SDL_GetDisplayBounds(0, &bounds) == 0)
+		fScreen = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+	else
+		fScreen = BRect(0, 0, 1023, 767);
+	fWakeEvent = SDL_RegisterEvents(1);
+	SDL_StartTextInput();
+	started->set_value(B_OK);
+
+	while (!fQuit) {
+		SDL_Event event;
+		if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS) != 0) {
+			do
+				_HandleEvent(event);
+			while (SDL_PollEvent(&event) != 0);
+		}
+		fWakePosted = false;
+		_RunTasks();
+		_ApplyChanges();
+	}
+	for (auto& entry : fNatives) {
+		if (entry.second.window != nullptr)
+			SDL_DestroyWindow(entry.second.window);
+	}
+	fNatives.clear();
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void
+SdlDisplay::_Wake()
+{
+	if (fWakePosted.exchange(true))
+		return;
+	SDL_Event event = {};
+	event.type = fWakeEvent;
+	SDL_PushEvent(&event);
+}
+
+// #pragma mark - Tasks for the display thread
+
+status_t
+SdlDisplay::_RunOnDisplayThread(const std::function<void()>& task, bigtime_t timeout)
+{
+	if (std::this_thread::get_id() == fThreadID) {
+		task();
+		return B_OK;
+	}
+	struct Done
+	{
+		std::mutex lock;
+		std::condition_variable changed;
+		bool finished = false;
+	};
+	auto done = std::make_shared<Done>();
+	{
+		std::lock_guard<std::mutex> guard(fTaskLock);
+		fTasks.push_back([task, done] {
+			task();
+			std::lock_guard<std::mutex> finished(done->lock);
+			done->finished = true;
+			done->changed.notify_all();
+		});
+	}
+	_Wake();
+	std::unique_lock<std::mutex> guard(done->lock);
+	if (!done->changed.wait_for(guard, std::chrono::microseconds(timeout),
+	                            [&done] { return done->finished; }))
+		return B_TIMED_OUT;
+	return B_OK;
+}
+
+void
+SdlDisplay::_RunTasks()
+{
+	std::vector<std::function<void()>> tasks;
+	{
+		std::lock_guard<std::mutex> guard(fTaskLock);
+		tasks.swap(fTasks);
+	}
+	for (const auto& task : tasks)
+		task();
+}
+
+status_t
+SdlDisplay::SetClipboardText(const std::string& text)
+{
+	auto result = std::make_shared<int>(-1);
+	status_t status = _RunOnDisplayThread(
+	        [text, result] { *result = SDL_SetClipboardText(text.c_str()); }, CLIPBOARD_TIMEOUT);
+	if (status != B_OK)
+		return status;
+	return *result == 0 ? B_OK : B_ERROR;
+}
+
+status_t
+SdlDisplay::GetClipboardText(std::string* text)
+{
+	auto result = std::make_shared<std::pair<bool, std::string>>(false, "");
+	status_t status = _RunOnDisplayThread(
+	        [result] {
+		        if (!SDL_HasClipboardText())
+			        return;
+		        char* copy = SDL_GetClipboardText();
+		        if (copy != nullptr) {
+			        *result = {true, copy};
+			        SDL_free(copy);
+		        }
+	        },
+	        CLIPBOARD_TIMEOUT);
+	if (status != B_OK)
+		return status;
+	if (!result->first)
+		return B_ENTRY_NOT_FOUND;
+	*text = result->second;
+	return B_OK;
+}
+
+// #pragma mark - Hooks, on any thread with fLock held
+
+void
+SdlDisplay::SurfaceCreated(int32 surface)
+{
+	fChanged[surface] = true;
+	_Wake();
+}
+
+void
+SdlDisplay::SurfaceDestroyed(int32 surface)
+{
+	fChanged.erase(surface);
+	fDirty.erase(surface);
+	fDestroyed.push_back(surface);
+	_Wake();
+}
+
+void
+SdlDisplay::SurfaceChanged(int32 surface)
+{
+	fChanged[surface] = true;
+	_Wake();
+}
+
+void
+SdlDisplay::SurfacePresented(int32 surface, BRect dirty)
+{
+	BRect& area = fDirty[surface];
+	area = area.IsValid() ? area | dirty : dirty;
+	_Wake();
+}
+
+// #pragma mark - The display thread
+
+void
+SdlDisplay::_ApplyChanges()
+{
+	std::vector<std::pair<SDL_Window*, SDL_Rect>> updates;
+	{
+		std::lock_guard<std::recursive_mutex> guard(fLock);
+		for (int32 surface : fDestroyed) {
+			auto found = fNatives.find(surface);
+			if (found == fNatives.end())
+				continue;
+			if (found->second.window != nullptr)
+				SDL_DestroyWindow(found->second.window);
+			fNatives.erase(found);
+		}
+		fDestroyed.clear();
+		for (const auto& entry : fChanged) {
+			if (const Surface* surface = _Find(entry.first))
+				_Apply(entry.first, fNatives[entry.first], *surface);
+		}
+		fChanged.clear();
+		for (const auto& entry : fDirty) {
+			auto native = fNatives.find(entry.first);
+			const Surface* surface = _Find(entry.first);
+			if (native == fNatives.end() || surface == nullptr || !native->second.shown)
+				continue;
+			SDL_Rect painted;
+			if (_Paint(native->second, *surface, entry.second, &painted))
+				updates.push_back({native->second.window, painted});
+		}
+		fDirty.clear();
+		_RaiseActive();
+	}
+	// Sending pixels to the server may take a while; windows present meanwhile.
+	for (const auto& update : updates)
+		SDL_UpdateWindowSurfaceRects(update.first, &update.second, 1);
+}
+
+void
+SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
+{
+	if (native.window == nullptr) {
+		native.frame = surface.frame;
+		native.window = SDL_CreateWindow(surface.title.c_str(), (int)surface.frame.left,
+		                                 (int)surface.frame.top, PixelWidth(surface.frame),
+		                                 PixelHeight(surface.frame), WindowFlags(surface.type));
+		if (native.window == nullptr) {
+			fprintf(stderr, "kit: cannot open the window \"%s\": %s\n", surface.title.c_str(),
+			        SDL_GetError());
+			return;
+		}
+		native.windowID = SDL_GetWindowID(native.window);
+		native.title = surface.title;
+	}
+	if (native.title != surface.title) {
+		native.title = surface.title;
+		SDL_SetWindowTitle(native.window, surface.title.c_str());
+	}
+	if (native.frame.LeftTop() != surface.frame.LeftTop()) {
+		SDL_SetWindowPosition(native.window, (int)surface.frame.left, (int)surface.frame.top);
+		native.frame.OffsetTo(surface.frame.LeftTop());
+	}
+	if (native.frame.Width() != surface.frame.Width() ||
+	    native.frame.Height() != surface.frame.Height()) {
+		SDL_SetWindowSize(native.window, PixelWidth(surface.frame), PixelHeight(surface.frame));
+		native.frame = surface.frame;
+	}
+	if (native.shown != surface.shown) {
+		native.shown = surface.shown;
+		if (surface.shown) {
+			// Floating and modal windows belong to the window that was active, so that the
+			// window manager keeps them above it.
+			if ((surface.type == B_FLOATING_WINDOW || surface.type == B_MODAL_WINDOW) &&
+			    fOwner >= 0 && fOwner != id) {
+				auto owner = fNatives.find(fOwner);
+				if (owner != fNatives.end() && owner->second.window != nullptr)
+					SDL_SetWindowModalFor(native.window, owner->second.window);
+			}
+			SDL_ShowWindow(native.window);
+			native.dirty = BRect(0, 0, surface.pixels.width - 1, surface.pixels.height - 1);
+			fDirty[id] = native.dirty;
+		} else
+			SDL_HideWindow(native.window);
+	}
+}
+
+// Copies a part of the surface's pixels into its window; false when there is nothing to send.
+bool
+SdlDisplay::_Paint(Native& native, const Surface& surface, BRect rect, SDL_Rect* painted)
+{
+	SDL_Surface* target = SDL_GetWindowSurface(native.window);
+	if (target == nullptr)
+		return false;
+	int32 left = std::max<int32>(0, (int32)rect.left);
+	int32 top = std::max<int32>(0, (int32)rect.top);
+	int32 right = std::min<int32>({(int32)rect.right, surface.pixels.width - 1, target->w - 1});
+	int32 bottom = std::min<int32>({(int32)rect.bottom, surface.pixels.height - 1, target->h - 1});
+	if (left > right || top > bottom)
+		return false;
+	if (SDL_MUSTLOCK(target))
+		SDL_LockSurface(target);
+	const uint32* source = surface.pixels.pixels.data() + (size_t)top * surface.pixels.width + left;
+	uint8* destination = (uint8*)target->pixels + (size_t)top * target->pitch +
+	                     (size_t)left * target->format->BytesPerPixel;
+	SDL_ConvertPixels(right - left + 1, bottom - top + 1, SDL_PIXELFORMAT_ARGB8888, source,
+	                  surface.pixels.width * 4, target->format->format, destination, target->pitch);
+	if (SDL_MUSTLOCK(target))
+		SDL_UnlockSurface(target);
+	*painted = SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+	native.dirty = BRect();
+	return true;
+}
+
+// The kit made another window active: raise it, unless the user just did so.
+void
+SdlDisplay::_RaiseActive()
+{
+	int32 active = ActiveSurface();
+	if (active == fLastActive)
+		return;
+	fLastActive = active;
+	const Surface* surface = _Find(active);
+	auto native = fNatives.find(active);
+	if (surface == nullptr || native == fNatives.end() || native->second.window == nullptr)
+		return;
+	if (surface->type != B_FLOATING_WINDOW && surface->type != B_MODAL_WINDOW)
+		fOwner = active;
+	if (native->second.shown && SDL_GetKeyboardFocus() != native->second.window)
+		SDL_RaiseWindow(native->second.window);
+}
+
+int32
+SdlDisplay::_SurfaceOf(uint32 windowID) const
+{
+	for (const auto& entry : fNatives) {
+		if (entry.second.windowID == windowID && entry.second.window != nullptr)
+			return entry.first;
+	}
+	return -1;
+}
+
+BPoint
+SdlDisplay::_ScreenPoint(uint32 windowID, int32 x, int32 y) const
+{
+	for (const auto& entry : fNatives) {
+		if (entry.second.windowID == windowID)
+			return entry.second.frame.LeftTop() + BPoint(x, y);
+	}
+	return BPoint(x, y);
+}
+
+} // namespace BPrivate
