@@ -29,4 +29,5 @@ QUILLET_BUILD_PACKAGES=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	tidy chromium
 	libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+	xvfb xdotool xclip x11-apps x11-utils openbox
 )
