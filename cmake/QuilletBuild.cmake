@@ -40,3 +40,24 @@ function(quillet_install_link target destination)
             ${QUILLET_HOST_DIR}/${destination}/${ARGN}
     VERBATIM)
 endfunction()
+
+# The program interpreter that a runnable image names, as the system's executables do.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(QUILLET_DEFAULT_INTERPRETER /lib64/ld-linux-x86-64.so.2)
+else()
+  set(QUILLET_DEFAULT_INTERPRETER "")
+endif()
+set(QUILLET_PROGRAM_INTERPRETER "${QUILLET_DEFAULT_INTERPRETER}" CACHE FILEPATH
+  "The dynamic loader that runnable images (Huewave) name in their .interp section")
+
+# Makes a shared-object image runnable as a program as well as loadable (kit/app/
+# ProgramEntry.h): its entry point is the start code that QUILLET_PROGRAM_ENTRY emits.
+function(quillet_runnable_image target)
+  if(NOT QUILLET_PROGRAM_INTERPRETER)
+    message(FATAL_ERROR "${target} runs as a program: set QUILLET_PROGRAM_INTERPRETER to the "
+      "system's dynamic loader (only x86-64 is known)")
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    QUILLET_PROGRAM_INTERPRETER="${QUILLET_PROGRAM_INTERPRETER}")
+  target_link_options(${target} PRIVATE -Wl,-e,quillet_program_start)
+endfunction()

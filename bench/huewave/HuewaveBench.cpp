@@ -1,0 +1,127 @@
+// How Huewave's regeneration grows with the text: the input view's whole regeneration
+// (generating, restyling each visible byte, showing the fragment) should grow linearly, and
+// the generator alone should keep within ten times the cost of copying the bytes it writes.
+// The program prints the ratios and fails when they exceed their bounds.
+#include "ColorTextView.h"
+#include "GradientGenerator.h"
+
+#include "../support/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+const rgb_color RED = {255, 0, 0, 0};
+const rgb_color BLUE = {0, 0, 255, 0};
+
+std::string
+SampleText(size_t length)
+{
+	const std::string words = "Create Font-FX in your Web-pages! <b>&nbsp;\xc3\xa9t\xc3\xa9 ";
+	std::string text;
+	while (text.size() < length)
+		text += words;
+	text.resize(length);
+	return text;
+}
+
+// An input view wired as the main window wires it, outside any window: the benchmark's
+// thread owns it.
+void
+RegenerateInView(benchmark::State& state)
+{
+	size_t length = size_t(state.range(0));
+	BTextView html(BRect(0, 0, 385, 150), "html", BRect(0, 0, 385, 150), B_FOLLOW_ALL, 0);
+	html.MakeEditable(false);
+	CColorTextView input(BRect(0, 0, 399, 44));
+	input.fStartColor = RED;
+	input.fEndColor = BLUE;
+	input.fWrapAfterSpace = true;
+	input.fHtmlView = &html;
+	std::string text = SampleText(length);
+	input.SetText(text.c_str());
+	bool wrap = true;
+	for (auto _ : state) {
+		// What 'WRAP' does: every visible byte restyled, the whole fragment shown again.
+		wrap = !wrap;
+		input.fWrapAfterSpace = wrap;
+		input.RefreshHtml();
+		benchmark::DoNotOptimize(html.CountLines());
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(length));
+}
+BENCHMARK(RegenerateInView)->Arg(10 * 1000)->Arg(100 * 1000)->Unit(benchmark::kMillisecond);
+
+void
+Generate(benchmark::State& state)
+{
+	std::string text = SampleText(size_t(state.range(0)));
+	gradient_result result;
+	for (auto _ : state) {
+		GenerateGradient(text.data(), text.size(), RED, BLUE, GRADIENT_SPACE_AS_LINE_FEED, result);
+		benchmark::DoNotOptimize(result.fragment.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(result.fragment.size()));
+}
+BENCHMARK(Generate)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
+
+// Copies as many bytes as the generator writes for the same text: its fragment.
+void
+CopyFragmentBytes(benchmark::State& state)
+{
+	std::string text = SampleText(size_t(state.range(0)));
+	gradient_result result;
+	GenerateGradient(text.data(), text.size(), RED, BLUE, GRADIENT_SPACE_AS_LINE_FEED, result);
+	std::string source = result.fragment;
+	std::string target(source.size(), '\0');
+	for (auto _ : state) {
+		memcpy(target.data(), source.data(), source.size());
+		benchmark::DoNotOptimize(target.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+}
+BENCHMARK(CopyFragmentBytes)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
+
+// Copies the text's own bytes, for scale only: the generator writes some 25 bytes for each.
+void
+CopyTextBytes(benchmark::State& state)
+{
+	std::string source = SampleText(size_t(state.range(0)));
+	std::string target(source.size(), '\0');
+	for (auto _ : state) {
+		memcpy(target.data(), source.data(), source.size());
+		benchmark::DoNotOptimize(target.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+}
+BENCHMARK(CopyTextBytes)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int
+main(int argc, char** argv)
+{
+	benchmark::Initialize(&argc, argv);
+	RatioReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	benchmark::Shutdown();
+
+	double againstText = reporter.Ratio("Generate/100000", "CopyTextBytes/100000");
+	if (againstText > 0)
+		printf("generating 100 KB against copying its 100 KB of text: %.2fx (for scale)\n",
+		       againstText);
+	// Ten times the text may cost ten times the time, a little more for the caches.
+	return reporter.CheckBounds({
+	        {"regenerating 100 KB in the input view against 10 KB", "RegenerateInView/100000",
+	         "RegenerateInView/10000", 12},
+	        {"generating a fragment against copying its bytes", "Generate/100000",
+	         "CopyFragmentBytes/100000", 10},
+	});
+}
