@@ -1,0 +1,60 @@
+// What the build installs for Huewave: the image's metadata, its help page in both places,
+// and the desktop's entry with its icons.
+#include "TestFolder.h"
+
+#include <storage/AppFileInfo.h>
+#include <storage/File.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HuewaveInstall, TheImageCarriesItsSignatureAndShortDescription)
+{
+	BFile file(HUEWAVE_IMAGE, B_READ_ONLY);
+	BAppFileInfo info(&file);
+	ASSERT_EQ(info.InitCheck(), B_OK);
+	char signature[IMAGE_SIGNATURE_LENGTH];
+	ASSERT_EQ(info.GetSignature(signature), B_OK);
+	EXPECT_STREQ(signature, "application/x-vnd.Zorvane-Huewave");
+	version_info version;
+	ASSERT_EQ(info.GetVersionInfo(&version, B_APP_VERSION_KIND), B_OK);
+	EXPECT_EQ(version.major, 1u);
+	EXPECT_STREQ(version.short_info, "Create Font-FX in your Web-pages!");
+}
+
+TEST(HuewaveInstall, TheHelpPageLiesBesideTheImageAndInTheHostsFolder)
+{
+	std::string source;
+	ASSERT_TRUE(ReadWholeFile(HUEWAVE_HELP_PAGE, source));
+	EXPECT_NE(source.find("Wrap line after space?"), std::string::npos);
+	for (const char* place : {"/Tools/Help.html", "/Help.html"}) {
+		std::string installed;
+		ASSERT_TRUE(ReadWholeFile(HUEWAVE_HOST_DIR + std::string(place), installed)) << place;
+		EXPECT_EQ(installed, source) << place;
+	}
+	EXPECT_TRUE(PathExists(HUEWAVE_HOST_DIR + std::string("/Tools/Huewave")));
+}
+
+TEST(HuewaveInstall, TheDesktopEntryStartsTheImageWithItsDescriptionAndIcons)
+{
+	std::string folder = HUEWAVE_HOST_DIR + std::string("/Desktop");
+	std::string entry;
+	ASSERT_TRUE(ReadWholeFile(folder + "/huewave.desktop", entry));
+	std::string image = HUEWAVE_HOST_DIR + std::string("/Tools/Huewave");
+	const std::string lines[] = {
+	        "[Desktop Entry]\n",        "Type=Application\n",
+	        "Name=Huewave\n",           "Comment=Create Font-FX in your Web-pages!\n",
+	        "Exec=\"" + image + "\"\n", "Icon=" + folder + "/huewave-large.svg\n",
+	};
+	for (const std::string& line : lines)
+		EXPECT_NE(entry.find(line), std::string::npos) << line << "in\n" << entry;
+	for (const char* icon : {"/huewave-large.svg", "/huewave-small.svg"}) {
+		std::string svg;
+		ASSERT_TRUE(ReadWholeFile(folder + icon, svg)) << icon;
+		EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << icon;
+		EXPECT_NE(svg.find("<svg"), std::string::npos) << icon;
+	}
+}
+
+} // namespace
