@@ -102,8 +102,8 @@ LanguageImage::Load()
 	fHandlesType = reinterpret_cast<handles_type_func>(dlsym(fHandle, HANDLES_TYPE_SYMBOL));
 	fInstantiate = reinterpret_cast<instantiate_language_func>(
 	        dlsym(fHandle, INSTANTIATE_LANGUAGE_SYMBOL));
-	fBeginConfiguration = reinterpret_cast<begin_configuration_func>(
-	        dlsym(fHandle, BEGIN_CONFIGURATION_SYMBOL));
+	fBeginConfiguration =
+	        reinterpret_cast<begin_configuration_func>(dlsym(fHandle, BEGIN_CONFIGURATION_SYMBOL));
 	if (fInitModule == nullptr || fGetModuleName == nullptr || fHandlesType == nullptr ||
 	    fInstantiate == nullptr || fBeginConfiguration == nullptr) {
 		ADD_FAILURE() << "an entry point is missing from " << ImagePath();

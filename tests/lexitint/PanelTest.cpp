@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -22,14 +24,6 @@ namespace {
 
 const char* const KEYS[12] = {"BG", "Text", "String", "Comment", "1", "2",
                               "3",  "4",    "5",      "6",       "7", "8"};
-
-std::string
-Describe(rgb_color color)
-{
-	char text[32];
-	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue, color.alpha);
-	return text;
-}
 
 // A host window whose settings area is a 400 by 300 view, set off from the window's corner
 // so that its frame and its bounds differ; the panel is put in it by the module itself.
@@ -72,11 +66,16 @@ protected:
 	void Close()
 	{
 		BWindow* window = fWindow;
+		std::string thread = "/proc/self/task/" + std::to_string(window->Thread());
 		TestDriver::PressCloseBox(window);
 		ASSERT_EQ(TestDriver::WaitFor([window] {
 			          std::vector<BWindow*> windows = TestDriver::Windows();
 			          return std::find(windows.begin(), windows.end(), window) == windows.end();
 		          }),
+		          B_OK);
+		// The window leaves the list before its views are deleted: the panel saves the
+		// colours on the window's thread, which is gone only once that is done.
+		ASSERT_EQ(TestDriver::WaitFor([&thread] { return access(thread.c_str(), F_OK) != 0; }),
 		          B_OK);
 		fWindow = nullptr;
 	}
@@ -213,16 +212,16 @@ TEST_F(PanelTest, WithoutAFileTheSwatchesShowTheirDefaultsAndClosingSavesThem)
 	Open();
 	for (int32 index = 0; index < 12; index++) {
 		rgb_color shown = Shown(index);
-		EXPECT_TRUE(shown == DEFAULTS[index]) << KEYS[index] << ": came " << Describe(shown)
-		                                      << ", expected " << Describe(DEFAULTS[index]);
+		EXPECT_TRUE(shown == DEFAULTS[index]) << KEYS[index] << ": came " << describe_color(shown)
+		                                      << ", expected " << describe_color(DEFAULTS[index]);
 	}
 	Close();
 	std::vector<rgb_color> saved = SavedColors();
 	ASSERT_EQ(saved.size(), 12u);
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], DEFAULTS[index])
-		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
-		        << Describe(DEFAULTS[index]);
+		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
+		        << describe_color(DEFAULTS[index]);
 	}
 }
 
@@ -257,8 +256,8 @@ TEST_F(PanelTest, StoredColoursAreShownAndSavedOpaqueAndOtherFieldsSurvive)
 	expected[8] = make_color(1, 2, 3);
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], expected[index])
-		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
-		        << Describe(expected[index]);
+		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
+		        << describe_color(expected[index]);
 	}
 	BMessage stored = ReadFile();
 	EXPECT_EQ(stored.what, uint32('pref'));
@@ -294,8 +293,8 @@ TEST_F(PanelTest, DroppedColoursAreSavedWithTheirOwnAlpha)
 		expected[drop.keyIndex] = drop.color;
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], expected[index])
-		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
-		        << Describe(expected[index]);
+		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
+		        << describe_color(expected[index]);
 	}
 }
 
@@ -362,10 +361,11 @@ TEST_F(PanelTest, AColorerMadeAfterThePanelClosedUsesTheSavedColours)
 		std::vector<ColorRange> ranges = walk(row.colorer);
 		ASSERT_EQ(ranges.size(), 3u) << row.name;
 		EXPECT_EQ(ranges[1].color, row.keyword)
-		        << row.name << ": came " << Describe(ranges[1].color) << ", expected "
-		        << Describe(row.keyword);
-		EXPECT_EQ(ranges[0].color, row.text) << row.name << ": came " << Describe(ranges[0].color)
-		                                     << ", expected " << Describe(row.text);
+		        << row.name << ": came " << describe_color(ranges[1].color) << ", expected "
+		        << describe_color(row.keyword);
+		EXPECT_EQ(ranges[0].color, row.text)
+		        << row.name << ": came " << describe_color(ranges[0].color) << ", expected "
+		        << describe_color(row.text);
 	}
 }
 

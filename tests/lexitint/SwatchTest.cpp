@@ -16,14 +16,6 @@
 
 namespace {
 
-std::string
-Describe(rgb_color color)
-{
-	char text[32];
-	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue, color.alpha);
-	return text;
-}
-
 // Two swatches one pixel apart, A above B, and a third further down; a window that drags
 // given messages and one that records drops.
 class SwatchTest : public ::testing::Test
@@ -248,8 +240,8 @@ TEST_F(SwatchTest, DropsChangeTheColourOnlyInTheSwatchesForm)
 		SetColor(fThird, start);
 		DropOn(fThird, row.message);
 		EXPECT_EQ(ColorOf(fThird), row.expected)
-		        << row.name << ": came " << Describe(ColorOf(fThird)) << ", expected "
-		        << Describe(row.expected);
+		        << row.name << ": came " << describe_color(ColorOf(fThird)) << ", expected "
+		        << describe_color(row.expected);
 	}
 }
 
@@ -315,8 +307,8 @@ TEST_F(SwatchTest, DrawsAFramedSquareAndTheLabelOnItsBaseline)
 		rgb_color color = image.ColorAt(probe.x, probe.y);
 		EXPECT_TRUE(color.red == probe.expected.red && color.green == probe.expected.green &&
 		            color.blue == probe.expected.blue)
-		        << probe.where << " (" << probe.x << "," << probe.y << "): came " << Describe(color)
-		        << ", expected " << Describe(probe.expected);
+		        << probe.where << " (" << probe.x << "," << probe.y << "): came "
+		        << describe_color(color) << ", expected " << describe_color(probe.expected);
 	}
 
 	// The label is the kit's own text drawn with the pen at (29, 19): the same drawing in a
@@ -383,8 +375,8 @@ TEST_F(SwatchTest, TheDragImageIsABlackFrameAroundTheColourAtAlpha100)
 	for (const Probe& probe : probes) {
 		rgb_color color = pixel(probe.x, probe.y);
 		EXPECT_EQ(color, probe.expected)
-		        << "(" << probe.x << "," << probe.y << "): came " << Describe(color)
-		        << ", expected " << Describe(probe.expected);
+		        << "(" << probe.x << "," << probe.y << "): came " << describe_color(color)
+		        << ", expected " << describe_color(probe.expected);
 	}
 }
 
