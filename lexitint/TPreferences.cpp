@@ -4,6 +4,16 @@
 #include <storage/File.h>
 #include <storage/FindDirectory.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 TPreferences::TPreferences(const char* filename) : BMessage('pref')
 {
 	fStatus = find_directory(B_USER_SETTINGS_DIRECTORY, &fPath, false, nullptr);
@@ -22,11 +32,74 @@ TPreferences::TPreferences(const char* filename) : BMessage('pref')
 
 TPreferences::~TPreferences()
 {
-	// Written whatever the load gave, so that a missing file is created; not truncated, so
-	// a longer earlier save leaves its tail behind the message, which no reader looks at.
-	BFile file;
-	if (fPath.Path() != nullptr && file.SetTo(fPath.Path(), B_WRITE_ONLY | B_CREATE_FILE) == B_OK)
-		Flatten(&file);
+	// Written whatever the load gave, so that a missing file is created.
+	if (fPath.Path() != nullptr)
+		_Save();
+}
+
+status_t
+TPreferences::_Save() const
+{
+	ssize_t size = FlattenedSize();
+	if (size < 0)
+		return status_t(size);
+	std::vector<char> flat(size_t(size), 0);
+	status_t status = Flatten(flat.data(), size);
+	if (status != B_OK)
+		return status;
+
+	// A link is followed, so that a settings file kept elsewhere stays where it is.
+	std::string target = fPath.Path();
+	char resolved[PATH_MAX];
+	struct stat linkStat;
+	if (lstat(target.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
+		if (realpath(target.c_str(), resolved) == nullptr)
+			return status_from_errno(errno);
+		target = resolved;
+	}
+	// The new contents go to a file of their own beside the old one, which is replaced only
+	// once they are all on the disk: a full disk or a refused write leaves the old file whole.
+	// The new file gets the umask's permissions from open, then an old file's own.
+	std::string temporary;
+	int fd = -1;
+	for (int attempt = 0; fd < 0 && attempt < 100; attempt++) {
+		temporary = target + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+		fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+		if (fd < 0 && errno != EEXIST)
+			break;
+	}
+	if (fd < 0)
+		return status_from_errno(errno);
+	struct stat oldStat;
+	bool replacing = stat(target.c_str(), &oldStat) == 0;
+	status = _WriteAll(fd, flat.data(), flat.size());
+	if (status == B_OK && replacing && fchmod(fd, oldStat.st_mode & 07777) != 0)
+		status = status_from_errno(errno);
+	if (status == B_OK && fsync(fd) != 0)
+		status = status_from_errno(errno);
+	if (close(fd) != 0 && status == B_OK)
+		status = status_from_errno(errno);
+	if (status == B_OK && rename(temporary.c_str(), target.c_str()) != 0)
+		status = status_from_errno(errno);
+	if (status != B_OK)
+		unlink(temporary.c_str());
+	return status;
+}
+
+status_t
+TPreferences::_WriteAll(int fd, const char* data, size_t size)
+{
+	while (size > 0) {
+		ssize_t written = write(fd, data, size);
+		if (written < 0) {
+			if (errno == EINTR)
+				continue;
+			return status_from_errno(errno);
+		}
+		data += written;
+		size -= size_t(written);
+	}
+	return B_OK;
 }
 
 status_t

@@ -7,8 +7,9 @@
 #include <storage/Path.h>
 
 // Lives for one operation on the host's thread: construct (the file is read), find and set
-// with the message's own finders and the setters below, destroy (the file is rewritten
-// from its first byte, created when missing, never truncated). Not shared between threads.
+// with the message's own finders and the setters below, destroy (the file is replaced by
+// one holding exactly the message, created when missing; a write that fails leaves the old
+// file as it was). Not shared between threads.
 class TPreferences : public BMessage
 {
 public:
@@ -34,6 +35,9 @@ public:
 	status_t SetFlat(const char* name, const BFlattenable* value);
 
 private:
+	status_t _Save() const;
+	static status_t _WriteAll(int fd, const char* data, size_t size);
+
 	BPath fPath;
 	status_t fStatus;
 };

@@ -25,6 +25,14 @@ namespace {
 const char* const KEYS[12] = {"BG", "Text", "String", "Comment", "1", "2",
                               "3",  "4",    "5",      "6",       "7", "8"};
 
+std::string
+Describe(rgb_color color)
+{
+	char text[32];
+	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue, color.alpha);
+	return text;
+}
+
 // A host window whose settings area is a 400 by 300 view, set off from the window's corner
 // so that its frame and its bounds differ; the panel is put in it by the module itself.
 class PanelTest : public ::testing::Test
@@ -212,16 +220,16 @@ TEST_F(PanelTest, WithoutAFileTheSwatchesShowTheirDefaultsAndClosingSavesThem)
 	Open();
 	for (int32 index = 0; index < 12; index++) {
 		rgb_color shown = Shown(index);
-		EXPECT_TRUE(shown == DEFAULTS[index]) << KEYS[index] << ": came " << describe_color(shown)
-		                                      << ", expected " << describe_color(DEFAULTS[index]);
+		EXPECT_TRUE(shown == DEFAULTS[index]) << KEYS[index] << ": came " << Describe(shown)
+		                                      << ", expected " << Describe(DEFAULTS[index]);
 	}
 	Close();
 	std::vector<rgb_color> saved = SavedColors();
 	ASSERT_EQ(saved.size(), 12u);
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], DEFAULTS[index])
-		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
-		        << describe_color(DEFAULTS[index]);
+		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
+		        << Describe(DEFAULTS[index]);
 	}
 }
 
@@ -256,8 +264,8 @@ TEST_F(PanelTest, StoredColoursAreShownAndSavedOpaqueAndOtherFieldsSurvive)
 	expected[8] = make_color(1, 2, 3);
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], expected[index])
-		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
-		        << describe_color(expected[index]);
+		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
+		        << Describe(expected[index]);
 	}
 	BMessage stored = ReadFile();
 	EXPECT_EQ(stored.what, uint32('pref'));
@@ -293,8 +301,8 @@ TEST_F(PanelTest, DroppedColoursAreSavedWithTheirOwnAlpha)
 		expected[drop.keyIndex] = drop.color;
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], expected[index])
-		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
-		        << describe_color(expected[index]);
+		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
+		        << Describe(expected[index]);
 	}
 }
 
@@ -361,11 +369,10 @@ TEST_F(PanelTest, AColorerMadeAfterThePanelClosedUsesTheSavedColours)
 		std::vector<ColorRange> ranges = walk(row.colorer);
 		ASSERT_EQ(ranges.size(), 3u) << row.name;
 		EXPECT_EQ(ranges[1].color, row.keyword)
-		        << row.name << ": came " << describe_color(ranges[1].color) << ", expected "
-		        << describe_color(row.keyword);
-		EXPECT_EQ(ranges[0].color, row.text)
-		        << row.name << ": came " << describe_color(ranges[0].color) << ", expected "
-		        << describe_color(row.text);
+		        << row.name << ": came " << Describe(ranges[1].color) << ", expected "
+		        << Describe(row.keyword);
+		EXPECT_EQ(ranges[0].color, row.text) << row.name << ": came " << Describe(ranges[0].color)
+		                                     << ", expected " << Describe(row.text);
 	}
 }
 

@@ -67,7 +67,7 @@ TEST_F(PreferencesFileTest, ALoadReplacesTheWholeMessage)
 	EXPECT_TRUE(store.HasString("name", 0));
 }
 
-TEST_F(PreferencesFileTest, AShorterSaveLeavesTheOldTailWhichNoLoadReads)
+TEST_F(PreferencesFileTest, AShorterSaveLeavesOnlyTheNewMessage)
 {
 	{
 		TPreferences store("Quillet/Store");
@@ -79,7 +79,7 @@ TEST_F(PreferencesFileTest, AShorterSaveLeavesTheOldTailWhichNoLoadReads)
 		store.RemoveName("long");
 		store.SetInt8("short", 1);
 	}
-	EXPECT_EQ(off_t(std::filesystem::file_size(fPath)), longSize) << "the file is not truncated";
+	EXPECT_LT(off_t(std::filesystem::file_size(fPath)), longSize) << "the old tail is left";
 	TPreferences store("Quillet/Store");
 	EXPECT_EQ(store.InitCheck(), B_OK);
 	EXPECT_FALSE(store.HasString("long", 0));

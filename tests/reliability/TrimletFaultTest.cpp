@@ -1,0 +1,151 @@
+// Trimlet when its temporary file cannot be written: the document stays as it was and the
+// host is not told that it was replaced.
+#include "FaultProcess.h"
+#include "TestFolder.h"
+#include "ToolAddon.h"
+
+#include <addon/AddOnMessages.h>
+#include <addon/ToolEntryPoint.h>
+#include <app/Message.h>
+#include <app/MessageQueue.h>
+#include <interface/TextView.h>
+#include <interface/Window.h>
+#include <storage/Entry.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Runs the loaded tool once over a text view in a window that is never shown, so that a
+// notification stays in its queue; answers the text afterwards and the notifications.
+std::string
+RunTool(const std::string& toolPath, const std::string& text, int32& notifications)
+{
+	void* image = dlopen(toolPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+	if (image == nullptr)
+		return std::string("not loaded: ") + dlerror();
+	auto instantiate =
+	        reinterpret_cast<instantiate_tool_func>(dlsym(image, INSTANTIATE_TOOL_SYMBOL));
+	if (instantiate == nullptr)
+		return "no entry point";
+
+	BWindow* window = new BWindow(BRect(0, 0, 399, 299), "Host", B_DOCUMENT_WINDOW, 0);
+	window->Lock();
+	BRect bounds = window->Bounds();
+	BTextView* view = new BTextView(bounds, "text", bounds, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	window->AddChild(view);
+	view->SetText(text.data(), int32(text.size()));
+	std::unique_ptr<ToolAddOn> tool(instantiate(window, toolPath.c_str()));
+	tool->TextViewChanged(view, BEntry());
+	tool->MenuClicked();
+	std::string after(view->Text(), size_t(view->TextLength()));
+	tool.reset();
+
+	BMessageQueue* queue = window->MessageQueue();
+	queue->Lock();
+	notifications = 0;
+	while (queue->FindMessage(uint32(TOOL_TEXT_REPLACED), notifications) != nullptr)
+		notifications++;
+	queue->Unlock();
+	window->Quit();
+	dlclose(image);
+	return after;
+}
+
+class TrimletFaultTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_FALSE(fFolder.Path().empty());
+		std::string image;
+		ASSERT_TRUE(ReadWholeFile(TRIMLET_IMAGE, image)) << TRIMLET_IMAGE;
+		fToolPath = fFolder.MakeFolder("host/Tools") + "/Trimlet";
+		ASSERT_TRUE(WriteWholeFile(fToolPath, image, 0755));
+		// Any run that gets this far replaces the text and leaves a mark.
+		fRanMark = fFolder / "ran";
+		ASSERT_TRUE(WriteWholeFile(fFolder.MakeFolder("host/Support") + "/tidy",
+		                           "#!/bin/sh\n: > '" + fRanMark + "'\nprintf cleaned > \"$3\"\n",
+		                           0755));
+		fRuntime = fFolder.MakeFolder("runtime");
+		ASSERT_EQ(chmod(fRuntime.c_str(), 0700), 0);
+		fTemporaryFolder = fFolder.MakeFolder("runtime/quillet");
+		ASSERT_EQ(chmod(fTemporaryFolder.c_str(), 0700), 0);
+		setenv("XDG_RUNTIME_DIR", fRuntime.c_str(), 1);
+		unsetenv("TRIMLET_TIMEOUT_SECONDS");
+	}
+
+	TestFolder fFolder;
+	std::string fToolPath;
+	std::string fRanMark;
+	std::string fRuntime;
+	std::string fTemporaryFolder;
+};
+
+TEST_F(TrimletFaultTest, TemporaryFileThatCannotBeWrittenLeavesTheDocument)
+{
+	// Larger than any of the limits below, and whole lines of it, so a cut shows.
+	std::string document;
+	while (document.size() < 256 * 1024)
+		document += "<p>line " + std::to_string(document.size()) + " of the document\n";
+
+	struct Case
+	{
+		const char* name;
+		std::function<std::string(const std::string& temporaryFolder)> strike;
+	} cases[] = {
+	        {"temporary folder read-only",
+	         [](const std::string& folder) { return MountReadOnly(folder); }},
+	        {"disk full while writing",
+	         [](const std::string& folder) {
+		         return MountSmallFileSystem(folder, 32 * 1024, 0700);
+	         }},
+	        {"file-size limit while writing",
+	         [](const std::string&) { return LimitFileSize(64 * 1024); }},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		std::string answer = RunIsolated([&]() -> std::string {
+			std::string failure = EnterPrivateMounts();
+			if (failure.empty())
+				failure = row.strike(fTemporaryFolder);
+			if (!failure.empty())
+				return failure;
+			int32 notifications = -1;
+			std::string after = RunTool(fToolPath, document, notifications);
+			if (after != document)
+				return "the document changed to " + std::to_string(after.size()) + " bytes";
+			if (notifications != 0)
+				return "the host was told the text was replaced";
+			if (PathExists(fRanMark))
+				return "the program ran on a file that was not written in full";
+			if (PathExists(fTemporaryFolder + "/Quillet.tmp"))
+				return "the temporary file is left behind";
+			return "";
+		});
+		if (IsUnavailable(answer))
+			GTEST_SKIP() << row.name << ": " << answer;
+		EXPECT_EQ(answer, "");
+	}
+}
+
+TEST_F(TrimletFaultTest, TheSameRunWithoutAFaultReplacesTheDocument)
+{
+	// Shows that the fault above, and nothing else, kept the document.
+	std::string answer = RunIsolated([&]() -> std::string {
+		int32 notifications = -1;
+		std::string after = RunTool(fToolPath, std::string(256 * 1024, 'x'), notifications);
+		if (after != "cleaned" || notifications != 1)
+			return "the run did not replace the document";
+		return "";
+	});
+	EXPECT_EQ(answer, "");
+}
+
+} // namespace
