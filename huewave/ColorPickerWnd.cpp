@@ -72,7 +72,7 @@ CColorPickerWnd::Show()
 bool
 CColorPickerWnd::QuitRequested()
 {
-	Hide();
+	_HideIfShown();
 	return false;
 }
 
@@ -86,7 +86,7 @@ CColorPickerWnd::MessageReceived(BMessage* message)
 		break;
 	case MSG_CANCEL_COLOR:
 		_RestoreDefaultColor();
-		Hide();
+		_HideIfShown();
 		break;
 	case MSG_DEFAULT_COLOR:
 		_RestoreDefaultColor();
@@ -95,6 +95,15 @@ CColorPickerWnd::MessageReceived(BMessage* message)
 		BWindow::MessageReceived(message);
 		break;
 	}
+}
+
+void
+CColorPickerWnd::_HideIfShown()
+{
+	// Two presses queued before the first is handled (Enter typed twice) must not hide the
+	// picker twice: the main window's one Show would then leave it hidden.
+	if (!IsHidden())
+		Hide();
 }
 
 void

@@ -31,6 +31,7 @@ public:
 	BColorControl* ColorControl() const { return fColorControl; }
 
 private:
+	void _HideIfShown();
 	void _RestoreDefaultColor();
 	void _NotifyOwner();
 

@@ -5,6 +5,7 @@
 #include "HuewaveFixture.h"
 #include "MainWnd.h"
 
+#include <app/AppDefs.h>
 #include <interface/Button.h>
 #include <interface/ColorControl.h>
 
@@ -180,6 +181,22 @@ TEST_F(ColorPickerTest, OkTheCloseBoxAndEnterKeepTheColourForTheNextOpening)
 		EXPECT_EQ(Shown(), Expect(chosen, BLUE)) << "closing " << index;
 		ClickButton(picker, "OkBtn");
 		ASSERT_TRUE(picker->IsHidden());
+	}
+}
+
+TEST_F(ColorPickerTest, TwoCloseRequestsInARowStillLeaveOneShowToOpenIt)
+{
+	// As two Enter presses queued before the first is handled would do.
+	for (uint32 what : {uint32(B_QUIT_REQUESTED), uint32('CANC')}) {
+		CColorPickerWnd* picker = Open(true);
+		picker->PostMessage(what);
+		picker->PostMessage(what);
+		Settle(picker);
+		ASSERT_TRUE(picker->IsHidden());
+		fWindow->PostMessage('CRST');
+		Idle(fWindow);
+		EXPECT_FALSE(picker->IsHidden()) << WhatText(what);
+		ClickButton(picker, "OkBtn");
 	}
 }
 

@@ -34,6 +34,12 @@ SameRgb(rgb_color a, rgb_color b)
 	return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+std::string
+WhatText(uint32 what)
+{
+	return std::string{'\'', char(what >> 24), char(what >> 16), char(what >> 8), char(what), '\''};
+}
+
 RecordingApp::RecordingApp() : BApplication("application/x-vnd.quillet-huewave-tests")
 {
 }

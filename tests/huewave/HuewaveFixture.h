@@ -23,6 +23,8 @@ std::string Tag(const char* hexColor, char byte);
 // "rrggbb", lowercase.
 std::string HexColor(rgb_color color);
 bool SameRgb(rgb_color a, rgb_color b);
+// A what-code as its four characters in quotes.
+std::string WhatText(uint32 what);
 
 // Stands in for the host's application object: it records what reaches it and never quits
 // on request, as the host would not quit because a tool asked during a test.
