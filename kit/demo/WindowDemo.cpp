@@ -2,20 +2,24 @@
 // receives, so that a person or a script can drive it on a real screen.
 #include <app/Application.h>
 #include <app/Message.h>
+#include <interface/Alert.h>
 #include <interface/Bitmap.h>
 #include <interface/Button.h>
 #include <interface/ColorControl.h>
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
+#include <interface/Screen.h>
 #include <interface/TextView.h>
 #include <interface/Window.h>
+#include <kernel/OS.h>
 #include <testing/TestDriver.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,6 +29,7 @@ enum {
 	PRINT_TEXT = 'mTXT',
 	COLOR_CHANGED = 'cCHG',
 	COLOR_DROPPED = 'dCOL',
+	SHOW_ALERT = 'mALR',
 };
 
 const char* const WINDOW_TITLE = "Kit Demo";
@@ -52,8 +57,19 @@ public:
 		SetViewColor(color);
 	}
 
-	void MouseDown(BPoint) override
+	// Waits for the pointer to move with the button held, as a swatch does, before dragging.
+	void MouseDown(BPoint where) override
 	{
+		for (;;) {
+			BPoint point;
+			uint32 buttons;
+			GetMouse(&point, &buttons);
+			if (buttons == 0)
+				return;
+			if (point != where)
+				break;
+			snooze(10000);
+		}
 		BMessage drag(COLOR_DROPPED);
 		drag.AddData("RGBColor", B_RGB_COLOR_TYPE, &fColor, sizeof(fColor));
 		BBitmap* image = new BBitmap(BRect(0, 0, 15, 15), B_RGBA32);
@@ -114,6 +130,7 @@ public:
 		BMenu* file = new BMenu("File");
 		file->AddItem(new BMenuItem("Say Hello", new BMessage(SAY_HELLO), 'H'));
 		file->AddItem(new BMenuItem("Print Text", new BMessage(PRINT_TEXT), 'T'));
+		file->AddItem(new BMenuItem("Ask", new BMessage(SHOW_ALERT), 'K'));
 		file->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
 		file->SetTargetForItems(this);
 		bar->AddItem(file);
@@ -149,8 +166,20 @@ public:
 		case SAY_HELLO:
 			Report("menu Say Hello");
 			return;
-		case PRINT_TEXT:
-			Report("text [%s]", fText->Text());
+		case PRINT_TEXT: {
+			// One line of output whatever the text holds.
+			std::string text;
+			for (const char* byte = fText->Text(); *byte != '\0'; byte++) {
+				if (*byte == '\n')
+					text += "\\n";
+				else
+					text += *byte;
+			}
+			Report("text [%s]", text.c_str());
+			return;
+		}
+		case SHOW_ALERT:
+			be_app->PostMessage(SHOW_ALERT);
 			return;
 		case COLOR_CHANGED: {
 			rgb_color color = fColor->ValueAsColor();
@@ -183,6 +212,9 @@ public:
 			Report("layout %s %.0f %.0f", view->Name(), (frame.left + frame.right) / 2,
 			       (frame.top + frame.bottom) / 2);
 		}
+		BRect ramp = fColor->ConvertToScreen(fColor->RampFrame(0));
+		ConvertFromScreen(&ramp);
+		Report("ramp red %.0f %.0f %.0f", ramp.left, (ramp.top + ramp.bottom) / 2, ramp.right);
 	}
 
 private:
@@ -206,6 +238,8 @@ public:
 			fWindow->ReportLayout();
 			fWindow->Unlock();
 		}
+		BRect screen = BScreen().Frame();
+		Report("screen %.0f %.0f", screen.Width() + 1, screen.Height() + 1);
 		Report("ready");
 	}
 
@@ -216,6 +250,18 @@ public:
 			fWindow->Quit();
 		Report("quitting");
 		return true;
+	}
+
+	// The alert blocks the application's thread, the main one, while the screen goes on.
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != SHOW_ALERT) {
+			BApplication::MessageReceived(message);
+			return;
+		}
+		BAlert* alert = new BAlert("Question", "Keep the colours?", "Discard", "Keep");
+		int32 answer = alert->Go();
+		Report("alert answered %d", (int)answer);
 	}
 
 	DemoWindow* Window() const { return fWindow; }

@@ -108,6 +108,9 @@ SdlDisplay::_HandleWindowEvent(const SDL_Event& event)
 		if (frame == native.frame)
 			return;
 		native.frame = frame;
+		// The table routes the pointer by frames: it must know at once, before the window
+		// catches up, or the next click could miss.
+		SetSurfaceFrame(surface, frame);
 		input.kind = DisplayEvent::FRAME_CHANGED;
 		input.frame = frame;
 		DeliverInput(input, surface);

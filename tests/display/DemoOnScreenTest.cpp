@@ -1,0 +1,284 @@
+// The demonstration window on a real X server: what a user sees, clicks, types and drags.
+#include "DemoFixture.h"
+#include "ScreenImages.h"
+
+#include <kernel/OS.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+std::string
+Number(float value)
+{
+	return std::to_string((int)value);
+}
+
+// A file of the test's own, removed with it.
+class TemporaryFile
+{
+public:
+	TemporaryFile()
+	{
+		char name[] = "/tmp/display-test-XXXXXX";
+		int fd = mkstemp(name);
+		if (fd >= 0)
+			close(fd);
+		fPath = name;
+	}
+	~TemporaryFile() { unlink(fPath.c_str()); }
+	const std::string& Path() const { return fPath; }
+
+private:
+	std::string fPath;
+};
+
+} // namespace
+
+TEST_F(DemoOnScreen, WindowShowsWhatTheHeadlessDisplayRenders)
+{
+	TemporaryFile rendering;
+	int exitStatus = -1;
+	ASSERT_EQ(B_OK, RunProgram({DISPLAY_TESTS_DEMO, "--headless-png", rendering.Path()},
+	                           {"DISPLAY=", "KIT_DISPLAY=headless"}, nullptr, &exitStatus));
+	ASSERT_EQ(0, exitStatus);
+	PixelImage expected;
+	ASSERT_EQ(B_OK, ReadPng(rendering.Path().c_str(), &expected));
+
+	// The window may still be on its way to the server: look again until it matches.
+	PixelImage shown;
+	int32 differences = -1;
+	bigtime_t deadline = system_time() + TIMEOUT;
+	do {
+		ASSERT_EQ(B_OK, Screenshot(fWindow, &shown));
+		differences = CountDifferences(shown, expected, 8);
+		if (differences == 0)
+			break;
+		snooze(50000);
+	} while (system_time() < deadline);
+	EXPECT_EQ(expected.Width(), shown.Width());
+	EXPECT_EQ(expected.Height(), shown.Height());
+	// A few pixels of tolerance for the text view's caret, which may blink on either side.
+	EXPECT_LE(differences, expected.Width() * expected.Height() / 500)
+	        << differences << " pixels differ";
+}
+
+TEST_F(DemoOnScreen, WindowHasItsTitleAndSizeAndTheScreenItsSize)
+{
+	WindowGeometry geometry;
+	ASSERT_EQ(B_OK, Geometry(fWindow, &geometry));
+	EXPECT_EQ(360, geometry.width);
+	EXPECT_EQ(220, geometry.height);
+	std::string name;
+	ASSERT_EQ(B_OK, fSession.Run({"xdotool", "getwindowname", fWindow}, &name));
+	EXPECT_EQ("Kit Demo\n", name);
+	ASSERT_EQ(2u, fLayout["screen"].size());
+	EXPECT_EQ(XSession::WIDTH, fLayout["screen"][0]);
+	EXPECT_EQ(XSession::HEIGHT, fLayout["screen"][1]);
+}
+
+TEST_F(DemoOnScreen, ClickOnTheButtonDeliversItsMessage)
+{
+	Click(Layout("button"));
+	EXPECT_EQ("button pressed", WaitForLine("button"));
+	// A click below it presses nothing: by the time the menu's message comes, there was one.
+	Click(Layout("button") + BPoint(0, 30));
+	Xdo({"key", "ctrl+h"});
+	EXPECT_EQ("menu Say Hello", WaitForLine("menu"));
+	EXPECT_EQ(1, std::count(fDemo.Lines().begin(), fDemo.Lines().end(), "button pressed"));
+}
+
+TEST_F(DemoOnScreen, TypedTextArrivesInTheTextView)
+{
+	const struct
+	{
+		const char* what;
+		std::vector<std::vector<std::string>> commands;
+		const char* expected;
+	} cases[] = {
+	        {"plain letters", {{"type", "--delay", "20", "hello world"}}, "hello world"},
+	        {"shifted keys", {{"type", "--delay", "20", "Hi There!?"}}, "Hi There!?"},
+	        {"backspace", {{"type", "--delay", "20", "abcd"}, {"key", "BackSpace"}}, "abc"},
+	        {"arrows move the caret",
+	         {{"type", "--delay", "20", "ac"}, {"key", "Left"}, {"type", "b"}},
+	         "abc"},
+	        {"return", {{"type", "a"}, {"key", "Return"}, {"type", "b"}}, "a\\nb"},
+	        // One character a command: the tool remaps a key for each one outside the keymap.
+	        {"UTF-8",
+	         {{"type", "--delay", "50", "\xc3\xa9"}, {"type", "--delay", "50", "\xe2\x82\xac"}},
+	         "\xc3\xa9\xe2\x82\xac"},
+	};
+	for (const auto& entry : cases) {
+		EXPECT_EQ(std::string("text [") + entry.expected + "]", TextAfter(entry.commands))
+		        << entry.what;
+	}
+}
+
+TEST_F(DemoOnScreen, MenuShortcutsChooseTheirItems)
+{
+	const struct
+	{
+		const char* keys;
+		const char* expected;
+	} cases[] = {
+	        {"ctrl+h", "menu Say Hello"},
+	        // Alt is the Command key too.
+	        {"alt+h", "menu Say Hello"},
+	        {"ctrl+t", "text []"},
+	};
+	for (const auto& entry : cases) {
+		Xdo({"key", entry.keys});
+		EXPECT_EQ(entry.expected, WaitForLine(std::string(entry.expected).substr(0, 4)))
+		        << entry.keys;
+	}
+}
+
+TEST_F(DemoOnScreen, MenuOpensOnAClickAndTracksThePointer)
+{
+	BPoint title(15, 10);
+	PixelImage closed, open;
+	ASSERT_EQ(B_OK, Screenshot(fWindow, &closed));
+	Xdo({"mousemove", "--window", fWindow, "15", "10", "mousedown", "1"});
+	// The menu shows below its title while the button is held.
+	bigtime_t deadline = system_time() + TIMEOUT;
+	int32 changed = 0;
+	do {
+		ASSERT_EQ(B_OK, Screenshot(fWindow, &open));
+		changed = CountDifferences(closed, open, 8);
+	} while (changed < 200 && system_time() < deadline);
+	EXPECT_GE(changed, 200) << "no menu appeared";
+	// Released on the first item, it chooses it.
+	for (int32 y = 14; y <= 32; y += 6)
+		MoveTo(BPoint(title.x + 10, y));
+	Xdo({"mouseup", "1"});
+	EXPECT_EQ("menu Say Hello", WaitForLine("menu"));
+}
+
+TEST_F(DemoOnScreen, DragBetweenViewsDropsItsMessage)
+{
+	BPoint from = Layout("source"), to = Layout("target");
+	Xdo({"mousemove", "--window", fWindow, Number(from.x), Number(from.y), "mousedown", "1"});
+	for (int32 step = 1; step <= 8; step++) {
+		BPoint at = from + BPoint((to.x - from.x) * step / 8, (to.y - from.y) * step / 8);
+		MoveTo(at);
+	}
+	Xdo({"mouseup", "1"});
+	EXPECT_EQ("dropped 200 40 40", WaitForLine("dropped"));
+}
+
+TEST_F(DemoOnScreen, ColorRampFollowsThePointerWhileTheButtonIsHeld)
+{
+	ASSERT_EQ(3u, fLayout["red"].size());
+	float left = fLayout["red"][0], y = fLayout["red"][1], right = fLayout["red"][2];
+	Xdo({"mousemove", "--window", fWindow, Number((left + right) / 2), Number(y), "mousedown",
+	     "1"});
+	std::string middle = WaitForLine("color");
+	int red = -1, green = -1, blue = -1;
+	ASSERT_EQ(3, sscanf(middle.c_str(), "color %d %d %d", &red, &green, &blue)) << middle;
+	EXPECT_NEAR(128, red, 4);
+	EXPECT_EQ(0, green + blue);
+	// Past either end of the ramp, with the button still held, it stays at that end.
+	MoveTo(BPoint(right + 30, y));
+	EXPECT_EQ("color 255 0 0", WaitForLine("color"));
+	MoveTo(BPoint(left - 5, y + 20));
+	EXPECT_EQ("color 0 0 0", WaitForLine("color"));
+	Xdo({"mouseup", "1"});
+	// Once released, moving over the ramp changes nothing: the next colour is the click's.
+	MoveTo(BPoint(right, y));
+	Click(BPoint(right, y));
+	EXPECT_EQ("color 255 0 0", WaitForLine("color"));
+	// The press, the two ends and the click.
+	EXPECT_EQ(4,
+	          std::count_if(fDemo.Lines().begin(), fDemo.Lines().end(),
+	                        [](const std::string& line) { return line.rfind("color", 0) == 0; }));
+}
+
+TEST_F(DemoOnScreen, CloseButtonHidesTheWindowThatRefusesToQuit)
+{
+	WindowGeometry geometry;
+	ASSERT_EQ(B_OK, Geometry(fWindow, &geometry));
+	// The manager's only title-bar button, at the right end of the bar above the window.
+	Xdo({"mousemove", Number(geometry.x + geometry.width - 10), Number(geometry.y - 10), "click",
+	     "1"});
+	EXPECT_EQ("quit requested", WaitForLine("quit"));
+	EXPECT_EQ(B_OK, WaitForViewable(fWindow, false));
+	EXPECT_TRUE(fDemo.IsRunning());
+}
+
+TEST_F(DemoOnScreen, ResizingByTheUserReachesTheWindowAndItsViews)
+{
+	WindowGeometry before;
+	ASSERT_EQ(B_OK, Geometry(fWindow, &before));
+	// The manager's grip at the bottom-right corner, just below the window.
+	int32 x = before.x + before.width - 5, y = before.y + before.height + 2;
+	Xdo({"mousemove", Number(x), Number(y), "mousedown", "1"});
+	for (int32 step = 1; step <= 4; step++)
+		Xdo({"mousemove", Number(x + step * 15), Number(y + step * 10)});
+	Xdo({"mouseup", "1"});
+	// The window follows the grip on its way; the last size is where the grip stopped.
+	EXPECT_EQ("resized 419 259", WaitForLine("resized 419 259"));
+
+	// The panel follows every side; what it shows reaches the new corner.
+	PixelImage shown;
+	bigtime_t deadline = system_time() + TIMEOUT;
+	do {
+		ASSERT_EQ(B_OK, Screenshot(fWindow, &shown));
+	} while ((shown.Width() != 420 || shown.PixelAt(415, 255) != 0xffd8d8d8) &&
+	         system_time() < deadline);
+	EXPECT_EQ(420, shown.Width());
+	EXPECT_EQ(260, shown.Height());
+	EXPECT_EQ(0xffd8d8d8u, shown.PixelAt(415, 255));
+}
+
+TEST_F(DemoOnScreen, AlertIsAModalWindowOfItsOwn)
+{
+	Xdo({"key", "ctrl+k"});
+	std::string alert;
+	ASSERT_EQ(B_OK, FindWindow("Question", &alert));
+	// The demo window takes no clicks while the alert is up.
+	Click(Layout("button"));
+	WindowGeometry geometry;
+	ASSERT_EQ(B_OK, Geometry(alert, &geometry));
+	// Enter presses the alert's default button, its last.
+	Xdo({"windowactivate", "--sync", alert});
+	Xdo({"key", "Return"});
+	EXPECT_EQ("alert answered 1", WaitForLine("alert"));
+	EXPECT_EQ(B_OK, WaitForViewable(alert, false));
+	EXPECT_EQ(0, std::count(fDemo.Lines().begin(), fDemo.Lines().end(), "button pressed"));
+}
+
+TEST_F(DemoOnScreen, CopiedTextReachesTheDesktopClipboard)
+{
+	Click(Layout("text"));
+	Xdo({"type", "--delay", "20", "copied words"});
+	Xdo({"key", "ctrl+a", "ctrl+c"});
+	std::string pasted;
+	bigtime_t deadline = system_time() + TIMEOUT;
+	do {
+		fSession.Run({"xclip", "-o", "-selection", "clipboard"}, &pasted);
+	} while (pasted != "copied words" && system_time() < deadline);
+	EXPECT_EQ("copied words", pasted);
+}
+
+TEST_F(DemoOnScreen, TextCopiedElsewherePastesIntoTheTextView)
+{
+	TemporaryFile text;
+	FILE* file = fopen(text.Path().c_str(), "w");
+	ASSERT_NE(nullptr, file);
+	fputs("from another program", file);
+	fclose(file);
+	// xclip keeps the selection while it runs, in the foreground with -quiet.
+	ChildProcess owner;
+	ASSERT_EQ(B_OK, owner.Start({"xclip", "-quiet", "-i", "-selection", "clipboard", text.Path()},
+	                            fSession.Environment(), false));
+	std::string check;
+	bigtime_t deadline = system_time() + TIMEOUT;
+	do {
+		fSession.Run({"xclip", "-o", "-selection", "clipboard"}, &check);
+	} while (check != "from another program" && system_time() < deadline);
+	ASSERT_EQ("from another program", check);
+	EXPECT_EQ("text [from another program]", TextAfter({{"key", "ctrl+v"}}));
+}
