@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,9 +25,11 @@ Split(const std::string& bytes, char separator)
 	return parts;
 }
 
-// Runs a program with the scripted user preloaded; the user ends it should it hang.
+// Runs a program with the scripted user preloaded; the user ends it should it hang. What the
+// program writes to its error output goes to the file errors.
 int
-RunWithUser(const std::string& program, const std::string& action, const std::string& record)
+RunWithUser(const std::string& program, const std::string& action, const std::string& record,
+            const std::string& errors)
 {
 	std::vector<std::string> variables;
 	for (char** variable = environ; *variable != nullptr; variable++) {
@@ -49,9 +52,14 @@ RunWithUser(const std::string& program, const std::string& action, const std::st
 	std::string programCopy = program;
 	char* arguments[] = {programCopy.data(), nullptr};
 
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+	                                 O_WRONLY | O_CREAT | O_TRUNC, 0600);
 	pid_t child;
 	int error =
-	        posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data());
+	        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+	posix_spawn_file_actions_destroy(&actions);
 	if (error != 0) {
 		ADD_FAILURE() << "cannot start " << program << ": " << strerror(error);
 		return -1;
@@ -67,9 +75,11 @@ TEST(StandaloneTest, StartedAsAProgramTheImageShowsItsAboutAlertAndEndsWithZero)
 	// Installed under a language's name, as a user finds it, and as built.
 	LanguageImage image("C");
 	const std::string record = image.Root() + "/alert";
+	const std::string errors = image.Root() + "/errors";
 	for (const std::string& program : {image.ImagePath(), std::string(lexitint_image_path())}) {
 		unlink(record.c_str());
-		EXPECT_EQ(RunWithUser(program, "answer-alert", record), 0) << program;
+		EXPECT_EQ(RunWithUser(program, "answer-alert", record, errors), 0) << program << "\n"
+		                                                                   << read_file(errors);
 
 		std::vector<std::string> fields = Split(read_file(record), '\0');
 		ASSERT_EQ(fields.size(), 3u) << program << ": the title, the text and one button";

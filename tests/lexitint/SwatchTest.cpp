@@ -72,12 +72,14 @@ protected:
 		return color;
 	}
 
-	// Drags from one view's point to another's and waits until both windows are done.
+	// Drags from one view's point to another's and waits until both windows are done: the
+	// source's window first, since the drop is posted when it handles the release.
 	void DragBetween(BView* from, BPoint fromPoint, BView* to, BPoint toPoint)
 	{
 		TestDriver::Drag(TestDriver::ScreenPoint(from, fromPoint),
 		                 TestDriver::ScreenPoint(to, toPoint), 6);
-		WaitIdle();
+		ASSERT_EQ(TestDriver::WaitIdle(from->Window()), B_OK);
+		ASSERT_EQ(TestDriver::WaitIdle(to->Window()), B_OK);
 	}
 
 	// Drops a message on a swatch from the stand-in application.
