@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer test build and runs every test.
+# Installs what is missing, builds the sanitizer test build and runs every test; then the
+# thread tests under ThreadSanitizer and a smoke run of the fuzz targets.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
@@ -13,3 +14,13 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+
+# The thread tests again under ThreadSanitizer, in a build of their own.
+tsan="$top/build-tsan"
+cmake -S "$top" -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DQUILLET_TSAN=ON -DQUILLET_TESTS=ON
+cmake --build "$tsan" -j "$jobs"
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+	ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L tsan
+
+# A short, fixed run of every fuzz target over its seed corpus.
+"$top/scripts/fuzz.sh" --runs 2000
