@@ -1,10 +1,18 @@
-// The Huewave image run as a command: the fragment or page on standard output, and clear
-// errors with exit status 2.
+// The Huewave image run as a program: as a command, the fragment or page on standard output
+// and clear errors with exit status 2; without arguments, the application.
 #include "HuewaveFixture.h"
 #include "PreviewPage.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -102,6 +110,53 @@ TEST(CommandLine, HelpNamesEveryOption)
 	EXPECT_EQ(result.errors, "");
 	for (const char* option : {"--html", "--page", "--start", "--end", "--no-wrap", "\"-\""})
 		EXPECT_NE(result.output.find(option), std::string::npos) << option;
+}
+
+} // namespace
+
+namespace {
+
+int32
+CountThreads(pid_t process)
+{
+	std::string path = "/proc/" + std::to_string(process) + "/task";
+	DIR* folder = opendir(path.c_str());
+	if (folder == nullptr)
+		return -1;
+	int32 count = 0;
+	while (dirent* entry = readdir(folder))
+		count += entry->d_name[0] != '.';
+	closedir(folder);
+	return count;
+}
+
+TEST(HuewaveProgram, WithoutArgumentsRunsTheApplicationUntilItIsEnded)
+{
+	// Headless whatever the session, so that no window reaches a real screen.
+	std::vector<std::string> environment = {"KIT_DISPLAY=headless",
+	                                        "LSAN_OPTIONS=print_suppressions=0"};
+	for (char** variable = environ; *variable != nullptr; variable++) {
+		if (strncmp(*variable, "KIT_DISPLAY=", 12) != 0 &&
+		    strncmp(*variable, "LSAN_OPTIONS=", 13) != 0)
+			environment.emplace_back(*variable);
+	}
+	std::vector<char*> envp;
+	for (std::string& variable : environment)
+		envp.push_back(variable.data());
+	envp.push_back(nullptr);
+	std::string program = HUEWAVE_IMAGE;
+	char* argv[] = {program.data(), nullptr};
+	pid_t child;
+	ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+
+	// The application's thread, the main window's and the two pickers'.
+	status_t started = TestDriver::WaitFor([&] { return CountThreads(child) >= 4; });
+	int status = 0;
+	EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the application ended by itself";
+	kill(child, SIGTERM);
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	EXPECT_EQ(started, B_OK) << "the application's windows did not start";
+	EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
 
 } // namespace
