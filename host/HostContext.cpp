@@ -4,6 +4,7 @@
 #include "ExitStatus.h"
 
 #include <climits>
+#include <cstring>
 #include <cstdarg>
 #include <cstdio>
 #include <unistd.h>
@@ -73,4 +74,12 @@ HostContext::DefaultLanguagesFolder()
 		return "Languages";
 	std::string path(program, length);
 	return path.substr(0, path.rfind('/') + 1) + "Languages";
+}
+
+std::string
+HostContext::DefaultToolsFolder()
+{
+	// The tools lie beside the languages, in the program's own folder.
+	std::string folder = DefaultLanguagesFolder();
+	return folder.substr(0, folder.size() - strlen("Languages")) + "Tools";
 }

@@ -28,6 +28,8 @@ public:
 
 	// The folder "Languages" beside the program file.
 	static std::string DefaultLanguagesFolder();
+	// The folder "Tools" beside the program file.
+	static std::string DefaultToolsFolder();
 
 private:
 	HostOutput& fOutput;

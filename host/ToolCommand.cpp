@@ -4,6 +4,7 @@
 #include "AddOnImage.h"
 #include "ArgumentReader.h"
 #include "DocumentFile.h"
+#include "DocumentSaver.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
 
@@ -57,14 +58,6 @@ FullPath(const std::string& path)
 	return std::string(folder) + "/" + path;
 }
 
-std::string
-DefaultToolsFolder()
-{
-	// The tools lie beside the languages, in the program's own folder.
-	std::string folder = HostContext::DefaultLanguagesFolder();
-	return folder.substr(0, folder.size() - strlen("Languages")) + "Tools";
-}
-
 bool
 ParsePosition(const char* text, uint32& position)
 {
@@ -73,56 +66,6 @@ ParsePosition(const char* text, uint32& position)
 		return false;
 	auto [last, error] = std::from_chars(text, end, position);
 	return error == std::errc() && last == end;
-}
-
-status_t
-WriteAll(int descriptor, const char* data, size_t length)
-{
-	size_t written = 0;
-	while (written < length) {
-		ssize_t count = write(descriptor, data + written, length - written);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			return count < 0 ? status_from_errno(errno) : B_IO_ERROR;
-		written += size_t(count);
-	}
-	return B_OK;
-}
-
-// Replaces the file at path by one holding data, so that a reader sees either the old text
-// or the whole new one. A link is followed: the file it names is replaced and the link stays.
-status_t
-ReplaceFile(const char* path, const char* data, size_t length)
-{
-	char target[PATH_MAX];
-	if (realpath(path, target) == nullptr)
-		return status_from_errno(errno);
-	struct stat info;
-	if (stat(target, &info) != 0)
-		return status_from_errno(errno);
-
-	std::string targetPath(target);
-	size_t slash = targetPath.rfind('/');
-	std::string temporary = targetPath.substr(0, slash + 1) + "." + targetPath.substr(slash + 1) +
-	                        ".quillet-XXXXXX";
-	int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-	if (descriptor < 0)
-		return status_from_errno(errno);
-
-	status_t status =
-	        fchmod(descriptor, info.st_mode & 07777) == 0 ? B_OK : status_from_errno(errno);
-	if (status == B_OK)
-		status = WriteAll(descriptor, data, length);
-	if (status == B_OK && fsync(descriptor) != 0)
-		status = status_from_errno(errno);
-	if (close(descriptor) != 0 && status == B_OK)
-		status = status_from_errno(errno);
-	if (status == B_OK && rename(temporary.c_str(), target) != 0)
-		status = status_from_errno(errno);
-	if (status != B_OK)
-		unlink(temporary.c_str());
-	return status;
 }
 
 // A window is ended by quitting it, locked.
@@ -147,7 +90,7 @@ struct ToolCommand::Options
 		uint32 position;
 	};
 
-	std::string folderPath = DefaultToolsFolder();
+	std::string folderPath = HostContext::DefaultToolsFolder();
 	bool toStandardOutput = false;
 	bool showInfo = false;
 	std::vector<Setting> settings;
@@ -317,7 +260,7 @@ ToolCommand::_RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
 	}
 	if (!replaced)
 		return EXIT_SUCCEEDED;
-	status_t status = ReplaceFile(filePath, result.data(), result.size());
+	status_t status = DocumentSaver::Save(filePath, result.data(), result.size());
 	if (status != B_OK)
 		return context.Fail("cannot write %s: %s", filePath, strerror_status(status));
 	return EXIT_SUCCEEDED;

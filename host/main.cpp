@@ -2,6 +2,7 @@
 #include "ArgumentReader.h"
 #include "ColorCommand.h"
 #include "ColorsCommand.h"
+#include "EditCommand.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
 #include "HostOutput.h"
@@ -34,6 +35,7 @@ const Subcommand SUBCOMMANDS[] = {
         {"colors", &ColorsCommand::SUMMARY, &ColorsCommand::USAGE, &ColorsCommand::Main},
         {"color", &ColorCommand::SUMMARY, &ColorCommand::USAGE, &ColorCommand::Main},
         {"tool", &ToolCommand::SUMMARY, &ToolCommand::USAGE, &ToolCommand::Main},
+        {"edit", &EditCommand::SUMMARY, &EditCommand::USAGE, &EditCommand::Main},
         {"settings", &SettingsCommand::SUMMARY, &SettingsCommand::USAGE, &SettingsCommand::Main},
 };
 

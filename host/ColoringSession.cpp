@@ -1,0 +1,172 @@
+// Keeping a colorer up to date with a document and applying what it delivers.
+#include "ColoringSession.h"
+
+#include "RangePainter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Past this size an insertion is coloured as a whole new text: stepping through its words
+// one call at a time would cost as much and miss what the whole parse sees.
+const int32 LARGE_INSERTION = 64 * 1024;
+
+// The modules leave alpha at 0 for the colours they mean to be seen.
+rgb_color
+Opaque(rgb_color color)
+{
+	color.alpha = 255;
+	return color;
+}
+
+bool
+IsSpace(char byte)
+{
+	return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+} // namespace
+
+const rgb_color ColoringSession::PLAIN_TEXT_COLOR = {0, 0, 0, 255};
+
+ColoringSession::Target::~Target()
+{
+}
+
+ColoringSession::ColoringSession() : fText(1, '\0'), fTextEnd(0)
+{
+}
+
+ColoringSession::~ColoringSession()
+{
+}
+
+void
+ColoringSession::SetColorer(std::unique_ptr<SyntaxColorer> colorer)
+{
+	fColorer = std::move(colorer);
+}
+
+rgb_color
+ColoringSession::BackgroundColor() const
+{
+	if (fColorer == nullptr)
+		return rgb_color{255, 255, 255, 255};
+	return Opaque(fColorer->GetBackgroundColor());
+}
+
+void
+ColoringSession::SetText(const char* text, int32 length)
+{
+	fText.assign(text, text + length);
+	fText.push_back('\0');
+	_FindTextEnd();
+}
+
+void
+ColoringSession::Inserted(int32 offset, const char* bytes, int32 length, Target& target)
+{
+	if (offset < 0 || offset > TextLength() || length <= 0)
+		return;
+	fText.insert(fText.begin() + offset, bytes, bytes + length);
+	const char* nul = static_cast<const char*>(memchr(bytes, '\0', size_t(length)));
+	if (offset <= fTextEnd)
+		fTextEnd = nul != nullptr ? offset + int32(nul - bytes) : fTextEnd + length;
+	if (fColorer == nullptr)
+		return;
+	if (length > LARGE_INSERTION) {
+		ColorAll(target);
+		return;
+	}
+
+	std::vector<int32> positions = {offset};
+	if (offset > 0)
+		positions.push_back(offset - 1);
+	for (int32 index = offset + 1; index < offset + length; index++) {
+		if (IsSpace(fText[index - 1]) && !IsSpace(fText[index]))
+			positions.push_back(index);
+	}
+	positions.push_back(offset + length);
+	_Recolor(positions, false, length, target);
+}
+
+void
+ColoringSession::Deleted(int32 start, int32 finish, Target& target)
+{
+	finish = std::min(finish, TextLength());
+	if (start < 0 || finish <= start)
+		return;
+	fText.erase(fText.begin() + start, fText.begin() + finish);
+	if (fTextEnd >= finish)
+		fTextEnd -= finish - start;
+	else if (fTextEnd >= start)
+		_FindTextEnd();
+	if (fColorer == nullptr)
+		return;
+
+	std::vector<int32> positions = {start};
+	if (start > 0)
+		positions.push_back(start - 1);
+	_Recolor(positions, true, finish - start, target);
+}
+
+void
+ColoringSession::ColorAll(Target& target)
+{
+	if (fColorer == nullptr)
+		return;
+	fColorer->ReparseAll(Text());
+	RangePainter painter{size_t(TextLength()), size_t(fTextEnd)};
+	fColorer->InitColorGet();
+	int start;
+	int end;
+	rgb_color color;
+	while (fColorer->GetColorRange(start, end, color))
+		painter.Add(start, end, color);
+	painter.Resolve();
+
+	const std::vector<rgb_color>& palette = painter.Palette();
+	painter.ForEachRun([&](size_t runStart, size_t runEnd, uint32 colorIndex) {
+		rgb_color runColor = colorIndex == RangePainter::NO_COLOR ? PLAIN_TEXT_COLOR
+		                                                          : Opaque(palette[colorIndex]);
+		target.ApplyColor(int32(runStart), int32(runEnd), runColor);
+	});
+}
+
+void
+ColoringSession::_Recolor(const std::vector<int32>& positions, bool deleted, int32 length,
+                          Target& target)
+{
+	// Only positions within the colorer's text: it ends at the first NUL byte.
+	for (int32 position : positions) {
+		if (position > fTextEnd)
+			continue;
+		if (deleted)
+			fColorer->TextDeleted(position, length, Text());
+		else
+			fColorer->TextInserted(position, length, Text());
+	}
+	_Walk(target);
+}
+
+void
+ColoringSession::_Walk(Target& target)
+{
+	fColorer->InitColorGet();
+	int start;
+	int end;
+	rgb_color color;
+	while (fColorer->GetColorRange(start, end, color)) {
+		int32 first = std::max(start, 0);
+		int32 last = std::min(end, fTextEnd - 1);
+		if (last >= first)
+			target.ApplyColor(first, last + 1, Opaque(color));
+	}
+}
+
+void
+ColoringSession::_FindTextEnd()
+{
+	fTextEnd = int32(strlen(fText.data()));
+}

@@ -1,0 +1,68 @@
+// Feeds a document's text and edits to its colorer and hands on the colours the walks deliver.
+#ifndef _COLORING_SESSION_H
+#define _COLORING_SESSION_H
+
+#include <addon/SyntaxColorer.h>
+#include <support/SupportDefs.h>
+
+#include <memory>
+#include <vector>
+
+// Plain code, used by one thread at a time (the document window's). The session keeps its
+// own contiguous copy of the document, changed with each edit, because the colorer needs the
+// whole text as one NUL-terminated string after every edit: asking the text view for that
+// would join its two halves around the edit twice a keystroke.
+//
+// Ranges colour the bytes from their start to their end, both included, clipped to the
+// text; a range whose end lies before its start colours nothing, and later ranges paint over
+// earlier ones. Without a colorer the session only keeps the copy.
+class ColoringSession
+{
+public:
+	// Where colours go, [start, end) in byte offsets, in the order they must be applied.
+	class Target
+	{
+	public:
+		virtual ~Target();
+		virtual void ApplyColor(int32 start, int32 end, rgb_color color) = 0;
+	};
+
+	// The colour of text that no range reached.
+	static const rgb_color PLAIN_TEXT_COLOR;
+
+	ColoringSession();
+	~ColoringSession();
+
+	void SetColorer(std::unique_ptr<SyntaxColorer> colorer);
+	SyntaxColorer* Colorer() const { return fColorer.get(); }
+	// The colorer's background, opaque; white without a colorer.
+	rgb_color BackgroundColor() const;
+
+	// Replaces the copy without telling the colorer; ColorAll() does that.
+	void SetText(const char* text, int32 length);
+	// The copy: NUL-terminated, valid until the next change.
+	const char* Text() const { return fText.data(); }
+	int32 TextLength() const { return int32(fText.size() - 1); }
+
+	// An edit of the document, already made in the text view: the copy follows it, and the
+	// colorer re-colours around it (the edit's own position first, then the words on either
+	// side, which it may have joined or split).
+	void Inserted(int32 offset, const char* bytes, int32 length, Target& target);
+	void Deleted(int32 start, int32 finish, Target& target);
+
+	// ReparseAll and a walk; every byte gets a colour, the plain one where no range reached.
+	void ColorAll(Target& target);
+
+private:
+	// The second integer the colorer gets is the edit's length, which it does not read.
+	void _Recolor(const std::vector<int32>& positions, bool deleted, int32 length, Target& target);
+	void _Walk(Target& target);
+	void _FindTextEnd();
+
+	std::unique_ptr<SyntaxColorer> fColorer;
+	std::vector<char> fText;
+	// Where the colorer's text ends: the first NUL byte of the copy.
+	int32 fTextEnd;
+};
+
+#endif // _COLORING_SESSION_H

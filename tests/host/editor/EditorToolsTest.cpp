@@ -1,0 +1,148 @@
+// The Tools menu driven through real input, with the real Trimlet and tidy and the real
+// Huewave.
+#include "EditorFixture.h"
+
+#include <interface/Menu.h>
+#include <interface/MenuItem.h>
+#include <storage/Node.h>
+
+#include <filesystem>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+const char* const UNTIDY_PAGE =
+        "<html><head><title>t</title></head><body><p>one<p>two <b>bold</body></html>";
+
+// What `tidy -q -m` leaves in a file holding the text.
+std::string
+Tidied(const std::string& folder, const std::string& text)
+{
+	std::string path = folder + "/reference.html";
+	FILE* file = fopen(path.c_str(), "wb");
+	fwrite(text.data(), 1, text.size(), file);
+	fclose(file);
+	const char* arguments[] = {TIDY_PROGRAM, "-q", "-m", path.c_str(), nullptr};
+	pid_t child;
+	if (posix_spawn(&child, TIDY_PROGRAM, nullptr, nullptr, const_cast<char**>(arguments),
+	                environ) != 0)
+		return std::string();
+	int status;
+	waitpid(child, &status, 0);
+	FILE* result = fopen(path.c_str(), "rb");
+	std::string tidied;
+	char buffer[4096];
+	size_t count;
+	while ((count = fread(buffer, 1, sizeof(buffer), result)) > 0)
+		tidied.append(buffer, count);
+	fclose(result);
+	return tidied;
+}
+
+} // namespace
+
+#ifdef TRIMLET_IMAGE
+TEST_F(EditorTest, TrimletTidiesTheTextRecolorsItAndUndoTakesItBack)
+{
+	std::string path = WriteDocument("page.html", UNTIDY_PAGE);
+	Open(path);
+	std::string tidied = Tidied(fRoot, UNTIDY_PAGE);
+	ASSERT_FALSE(tidied.empty());
+	ASSERT_NE(tidied, UNTIDY_PAGE);
+
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Tidy up code"}), B_OK);
+	Idle();
+	EXPECT_EQ(Text(), tidied);
+	// Coloured as a whole new text, which only the re-colouring on 9502 does: the edit
+	// alone re-colours the words at its own position.
+	std::vector<rgb_color> expected = ExpectedColors(tidied, path.c_str());
+	std::vector<rgb_color> got = ByteColors();
+	int32 difference = FirstDifference(got, expected);
+	EXPECT_EQ(difference, -1) << "byte " << difference << ": got " << ColorText(got[difference])
+	                          << ", the walk gives " << ColorText(expected[difference]);
+	EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Edit", "Undo"}), B_OK);
+	Idle();
+	EXPECT_EQ(Text(), UNTIDY_PAGE);
+	EXPECT_EQ(ReadFile(path), UNTIDY_PAGE) << "the file changes only when saved";
+}
+#endif
+
+#ifdef HUEWAVE_IMAGE
+TEST_F(EditorTest, HuewaveOpensItsWindowAndQuittingTheEditorStopsIt)
+{
+	std::string path = WriteDocument("page.html", "<p>x</p>");
+	Open(path);
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Huewave"}), B_OK);
+	BWindow* huewave = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow("Huewave", &huewave), B_OK);
+	ASSERT_EQ(TestDriver::WaitIdle(huewave), B_OK);
+	EXPECT_FALSE(huewave->IsHidden());
+
+	// Its window only hides when closed; the editor's quitting ends it.
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Quit"}), B_OK);
+	EXPECT_TRUE(WaitForQuit());
+	fWindow = nullptr;
+	EXPECT_TRUE(WindowGone(huewave)) << "Huewave's window outlived the editor";
+}
+#endif
+
+#if defined(TRIMLET_IMAGE) && defined(HUEWAVE_IMAGE)
+TEST_F(EditorTest, ToolsMenuFollowsPositionsThenTitles)
+{
+	struct Case
+	{
+		uint32 trimletPosition;
+		uint32 huewavePosition;
+		std::vector<std::string> order;
+	};
+	// Without positions both are at 255 and go by title; the shortcut keys are the tools'.
+	const Case cases[] = {
+	        {255, 255, {"Huewave", "Tidy up code"}},
+	        {1, 2, {"Tidy up code", "Huewave"}},
+	        {7, 7, {"Huewave", "Tidy up code"}},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(std::to_string(row.trimletPosition) + " " +
+		             std::to_string(row.huewavePosition));
+		// Copies of the images, so that their attributes are the test's own.
+		std::string tools = fRoot + "/tools-" + std::to_string(&row - cases);
+		std::filesystem::create_directories(tools);
+		std::filesystem::copy_file(TRIMLET_IMAGE, tools + "/Trimlet");
+		std::filesystem::copy_file(HUEWAVE_IMAGE, tools + "/Huewave");
+		uint32 positions[2] = {row.trimletPosition, row.huewavePosition};
+		const char* names[2] = {"/Trimlet", "/Huewave"};
+		for (int tool = 0; tool < 2; tool++) {
+			if (positions[tool] == 255)
+				continue;
+			BNode node((tools + names[tool]).c_str());
+			ASSERT_EQ(node.WriteAttr("Position", 'ULNG', 0, &positions[tool], 4), 4);
+		}
+		EditorSession session(fHost + "/Languages", tools);
+		std::vector<std::string> problems;
+		session.LoadModules(problems);
+		DocumentWindow* window = session.OpenWindow(BRect(10, 10, 400, 300), "menu.c");
+		window->Lock();
+		BMenu* menu = window->ToolsMenu();
+		std::vector<std::string> order;
+		std::vector<char> keys;
+		for (int32 index = 0; index < menu->CountItems(); index++) {
+			order.push_back(menu->ItemAt(index)->Label());
+			keys.push_back(menu->ItemAt(index)->Shortcut());
+		}
+		// Never shown: quitting it stops and deletes its tools, and asks the application to
+		// quit, which the fixture's own window refuses to be part of by not existing yet.
+		window->Quit();
+		EXPECT_EQ(order, row.order);
+		std::vector<char> expectedKeys;
+		for (const std::string& title : row.order)
+			expectedKeys.push_back(title == "Huewave" ? 'F' : 'T');
+		EXPECT_EQ(keys, expectedKeys);
+	}
+}
+#endif

@@ -1,0 +1,285 @@
+// The document window driven through real input: colouring at load and while typing, the
+// unsaved-changes prompt, saving, and the settings reaching the next document.
+#include "EditorFixture.h"
+
+#include "EditorSettingsWindow.h"
+#include "PathPrompt.h"
+
+#include <interface/Button.h>
+
+#include <cstring>
+#include <filesystem>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const C_SOURCE = "int count; // how many\nchar *name = \"x\";\nreturn count;\n";
+
+} // namespace
+
+TEST_F(EditorTest, ColorsTheDocumentAtLoadAsTheWalkSays)
+{
+	std::string path = WriteDocument("sample.c", C_SOURCE);
+	Open(path);
+
+	std::vector<rgb_color> expected = ExpectedColors(C_SOURCE, path.c_str());
+	std::vector<rgb_color> got = ByteColors();
+	int32 difference = FirstDifference(got, expected);
+	EXPECT_EQ(difference, -1) << "byte " << difference << ": got " << ColorText(got[difference])
+	                          << ", the walk gives " << ColorText(expected[difference]);
+
+	// What the window shows: each word's inkiest pixel is its colour, on the background.
+	Locked([&] { fWindow->TextView()->Select(int32(strlen(C_SOURCE)), int32(strlen(C_SOURCE))); });
+	Idle();
+	struct Word
+	{
+		int32 start;
+		int32 end;
+		rgb_color color;
+	};
+	const Word words[] = {
+	        {0, 3, KEYWORD_COLOR},
+	        {4, 9, {0, 0, 0, 255}},
+	        {11, 22, COMMENT_COLOR},
+	        {36, 39, STRING_COLOR},
+	};
+	for (const Word& word : words) {
+		SCOPED_TRACE(std::string(C_SOURCE + word.start, word.end - word.start));
+		BRect area;
+		PixelImage image = PixelsOf(word.start, word.end, &area);
+		rgb_color ink = InkColor(image, area, BACKGROUND_COLOR);
+		EXPECT_TRUE(NearRgb(ink, word.color))
+		        << "shown in " << ColorText(ink) << ", not " << ColorText(word.color);
+		EXPECT_GT(image.CountColor(BACKGROUND_COLOR, area), 0) << "not on the module's background";
+	}
+
+	Locked([&] { EXPECT_STREQ(fWindow->Title(), "sample.c"); });
+}
+
+TEST_F(EditorTest, ColorsWhatIsTypedAsTheWordItMakes)
+{
+	struct Case
+	{
+		const char* typed;
+		// The word's first byte after the typed text is in, and the colour it must have.
+		int32 wordStart;
+		rgb_color color;
+	};
+	const Case cases[] = {
+	        {"int", 0, KEYWORD_COLOR},
+	        {"intx", 0, {0, 0, 0, 255}},
+	        {"x // note", 2, COMMENT_COLOR},
+	        {"s = \"str\";", 4, STRING_COLOR},
+	};
+	std::string path = WriteDocument("typed.c", "");
+	Open(path);
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.typed);
+		// Each row replaces the whole text, as a user would: select all, then type.
+		TestDriver::PressKey('a', B_COMMAND_KEY);
+		Idle();
+		TestDriver::TypeText(row.typed);
+		Idle();
+		EXPECT_EQ(Text(), row.typed);
+		std::vector<rgb_color> colors = ByteColors();
+		ASSERT_GT(colors.size(), size_t(row.wordStart));
+		EXPECT_TRUE(SameRgb(colors[row.wordStart], row.color))
+		        << "got " << ColorText(colors[row.wordStart]) << ", expected "
+		        << ColorText(row.color);
+	}
+	EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+
+	// Undo takes the typing back.
+	for (int step = 0; step < 20 && !Text().empty(); step++) {
+		ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Edit", "Undo"}), B_OK);
+		Idle();
+	}
+	EXPECT_EQ(Text(), "");
+}
+
+TEST_F(EditorTest, AsksAboutUnsavedChangesOnClose)
+{
+	struct Case
+	{
+		const char* answer;
+		int32 button;
+		bool closes;
+		bool saves;
+	};
+	const Case cases[] = {
+	        {"Cancel", 0, false, false},
+	        {"Discard", 1, true, false},
+	        {"Save", 2, true, true},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.answer);
+		std::string path = WriteDocument(std::string("closing-") + row.answer + ".c", "old");
+		if (fWindow == nullptr)
+			Open(path);
+		else {
+			// The window of a Cancel row stays: the next rows open their file in it.
+			ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Open..."}), B_OK);
+			BWindow* prompt = nullptr;
+			ASSERT_EQ(TestDriver::WaitForWindow("Open", &prompt), B_OK);
+			ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
+			TestDriver::PressKey('a', B_COMMAND_KEY);
+			ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
+			TestDriver::TypeText(path.c_str());
+			TestDriver::PressKey(B_ENTER);
+			ASSERT_TRUE(WindowGone(prompt));
+			// The document shown has unsaved changes: they are discarded for the new one.
+			AlertRecord unsaved;
+			ASSERT_EQ(TestDriver::AnswerNextAlert(1, &unsaved), B_OK);
+			EXPECT_EQ(unsaved.title, "Unsaved changes");
+			Idle();
+			ASSERT_EQ(Locked([&] { return fWindow->Path(); }), path);
+		}
+		TestDriver::PressKey(B_END);
+		TestDriver::TypeText("new");
+		Idle();
+
+		TestDriver::PressCloseBox(fWindow);
+		AlertRecord record;
+		ASSERT_EQ(TestDriver::AnswerNextAlert(row.button, &record), B_OK);
+		EXPECT_EQ(record.title, "Unsaved changes");
+		EXPECT_EQ(record.buttons, (std::vector<std::string>{"Cancel", "Discard", "Save"}));
+		EXPECT_NE(record.text.find(path.substr(path.rfind('/') + 1)), std::string::npos)
+		        << record.text;
+		if (row.closes) {
+			EXPECT_TRUE(WaitForQuit()) << "the editor did not end";
+			fWindow = nullptr;
+		} else {
+			Idle();
+			EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+		}
+		EXPECT_EQ(ReadFile(path), row.saves ? "oldnew" : "old");
+		if (row.closes)
+			break;
+	}
+}
+
+TEST_F(EditorTest, SavesInPlaceKeepingTheFileMode)
+{
+	std::string path = WriteDocument("kept.c", "int a;");
+	ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+	struct stat before;
+	ASSERT_EQ(stat(path.c_str(), &before), 0);
+	Open(path);
+	TestDriver::PressKey(B_END);
+	TestDriver::TypeText("x");
+	TestDriver::PressKey('s', B_COMMAND_KEY);
+	Idle();
+
+	EXPECT_EQ(ReadFile(path), "int a;x");
+	struct stat after;
+	ASSERT_EQ(stat(path.c_str(), &after), 0);
+	EXPECT_EQ(after.st_mode & 07777, 0640u);
+	// A new file took the old one's place.
+	EXPECT_NE(after.st_ino, before.st_ino);
+	EXPECT_FALSE(Locked([&] { return fWindow->IsModified(); }));
+}
+
+TEST_F(EditorTest, AFailedSaveLeavesTheFileAndSaysSo)
+{
+	std::string original(64, 'o');
+	std::string path = WriteDocument("full.c", original);
+	Open(path);
+	TestDriver::PressKey(B_END);
+	TestDriver::TypeText("more text than the limit lets through");
+	Idle();
+
+	// Writes past 16 bytes fail, as on a full disk.
+	struct rlimit limit;
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+	struct rlimit small = limit;
+	small.rlim_cur = 16;
+	signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Save"}), B_OK);
+	AlertRecord record;
+	status_t answered = TestDriver::AnswerNextAlert(0, &record);
+	setrlimit(RLIMIT_FSIZE, &limit);
+	ASSERT_EQ(answered, B_OK);
+
+	EXPECT_EQ(record.title, "Save failed");
+	EXPECT_NE(record.text.find("full.c"), std::string::npos) << record.text;
+	EXPECT_EQ(ReadFile(path), original);
+	// Nothing of the attempt is left beside the document.
+	size_t entries = 0;
+	for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(fRoot))
+		entries++;
+	EXPECT_EQ(entries, 4u) << "quillet, settings, run and the document";
+	EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+}
+
+TEST_F(EditorTest, OpensANewDocumentForAFileThatDoesNotExist)
+{
+	std::string path = fRoot + "/new.c";
+	Open(path);
+	EXPECT_EQ(Text(), "");
+	TestDriver::TypeText("int");
+	TestDriver::PressKey('s', B_COMMAND_KEY);
+	Idle();
+	EXPECT_EQ(ReadFile(path), "int");
+	struct stat info;
+	ASSERT_EQ(stat(path.c_str(), &info), 0);
+	mode_t mask = umask(0);
+	umask(mask);
+	EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(EditorTest, AModuleSettingReachesTheNextDocumentOpened)
+{
+	std::string first = WriteDocument("first.c", "int a;\n");
+	std::string second = WriteDocument("second.c", "int b;\n");
+	Open(first);
+
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Settings..."}), B_OK);
+	BWindow* found = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow(EditorSettingsWindow::TITLE, &found), B_OK);
+	auto* settings = static_cast<EditorSettingsWindow*>(found);
+	ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
+	BButton* entry = nullptr;
+	settings->Lock();
+	for (int32 index = 0; index < settings->CountEntries(); index++) {
+		if (strcmp(settings->EntryButton(index)->Label(), "Language C") == 0)
+			entry = settings->EntryButton(index);
+	}
+	settings->Unlock();
+	ASSERT_NE(entry, nullptr);
+	TestDriver::ClickView(entry);
+	ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
+	settings->Lock();
+	BView* area = settings->SettingsArea();
+	int32 panels = area != nullptr ? area->CountChildren() : 0;
+	settings->Unlock();
+	ASSERT_EQ(panels, 1) << "the module's panel is not in the settings area";
+
+	// The panel's swatches trade colours by drag and drop: "Comment Color" onto "Color 1".
+	TestDriver::Drag(TestDriver::ScreenPoint(area, BPoint(60, 172)),
+	                 TestDriver::ScreenPoint(area, BPoint(60, 202)));
+	ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
+	TestDriver::PressCloseBox(settings);
+	ASSERT_TRUE(WindowGone(settings));
+
+	// The open document keeps its colorer's colours; the next one gets the new keyword colour.
+	EXPECT_TRUE(SameRgb(ByteColors()[0], KEYWORD_COLOR));
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Open..."}), B_OK);
+	BWindow* prompt = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow("Open", &prompt), B_OK);
+	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
+	TestDriver::PressKey('a', B_COMMAND_KEY);
+	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
+	TestDriver::TypeText(second.c_str());
+	prompt->Lock();
+	BView* accept = prompt->FindView("ok");
+	prompt->Unlock();
+	TestDriver::ClickView(accept);
+	ASSERT_TRUE(WindowGone(prompt));
+	Idle();
+	EXPECT_EQ(Text(), "int b;\n");
+	std::vector<rgb_color> colors = ByteColors();
+	EXPECT_TRUE(SameRgb(colors[0], COMMENT_COLOR)) << ColorText(colors[0]);
+}
