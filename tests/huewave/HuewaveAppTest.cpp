@@ -39,6 +39,11 @@ TEST(HuewaveApp, OpensItsWindowAndAnswersAbout)
 	EXPECT_EQ(alert.title, "AboutBox");
 	EXPECT_EQ(alert.buttons, std::vector<std::string>{"Wow!"});
 	EXPECT_NE(alert.text.find("Huewave"), std::string::npos) << alert.text;
+
+	// About leaves the application running; Quit then ends it with its windows.
+	EXPECT_FALSE(window->IsHidden());
+	ASSERT_EQ(TestDriver::ChooseMenuItem(window, {"File", "Quit"}), B_OK);
+	EXPECT_TRUE(runner.WaitForEnd());
 }
 
 TEST(HuewaveApp, EndsOnQuitOrWhenItsWindowIsClosed)
