@@ -70,14 +70,9 @@ Generate(benchmark::State& state)
 }
 BENCHMARK(Generate)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
 
-// Copies as many bytes as the generator writes for the same text: its fragment.
 void
-CopyFragmentBytes(benchmark::State& state)
+CopyBytes(benchmark::State& state, const std::string& source)
 {
-	std::string text = SampleText(size_t(state.range(0)));
-	gradient_result result;
-	GenerateGradient(text.data(), text.size(), RED, BLUE, GRADIENT_SPACE_AS_LINE_FEED, result);
-	std::string source = result.fragment;
 	std::string target(source.size(), '\0');
 	for (auto _ : state) {
 		memcpy(target.data(), source.data(), source.size());
@@ -86,20 +81,23 @@ CopyFragmentBytes(benchmark::State& state)
 	}
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
+
+// Copies as many bytes as the generator writes for the same text: its fragment.
+void
+CopyFragmentBytes(benchmark::State& state)
+{
+	std::string text = SampleText(size_t(state.range(0)));
+	gradient_result result;
+	GenerateGradient(text.data(), text.size(), RED, BLUE, GRADIENT_SPACE_AS_LINE_FEED, result);
+	CopyBytes(state, result.fragment);
+}
 BENCHMARK(CopyFragmentBytes)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
 
 // Copies the text's own bytes, for scale only: the generator writes some 25 bytes for each.
 void
 CopyTextBytes(benchmark::State& state)
 {
-	std::string source = SampleText(size_t(state.range(0)));
-	std::string target(source.size(), '\0');
-	for (auto _ : state) {
-		memcpy(target.data(), source.data(), source.size());
-		benchmark::DoNotOptimize(target.data());
-		benchmark::ClobberMemory();
-	}
-	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+	CopyBytes(state, SampleText(size_t(state.range(0))));
 }
 BENCHMARK(CopyTextBytes)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
 

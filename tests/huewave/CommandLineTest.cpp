@@ -7,12 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
 #include <dirent.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -133,13 +130,7 @@ CountThreads(pid_t process)
 TEST(HuewaveProgram, WithoutArgumentsRunsTheApplicationUntilItIsEnded)
 {
 	// Headless whatever the session, so that no window reaches a real screen.
-	std::vector<std::string> environment = {"KIT_DISPLAY=headless",
-	                                        "LSAN_OPTIONS=print_suppressions=0"};
-	for (char** variable = environ; *variable != nullptr; variable++) {
-		if (strncmp(*variable, "KIT_DISPLAY=", 12) != 0 &&
-		    strncmp(*variable, "LSAN_OPTIONS=", 13) != 0)
-			environment.emplace_back(*variable);
-	}
+	std::vector<std::string> environment = ProgramEnvironment({"KIT_DISPLAY=headless"});
 	std::vector<char*> envp;
 	for (std::string& variable : environment)
 		envp.push_back(variable.data());

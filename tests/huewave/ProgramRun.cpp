@@ -13,6 +13,22 @@
 
 extern char** environ;
 
+std::vector<std::string>
+ProgramEnvironment(const std::vector<std::string>& settings)
+{
+	std::vector<std::string> environment = settings;
+	environment.emplace_back("LSAN_OPTIONS=print_suppressions=0");
+	for (char** variable = environ; *variable != nullptr; variable++) {
+		std::string name(*variable, strcspn(*variable, "="));
+		bool replaced = false;
+		for (const std::string& setting : environment)
+			replaced = replaced || setting.compare(0, name.size() + 1, name + "=") == 0;
+		if (!replaced)
+			environment.emplace_back(*variable);
+	}
+	return environment;
+}
+
 ProgramResult
 RunWithInput(const std::string& program, const std::vector<std::string>& arguments,
              const std::string& input)
@@ -32,13 +48,7 @@ RunWithInput(const std::string& program, const std::vector<std::string>& argumen
 		argv.push_back(string.data());
 	argv.push_back(nullptr);
 
-	// The leak checker's list of the suppressions it used is not the program's output.
-	std::vector<std::string> environment;
-	for (char** variable = environ; *variable != nullptr; variable++) {
-		if (strncmp(*variable, "LSAN_OPTIONS=", 13) != 0)
-			environment.emplace_back(*variable);
-	}
-	environment.emplace_back("LSAN_OPTIONS=print_suppressions=0");
+	std::vector<std::string> environment = ProgramEnvironment();
 	std::vector<char*> envp;
 	for (std::string& variable : environment)
 		envp.push_back(variable.data());

@@ -13,9 +13,13 @@ struct ProgramResult
 	std::string errors;
 };
 
-// input is written to the program's standard input, which is then closed. The sanitizers'
-// own reports on a clean exit are not part of what the program writes, so they are turned
-// off for it.
+// This process's environment with each "NAME=value" of settings in place of NAME's own, and
+// the leak checker's list of the suppressions it used turned off (it is not a program's
+// output).
+std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& settings = {});
+
+// input is written to the program's standard input, which is then closed. The program runs
+// in ProgramEnvironment().
 ProgramResult RunWithInput(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& input = "");
 
