@@ -80,6 +80,22 @@ TEST_F(SettingsCommandTest, AModuleThatIsMissingOrHasNoSettingsFails)
 	}
 }
 
+TEST_F(SettingsCommandTest, NoWindowOpensWhenTheSettingsFolderCannotBeMade)
+{
+	if (!HaveLexitint())
+		GTEST_SKIP() << "the Lexitint image is not built";
+	InstallLexitint("Test", WORD_FILE);
+	// The settings directory lies below a plain file, so nothing can be made there.
+	WriteFile(fRoot + "/plain", "");
+	fSettings = fRoot + "/plain/settings";
+	QuilletResult result =
+	        RunClosing({"settings", "--languages", fLanguages, "Test"}, "Test Settings");
+	EXPECT_EQ(result.exitStatus, 1) << Describe(result);
+	EXPECT_NE(result.errorOutput.find("cannot create the settings folder"), std::string::npos)
+	        << Describe(result);
+	EXPECT_FALSE(std::filesystem::exists(fRoot + "/user")) << "no window was there to close";
+}
+
 TEST_F(SettingsCommandTest, ClosingTheWindowSavesThePanelsColoursAndEndsWithZero)
 {
 	if (!HaveLexitint())

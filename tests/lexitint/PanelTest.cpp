@@ -25,14 +25,6 @@ namespace {
 const char* const KEYS[12] = {"BG", "Text", "String", "Comment", "1", "2",
                               "3",  "4",    "5",      "6",       "7", "8"};
 
-std::string
-Describe(rgb_color color)
-{
-	char text[32];
-	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue, color.alpha);
-	return text;
-}
-
 // A host window whose settings area is a 400 by 300 view, set off from the window's corner
 // so that its frame and its bounds differ; the panel is put in it by the module itself.
 class PanelTest : public ::testing::Test
@@ -205,6 +197,26 @@ TEST_F(PanelTest, LaysOutTheButtonTheSwatchesAndTheTextLines)
 	fWindow->Unlock();
 }
 
+TEST_F(PanelTest, TheButtonAndTheLinesFollowTheWidthWhileTheGridStays)
+{
+	const float widths[] = {280, 400, 640};
+	for (float width : widths) {
+		BWindow* window =
+		        new BWindow(BRect(100, 100, 100 + width, 400), "Width", B_TITLED_WINDOW, 0);
+		BView* hostView = new BView(BRect(0, 0, width, 300), "area", B_FOLLOW_ALL_SIDES, 0);
+		window->AddChild(hostView);
+		window->Lock();
+		fImage.fBeginConfiguration(hostView);
+		BView* box = hostView->ChildAt(0)->ChildAt(0);
+		EXPECT_EQ(box->ChildAt(2)->Frame(), BRect(width - 100, 20, width - 20, 40))
+		        << "width " << width;
+		EXPECT_EQ(box->ChildAt(0)->Frame().right, width - 5) << "width " << width;
+		EXPECT_EQ(box->ChildAt(1)->Frame().right, width - 5) << "width " << width;
+		EXPECT_EQ(box->ChildAt(3 + 11)->Frame(), BRect(145, 220, 275, 245)) << "width " << width;
+		window->Quit();
+	}
+}
+
 TEST_F(PanelTest, TheHeadingIsTheWordFileNameAndTheVersion)
 {
 	Open();
@@ -220,16 +232,16 @@ TEST_F(PanelTest, WithoutAFileTheSwatchesShowTheirDefaultsAndClosingSavesThem)
 	Open();
 	for (int32 index = 0; index < 12; index++) {
 		rgb_color shown = Shown(index);
-		EXPECT_TRUE(shown == DEFAULTS[index]) << KEYS[index] << ": came " << Describe(shown)
-		                                      << ", expected " << Describe(DEFAULTS[index]);
+		EXPECT_TRUE(shown == DEFAULTS[index]) << KEYS[index] << ": came " << describe_color(shown)
+		                                      << ", expected " << describe_color(DEFAULTS[index]);
 	}
 	Close();
 	std::vector<rgb_color> saved = SavedColors();
 	ASSERT_EQ(saved.size(), 12u);
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], DEFAULTS[index])
-		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
-		        << Describe(DEFAULTS[index]);
+		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
+		        << describe_color(DEFAULTS[index]);
 	}
 }
 
@@ -264,8 +276,8 @@ TEST_F(PanelTest, StoredColoursAreShownAndSavedOpaqueAndOtherFieldsSurvive)
 	expected[8] = make_color(1, 2, 3);
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], expected[index])
-		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
-		        << Describe(expected[index]);
+		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
+		        << describe_color(expected[index]);
 	}
 	BMessage stored = ReadFile();
 	EXPECT_EQ(stored.what, uint32('pref'));
@@ -301,8 +313,8 @@ TEST_F(PanelTest, DroppedColoursAreSavedWithTheirOwnAlpha)
 		expected[drop.keyIndex] = drop.color;
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], expected[index])
-		        << KEYS[index] << ": came " << Describe(saved[index]) << ", expected "
-		        << Describe(expected[index]);
+		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
+		        << describe_color(expected[index]);
 	}
 }
 
@@ -369,10 +381,11 @@ TEST_F(PanelTest, AColorerMadeAfterThePanelClosedUsesTheSavedColours)
 		std::vector<ColorRange> ranges = walk(row.colorer);
 		ASSERT_EQ(ranges.size(), 3u) << row.name;
 		EXPECT_EQ(ranges[1].color, row.keyword)
-		        << row.name << ": came " << Describe(ranges[1].color) << ", expected "
-		        << Describe(row.keyword);
-		EXPECT_EQ(ranges[0].color, row.text) << row.name << ": came " << Describe(ranges[0].color)
-		                                     << ", expected " << Describe(row.text);
+		        << row.name << ": came " << describe_color(ranges[1].color) << ", expected "
+		        << describe_color(row.keyword);
+		EXPECT_EQ(ranges[0].color, row.text)
+		        << row.name << ": came " << describe_color(ranges[0].color) << ", expected "
+		        << describe_color(row.text);
 	}
 }
 

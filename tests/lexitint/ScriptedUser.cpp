@@ -7,7 +7,8 @@
 // the action did not happen within the driver's time limit.
 //
 // A program under test never hangs its test: when the action cannot be done, or the program
-// has not ended within PROGRAM_END_LIMIT after it, the process ends with GAVE_UP_STATUS.
+// has not ended within PROGRAM_END_LIMIT after it, the process ends with GAVE_UP_STATUS. A
+// program that ends by itself before the action ends with its own status.
 #include <testing/TestDriver.h>
 
 #include <chrono>
@@ -69,6 +70,9 @@ Play(std::string action)
 {
 	bool acted = Act(action);
 	std::unique_lock<std::mutex> guard(sLock);
+	// A program that ended before there was anything to do keeps its own exit status.
+	if (sEnding)
+		return;
 	if (!acted || !sProgramEnding.wait_for(guard, PROGRAM_END_LIMIT, [] { return sEnding; }))
 		_exit(GAVE_UP_STATUS);
 }
