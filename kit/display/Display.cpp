@@ -264,6 +264,11 @@ Display::ReadSurface(int32 surface, SurfacePixels* pixels)
 	return B_OK;
 }
 
+void
+Display::SetDragImage(const uint32*, int32, int32, int32, bool, drawing_mode, BPoint)
+{
+}
+
 status_t
 Display::SetClipboardText(const std::string&)
 {

@@ -2,6 +2,7 @@
 #ifndef _KIT_DISPLAY_H
 #define _KIT_DISPLAY_H
 
+#include <interface/GraphicsDefs.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Rect.h>
 
@@ -91,6 +92,12 @@ public:
 	status_t ReadSurface(int32 surface, SurfacePixels* pixels);
 
 	virtual BRect ScreenFrame() const = 0;
+
+	// The picture that follows the pointer while something is dragged (B_RGB32 rows, with
+	// their alpha when hasAlpha), drawn in the mode with its offset under the pointer by
+	// displays that show one; null pixels take it away.
+	virtual void SetDragImage(const uint32* pixels, int32 width, int32 height, int32 bytesPerRow,
+	                          bool hasAlpha, drawing_mode mode, BPoint offset);
 
 	// The system clipboard's text, where the display has one; B_UNSUPPORTED otherwise, and
 	// the kit then keeps its clipboard in the process.

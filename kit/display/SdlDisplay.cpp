@@ -3,12 +3,14 @@
 
 #include <display/SdlClipboard.h>
 #include <display/SdlInput.h>
+#include <interface/Painter.h>
 #include <kernel/OS.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace BPrivate {
 
@@ -55,7 +57,8 @@ PixelHeight(BRect frame)
 
 SdlDisplay::SdlDisplay()
     : fInitStatus(B_NO_INIT), fWakeEvent((uint32)-1), fWakePosted(false), fQuit(false),
-      fLastActive(-1), fOwner(-1), fButtons(0)
+      fDragHasAlpha(false), fDragMode(B_OP_COPY), fLastActive(-1), fOwner(-1), fButtons(0),
+      fDragSurface(-1)
 {
 	std::promise<status_t> started;
 	std::future<status_t> result = started.get_future();
@@ -274,13 +277,14 @@ SdlDisplay::_ApplyChanges()
 				_Apply(entry.first, fNatives[entry.first], *surface);
 		}
 		fChanged.clear();
+		_PlaceDragImage();
 		for (const auto& entry : fDirty) {
 			auto native = fNatives.find(entry.first);
 			const Surface* surface = _Find(entry.first);
 			if (native == fNatives.end() || surface == nullptr || !native->second.shown)
 				continue;
 			SDL_Rect painted;
-			if (_Paint(native->second, *surface, entry.second, &painted))
+			if (_Paint(entry.first, native->second, *surface, entry.second, &painted))
 				updates.push_back({native->second.window, painted});
 		}
 		fDirty.clear();
@@ -341,7 +345,7 @@ SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
 
 // Copies a part of the surface's pixels into its window; false when there is nothing to send.
 bool
-SdlDisplay::_Paint(Native& native, const Surface& surface, BRect rect, SDL_Rect* painted)
+SdlDisplay::_Paint(int32 id, Native& native, const Surface& surface, BRect rect, SDL_Rect* painted)
 {
 	SDL_Surface* target = SDL_GetWindowSurface(native.window);
 	if (target == nullptr)
@@ -355,15 +359,83 @@ SdlDisplay::_Paint(Native& native, const Surface& surface, BRect rect, SDL_Rect*
 	if (SDL_MUSTLOCK(target))
 		SDL_LockSurface(target);
 	const uint32* source = surface.pixels.pixels.data() + (size_t)top * surface.pixels.width + left;
+	int32 sourcePixelsPerRow = surface.pixels.width;
+	// Where the drag picture lies, the window's pixels and the picture are put together first.
+	std::vector<uint32> composed;
+	BRect area(left, top, right, bottom);
+	if (id == fDragSurface && fDragRect.Intersects(area)) {
+		int32 width = right - left + 1, height = bottom - top + 1;
+		composed.resize((size_t)width * height);
+		for (int32 y = 0; y < height; y++)
+			memcpy(&composed[(size_t)y * width], source + (size_t)y * sourcePixelsPerRow,
+			       sizeof(uint32) * width);
+		Painter painter(composed.data(), width, height, width, BRect(0, 0, width - 1, height - 1));
+		painter.SetMode(fDragMode);
+		painter.DrawPixels(fDragPixels.pixels.data(), fDragPixels.width,
+		                   BRect(0, 0, fDragPixels.width - 1, fDragPixels.height - 1),
+		                   fDragRect.OffsetByCopy(-left, -top), fDragHasAlpha);
+		source = composed.data();
+		sourcePixelsPerRow = width;
+	}
 	uint8* destination = (uint8*)target->pixels + (size_t)top * target->pitch +
 	                     (size_t)left * target->format->BytesPerPixel;
 	SDL_ConvertPixels(right - left + 1, bottom - top + 1, SDL_PIXELFORMAT_ARGB8888, source,
-	                  surface.pixels.width * 4, target->format->format, destination, target->pitch);
+	                  sourcePixelsPerRow * 4, target->format->format, destination, target->pitch);
 	if (SDL_MUSTLOCK(target))
 		SDL_UnlockSurface(target);
 	*painted = SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 	native.dirty = BRect();
 	return true;
+}
+
+void
+SdlDisplay::SetDragImage(const uint32* pixels, int32 width, int32 height, int32 bytesPerRow,
+                         bool hasAlpha, drawing_mode mode, BPoint offset)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	fDragPixels = SurfacePixels();
+	if (pixels != nullptr && width > 0 && height > 0) {
+		fDragPixels.width = width;
+		fDragPixels.height = height;
+		fDragPixels.pixels.resize((size_t)width * height);
+		for (int32 y = 0; y < height; y++) {
+			memcpy(&fDragPixels.pixels[(size_t)y * width],
+			       (const uint8*)pixels + (size_t)y * bytesPerRow, sizeof(uint32) * width);
+		}
+	}
+	fDragHasAlpha = hasAlpha;
+	fDragMode = mode;
+	fDragOffset = offset;
+	_Wake();
+}
+
+void
+SdlDisplay::_PlaceDragImage()
+{
+	int32 surface = -1;
+	BRect rect;
+	BRect frame;
+	BPoint pointer = PointerPosition();
+	if (!fDragPixels.pixels.empty() && (surface = SurfaceAt(pointer)) >= 0 &&
+	    SurfaceFrame(surface, &frame)) {
+		BPoint at = pointer - frame.LeftTop() - fDragOffset;
+		rect = BRect(at.x, at.y, at.x + fDragPixels.width - 1, at.y + fDragPixels.height - 1);
+	}
+	if (surface == fDragSurface && rect == fDragRect)
+		return;
+	_MarkDirty(fDragSurface, fDragRect);
+	_MarkDirty(surface, rect);
+	fDragSurface = surface;
+	fDragRect = rect;
+}
+
+void
+SdlDisplay::_MarkDirty(int32 surface, BRect rect)
+{
+	if (surface < 0 || !rect.IsValid())
+		return;
+	BRect& area = fDirty[surface];
+	area = area.IsValid() ? area | rect : rect;
 }
 
 // The kit made another window active: raise it, unless the user just did so.

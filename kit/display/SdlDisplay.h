@@ -43,6 +43,8 @@ public:
 	status_t InitCheck() const { return fInitStatus; }
 
 	BRect ScreenFrame() const override;
+	void SetDragImage(const uint32* pixels, int32 width, int32 height, int32 bytesPerRow,
+	                  bool hasAlpha, drawing_mode mode, BPoint offset) override;
 	status_t SetClipboardText(const std::string& text) override;
 	status_t GetClipboardText(std::string* text) override;
 
@@ -72,7 +74,10 @@ private:
 	void _RunTasks();
 	void _ApplyChanges();
 	void _Apply(int32 id, Native& native, const Surface& surface);
-	bool _Paint(Native& native, const Surface& surface, BRect rect, SDL_Rect* painted);
+	bool _Paint(int32 id, Native& native, const Surface& surface, BRect rect, SDL_Rect* painted);
+	// Moves the drag picture to where the pointer is now, marking what it leaves and covers.
+	void _PlaceDragImage();
+	void _MarkDirty(int32 surface, BRect rect);
 	void _RaiseActive();
 	void _HandleEvent(const SDL_Event& event);
 	void _HandleWindowEvent(const SDL_Event& event);
@@ -91,6 +96,11 @@ private:
 	std::map<int32, BRect> fDirty;
 	std::map<int32, bool> fChanged;
 	std::vector<int32> fDestroyed;
+	// The picture that follows the pointer during a drag.
+	SurfacePixels fDragPixels;
+	bool fDragHasAlpha;
+	drawing_mode fDragMode;
+	BPoint fDragOffset;
 
 	// Only on the display thread.
 	std::map<int32, Native> fNatives;
@@ -99,6 +109,9 @@ private:
 	int32 fOwner;
 	uint32 fButtons;
 	BRect fScreen;
+	// Where the drag picture was last drawn: a surface and a rectangle of it.
+	int32 fDragSurface;
+	BRect fDragRect;
 
 	std::mutex fTaskLock;
 	std::vector<std::function<void()>> fTasks;

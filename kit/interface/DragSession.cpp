@@ -45,6 +45,12 @@ DragSession::Start(const BMessage* message, BBitmap* bitmap, drawing_mode mode, 
 	state.mode = mode;
 	state.offset = offset;
 	state.replyTo = replyTo != nullptr ? BMessenger(replyTo) : BMessenger();
+	if (bitmap != nullptr && bitmap->IsValid()) {
+		BRect bounds = bitmap->Bounds();
+		Display::Default()->SetDragImage((const uint32*)bitmap->Bits(), bounds.IntegerWidth() + 1,
+		                                 bounds.IntegerHeight() + 1, bitmap->BytesPerRow(),
+		                                 bitmap->ColorSpace() == B_RGBA32, mode, offset);
+	}
 }
 
 bool
@@ -87,6 +93,7 @@ DragSession::Drop(BPoint screenPoint)
 			target.SendMessage(message.get(), replyTo);
 		}
 	}
+	Display::Default()->SetDragImage(nullptr, 0, 0, 0, false, B_OP_COPY, BPoint());
 	delete bitmap;
 }
 
@@ -101,6 +108,7 @@ DragSession::Cancel()
 		bitmap = state.bitmap;
 		state.bitmap = nullptr;
 	}
+	Display::Default()->SetDragImage(nullptr, 0, 0, 0, false, B_OP_COPY, BPoint());
 	delete bitmap;
 }
 

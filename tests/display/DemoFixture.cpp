@@ -6,6 +6,7 @@
 #include <kernel/OS.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -177,4 +178,22 @@ DemoOnScreen::Screenshot(const std::string& window, PixelImage* image)
 	if (status != B_OK)
 		return status;
 	return ReadXwd(dump, image);
+}
+
+bool
+DemoOnScreen::ShowsNear(BPoint point, rgb_color expected, rgb_color* shown)
+{
+	bigtime_t deadline = system_time() + TIMEOUT;
+	for (;;) {
+		PixelImage image;
+		if (Screenshot(fWindow, &image) == B_OK) {
+			*shown = image.ColorAt((int32)point.x, (int32)point.y);
+			if (abs(shown->red - expected.red) <= 3 && abs(shown->green - expected.green) <= 3 &&
+			    abs(shown->blue - expected.blue) <= 3)
+				return true;
+		}
+		if (system_time() >= deadline)
+			return false;
+		snooze(20000);
+	}
 }

@@ -50,6 +50,8 @@ protected:
 	// Waits until X shows the window, or until it shows it no more (or the window is gone).
 	status_t WaitForViewable(const std::string& window, bool viewable);
 	status_t Screenshot(const std::string& window, PixelImage* image);
+	// Waits until the demo window shows a colour within a few steps of this one at the point.
+	bool ShowsNear(BPoint point, rgb_color expected, rgb_color* shown);
 
 	XSession fSession;
 	ChildProcess fDemo;

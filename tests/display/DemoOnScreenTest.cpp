@@ -165,8 +165,15 @@ TEST_F(DemoOnScreen, DragBetweenViewsDropsItsMessage)
 		BPoint at = from + BPoint((to.x - from.x) * step / 8, (to.y - from.y) * step / 8);
 		MoveTo(at);
 	}
+	// The dragged square lies under the pointer, blended by its alpha over the white target.
+	rgb_color shown;
+	EXPECT_TRUE(ShowsNear(to, rgb_color{220, 120, 120, 255}, &shown))
+	        << "shows " << (int)shown.red << " " << (int)shown.green << " " << (int)shown.blue;
 	Xdo({"mouseup", "1"});
 	EXPECT_EQ("dropped 200 40 40", WaitForLine("dropped"));
+	// Dropped, the square is gone and the target shows the colour.
+	EXPECT_TRUE(ShowsNear(to, rgb_color{200, 40, 40, 255}, &shown))
+	        << "shows " << (int)shown.red << " " << (int)shown.green << " " << (int)shown.blue;
 }
 
 TEST_F(DemoOnScreen, ColorRampFollowsThePointerWhileTheButtonIsHeld)
