@@ -55,12 +55,18 @@ CMainWnd::CMainWnd(BRect screenFrame)
 	_BuildMenus();
 	_BuildViews();
 
-	fStartPicker = new CColorPickerWnd("Edit start color", screenFrame, &fColorView->fStartColor);
-	fStartPicker->Show();
-	fStartPicker->Hide();
-	fEndPicker = new CColorPickerWnd("Edit end color", screenFrame, &fColorView->fEndColor);
-	fEndPicker->Show();
-	fEndPicker->Hide();
+	fStartPicker = _MakePicker("Edit start color", screenFrame, &fColorView->fStartColor);
+	fEndPicker = _MakePicker("Edit end color", screenFrame, &fColorView->fEndColor);
+}
+
+CColorPickerWnd*
+CMainWnd::_MakePicker(const char* title, BRect screenFrame, SharedColor* color)
+{
+	// Shown once and hidden at once: its thread runs from then on, and it stays hidden.
+	CColorPickerWnd* picker = new CColorPickerWnd(title, screenFrame, color);
+	picker->Show();
+	picker->Hide();
+	return picker;
 }
 
 CMainWnd::~CMainWnd()

@@ -12,6 +12,7 @@ class BScrollView;
 class BTextView;
 class CColorPickerWnd;
 class CColorTextView;
+class SharedColor;
 
 // What closing the window by its close box (or any close request) does.
 enum main_window_close {
@@ -63,6 +64,7 @@ public:
 private:
 	void _BuildMenus();
 	void _BuildViews();
+	CColorPickerWnd* _MakePicker(const char* title, BRect screenFrame, SharedColor* color);
 	void _ShowPicker(CColorPickerWnd* picker);
 
 	CColorPickerWnd* fStartPicker;
