@@ -112,6 +112,13 @@ ColoringSession::Deleted(int32 start, int32 finish, Target& target)
 }
 
 void
+ColoringSession::RecolorAt(int32 position, Target& target)
+{
+	if (fColorer != nullptr)
+		_Recolor({position}, false, 0, target);
+}
+
+void
 ColoringSession::ColorAll(Target& target)
 {
 	if (fColorer == nullptr)

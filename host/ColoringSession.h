@@ -50,6 +50,10 @@ public:
 	void Inserted(int32 offset, const char* bytes, int32 length, Target& target);
 	void Deleted(int32 start, int32 finish, Target& target);
 
+	// The colorer's call at a position of the text as it is, and a walk: what an edit costs
+	// once the copy has followed it.
+	void RecolorAt(int32 position, Target& target);
+
 	// ReparseAll and a walk; every byte gets a colour, the plain one where no range reached.
 	void ColorAll(Target& target);
 

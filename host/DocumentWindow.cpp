@@ -58,8 +58,8 @@ const char* const DocumentWindow::OPEN_FAILED_ALERT_TITLE = "Open failed";
 DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup& setup)
     : BWindow(frame, "", B_DOCUMENT_WINDOW, 0), fSetup(setup), fTools(*setup.tools),
       fMenuBar(nullptr), fToolsMenu(nullptr), fScrollView(nullptr), fTextView(nullptr),
-      fFont(be_fixed_font), fModule(nullptr), fLoadStatus(B_NO_INIT), fModified(false),
-      fLoading(false), fPending(ACTION_NONE), fAsking(false), fShutDown(false)
+      fModule(nullptr), fLoadStatus(B_NO_INIT), fModified(false), fLoading(false),
+      fPending(ACTION_NONE), fAsking(false), fShutDown(false)
 {
 	BRect bounds = Bounds();
 	fTextFrame = BRect(0, MENU_BAR_HEIGHT + 1, bounds.right - B_V_SCROLL_BAR_WIDTH,
@@ -169,6 +169,7 @@ DocumentWindow::_ShowDocument(const char* path, const std::string& bytes)
 		delete fScrollView;
 	}
 	fTextView = new EditorTextView(fTextFrame, *this);
+	fColors.SetTextView(fTextView);
 	fLoading = true;
 	fTextView->MakeEditable(false);
 	fTextView->SetText(bytes.data(), int32(bytes.size()));
@@ -177,7 +178,7 @@ DocumentWindow::_ShowDocument(const char* path, const std::string& bytes)
 	fColoring.SetText(bytes.data(), int32(bytes.size()));
 	fTextView->SetViewColor(fColoring.BackgroundColor());
 	fTextView->SetLowColor(fColoring.BackgroundColor());
-	fColoring.ColorAll(*this);
+	fColoring.ColorAll(fColors);
 
 	fScrollView = new BScrollView("scroll", fTextView, B_FOLLOW_ALL_SIDES, 0, true, true);
 	AddChild(fScrollView);
@@ -230,7 +231,7 @@ DocumentWindow::MessageReceived(BMessage* message)
 	}
 	case TOOL_TEXT_REPLACED: {
 		AddOnCallGuard guard(AddOnCallLock::Get());
-		fColoring.ColorAll(*this);
+		fColoring.ColorAll(fColors);
 		break;
 	}
 	case MSG_UNSAVED_ANSWER: {
@@ -390,7 +391,7 @@ DocumentWindow::TextInserted(int32 offset, const char* bytes, int32 length)
 		return;
 	fModified = true;
 	AddOnCallGuard guard(AddOnCallLock::Get());
-	fColoring.Inserted(offset, bytes, length, *this);
+	fColoring.Inserted(offset, bytes, length, fColors);
 }
 
 void
@@ -400,11 +401,5 @@ DocumentWindow::TextDeleted(int32 start, int32 finish)
 		return;
 	fModified = true;
 	AddOnCallGuard guard(AddOnCallLock::Get());
-	fColoring.Deleted(start, finish, *this);
-}
-
-void
-DocumentWindow::ApplyColor(int32 start, int32 end, rgb_color color)
-{
-	fTextView->SetFontAndColor(start, end, &fFont, B_FONT_ALL, &color);
+	fColoring.Deleted(start, finish, fColors);
 }

@@ -4,9 +4,9 @@
 
 #include "ColoringSession.h"
 #include "EditorTextView.h"
+#include "TextViewColors.h"
 
 #include <app/Messenger.h>
-#include <interface/Font.h>
 #include <interface/Window.h>
 
 #include <string>
@@ -37,9 +37,7 @@ struct EditorSetup
 // refuses for now; the answer comes back as a message. Quit ends the settings window, stops
 // and deletes every tool, deletes the colorer and then asks the application to quit: this is
 // the editor's only document window.
-class DocumentWindow : public BWindow,
-                       private EditorTextView::Listener,
-                       private ColoringSession::Target
+class DocumentWindow : public BWindow, private EditorTextView::Listener
 {
 public:
 	static const char* const UNSAVED_ALERT_TITLE;
@@ -64,6 +62,8 @@ public:
 	// The module colouring the document, or null.
 	LanguageModule* Module() const { return fModule; }
 	BMenu* ToolsMenu() const { return fToolsMenu; }
+	ColoringSession& Coloring() { return fColoring; }
+	TextViewColors& Colors() { return fColors; }
 
 private:
 	enum pending_action {
@@ -90,8 +90,6 @@ private:
 	// EditorTextView::Listener
 	void TextInserted(int32 offset, const char* bytes, int32 length) override;
 	void TextDeleted(int32 start, int32 finish) override;
-	// ColoringSession::Target
-	void ApplyColor(int32 start, int32 end, rgb_color color) override;
 
 	EditorSetup fSetup;
 	ToolRegistry& fTools;
@@ -100,8 +98,8 @@ private:
 	BScrollView* fScrollView;
 	EditorTextView* fTextView;
 	BRect fTextFrame;
-	BFont fFont;
 	ColoringSession fColoring;
+	TextViewColors fColors;
 	LanguageModule* fModule;
 	std::string fPath;
 	status_t fLoadStatus;

@@ -14,6 +14,7 @@ add_library(quillet_editor STATIC
 	EditorSession.cpp
 	EditorSettingsWindow.cpp
 	EditorTextView.cpp
+	TextViewColors.cpp
 	HostContext.cpp
 	HostOutput.cpp
 	ArgumentReader.cpp
