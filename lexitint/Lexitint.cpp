@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-Lexitint::Lexitint() : fWalkCursor(0)
+Lexitint::Lexitint() : fWalkCursor(0), fStepWordStop(0)
 {
 	fWords.Load(word_file_path().String());
 
@@ -80,6 +80,7 @@ Lexitint::BuildLookups()
 
 	fScanner.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()),
 	                   fWords.fHasLineComment);
+	fScanner.SetDelimiters(fIsDelimiter);
 }
 
 rgb_color
@@ -133,13 +134,9 @@ Lexitint::ReparseAll(const char* text)
 	fScanner.Carry(text);
 	int32 index = 0;
 	while (text[index] != '\0') {
-		int32 delimiter = index + 1;
-		while (text[delimiter] != '\0' && !IsDelimiter(text[delimiter]))
-			delimiter++;
-		// The step already knows where its word ends; TextInserted takes that instead of
-		// scanning the word a second time.
-		fStepText = text;
-		fStepPosition = index;
+		// One pass finds the step's delimiter and notes what the step's questions about its
+		// line need; TextInserted takes the word's end from here instead of scanning again.
+		int32 delimiter = fScanner.Step(index);
 		fStepWordStop = IsDelimiter(text[index]) ? index : delimiter;
 		TextInserted(index, delimiter + 1, text);
 		// The next step starts two bytes past the delimiter; stop once that lies past the
@@ -148,7 +145,6 @@ Lexitint::ReparseAll(const char* text)
 			break;
 		index = delimiter + 2;
 	}
-	fStepText = nullptr;
 	fScanner.Drop();
 }
 
@@ -168,7 +164,7 @@ Lexitint::TextInserted(int position, int, const char* text)
 		}
 	}
 	int32 scan = position;
-	if (text == fStepText && position == fStepPosition)
+	if (fScanner.Carries(text, position))
 		scan = fStepWordStop;
 	else {
 		while (text[scan] != '\0' && !IsDelimiter(text[scan]))
@@ -214,41 +210,20 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 	int32 leadingLength = last - wordStart + 1 > 0 ? last - wordStart + 1 : 0;
 	int32 trailingLength = trailingLast - wordStart > 0 ? trailingLast - wordStart : 0;
 
-	// Most words are turned away by their first byte and length alone, unfolded.
-	auto mayMatch = [&](int32 first, int32 candidateLength) {
-		if (candidateLength == 0)
-			return fKeywordIndex.MayHold(0, 0, 0);
-		return fKeywordIndex.MayHold(KeywordIndex::FoldByte(text[first]),
-		                             KeywordIndex::FoldByte(text[first + candidateLength - 1]),
-		                             size_t(candidateLength));
-	};
-	const bool mayBe[3] = {mayMatch(wordStart + 1, wordLength), mayMatch(wordStart, leadingLength),
-	                       mayMatch(wordStart + 1, trailingLength)};
-	if (!mayBe[0] && !mayBe[1] && !mayBe[2])
-		return false;
-
-	// A span longer than the longest keyword by more than its two delimiters holds no
-	// candidate that can match.
-	int32 spanLength = trailingLast > last ? trailingLength + 1 : leadingLength;
-	if (size_t(spanLength) > fKeywordIndex.MaxLength() + 2)
-		return false;
-	fFolded.resize(size_t(spanLength));
-	KeywordIndex::Fold(text + wordStart, size_t(spanLength), fFolded.data());
-
-	std::string_view folded(fFolded);
-	std::string_view word = wordLength > 0 ? folded.substr(1, size_t(wordLength)) : "";
-	std::string_view leading = folded.substr(0, size_t(leadingLength));
-	std::string_view trailing = trailingLength > 0 ? folded.substr(1, size_t(trailingLength)) : "";
-
-	// A keyword takes the first candidate it equals; equal candidates find the same
-	// keywords, so only the first of them counts.
-	std::span<const KeywordPosition> found[3];
-	if (mayBe[0])
-		found[0] = fKeywordIndex.Find(word);
-	if (mayBe[1] && leading != word)
-		found[1] = fKeywordIndex.Find(leading);
-	if (mayBe[2] && trailing != word && trailing != leading)
-		found[2] = fKeywordIndex.Find(trailing);
+	// Most words are turned away by their first byte, last byte and length alone. A keyword
+	// takes the first candidate it equals; equal candidates find the same keywords (the
+	// same span), so only the first of them counts.
+	std::span<const KeywordPosition> found[3] = {
+	        fKeywordIndex.Find(text + wordStart + 1, size_t(wordLength)),
+	        fKeywordIndex.Find(text + wordStart, size_t(leadingLength)),
+	        fKeywordIndex.Find(text + wordStart + 1, size_t(trailingLength))};
+	const KeywordPosition* const firstFound[3] = {found[0].data(), found[1].data(),
+	                                              found[2].data()};
+	if (firstFound[1] != nullptr && firstFound[1] == firstFound[0])
+		found[1] = {};
+	if (firstFound[2] != nullptr &&
+	    (firstFound[2] == firstFound[0] || firstFound[2] == firstFound[1]))
+		found[2] = {};
 	if (found[0].empty() && found[1].empty() && found[2].empty())
 		return false;
 

@@ -51,11 +51,8 @@ private:
 	bool fIsDelimiter[256];
 	KeywordIndex fKeywordIndex;
 	LineScanner fScanner;
-	std::string fFolded;
-	// Set by ReparseAll for the step it is calling: the index of the first delimiter at or
-	// after the step's position (or of the terminator).
-	const char* fStepText;
-	int32 fStepPosition;
+	// Set by ReparseAll for the step the scanner carries: the index of the first delimiter
+	// at or after the step's position (or of the terminator).
 	int32 fStepWordStop;
 };
 

@@ -22,24 +22,15 @@ void
 LineScanner::Carry(const char* text)
 {
 	fText = text;
-	fPosition = 0;
 	fScanned = 0;
 	fLineStart = 0;
 	fLastQuote = -1;
 	fLastMarker = -1;
+	fStepPosition = -1;
 	fLineEndFrom = 0;
 	fLineEnd = -1;
 	fStopFrom = 0;
 	fStop = -1;
-}
-
-bool
-LineScanner::Carries(const char* text, int32 position)
-{
-	if (fText == nullptr || text != fText || position < fPosition)
-		return false;
-	fPosition = position;
-	return true;
 }
 
 int32
@@ -66,33 +57,25 @@ void
 LineScanner::SetMarker(const char* marker, size_t length, bool used)
 {
 	fMarker.assign(marker, length);
-	memset(fKinds, 0, sizeof(fKinds));
-	fKinds[static_cast<unsigned char>('\n')] = LINE_FEED;
-	fKinds[static_cast<unsigned char>('"')] = QUOTE;
+	for (uint8& kind : fKinds)
+		kind &= DELIMITER;
+	fKinds[0] = TERMINATOR;
+	fKinds[static_cast<unsigned char>('\n')] |= LINE_FEED;
+	fKinds[static_cast<unsigned char>('"')] |= QUOTE;
 	if (used && length > 0)
 		fKinds[static_cast<unsigned char>(marker[0])] |= MARKER_START;
 }
 
 void
-LineScanner::Advance(int32 position)
+LineScanner::SetDelimiters(const bool isDelimiter[256])
 {
-	// One pass over the bytes added since the last position: most are of no interest.
-	const char* text = fText;
-	for (int32 index = fScanned; index < position; index++) {
-		uint8 kind = fKinds[static_cast<unsigned char>(text[index])];
-		if (kind == 0)
-			continue;
-		if (kind & LINE_FEED) {
-			fLineStart = index + 1;
-			fLastQuote = -1;
-		} else if ((kind & QUOTE) && index >= 2) {
-			fLastQuote = index;
-		}
-		if ((kind & MARKER_START) && MarkerAt(text, index))
-			fLastMarker = index;
+	fKinds[0] = TERMINATOR;
+	for (int byte = 1; byte < 256; byte++) {
+		if (isDelimiter[byte])
+			fKinds[byte] |= DELIMITER;
+		else
+			fKinds[byte] &= uint8(~DELIMITER);
 	}
-	if (position > fScanned)
-		fScanned = position;
 }
 
 int32
@@ -113,32 +96,8 @@ LineScanner::LastMarker(const char* text, int32 low, int32 high) const
 }
 
 int32
-LineScanner::CommentStart(const char* text, int32 position)
+LineScanner::SearchOpeningQuote(const char* text, int32 position)
 {
-	// An empty marker matches at the position itself, before any other index is compared.
-	if (fMarker.empty())
-		return position;
-
-	if (Carries(text, position)) {
-		Advance(position);
-		if (MarkerAt(text, position))
-			return position;
-		// The marker holds no line feed, so the last start at or after the line's first
-		// byte is the nearest one on the line.
-		return fLastMarker >= fLineStart ? fLastMarker : -1;
-	}
-
-	return LastMarker(text, LineStart(text, position), position);
-}
-
-int32
-LineScanner::OpeningQuote(const char* text, int32 position)
-{
-	if (Carries(text, position)) {
-		Advance(position);
-		return fLastQuote;
-	}
-
 	// Indexes 0 and 1 are never examined, so a quote there opens nothing.
 	int32 lineStart = LineStart(text, position);
 	int32 low = lineStart > 2 ? lineStart : 2;
@@ -151,7 +110,8 @@ LineScanner::OpeningQuote(const char* text, int32 position)
 int32
 LineScanner::LineEnd(const char* text, int32 position)
 {
-	bool carries = Carries(text, position);
+	// Within one text a line end found once holds for every position before it.
+	bool carries = text == fText && text != nullptr;
 	if (carries && position >= fLineEndFrom && position <= fLineEnd)
 		return fLineEnd;
 	int32 end = int32(strchrnul(text + position, '\n') - text);
@@ -165,7 +125,7 @@ LineScanner::LineEnd(const char* text, int32 position)
 int32
 LineScanner::ClosingQuote(const char* text, int32 position)
 {
-	bool carries = Carries(text, position);
+	bool carries = text == fText && text != nullptr;
 	int32 stop;
 	if (carries && position >= fStopFrom && position <= fStop) {
 		stop = fStop;
