@@ -30,6 +30,7 @@ enum {
 	COLOR_CHANGED = 'cCHG',
 	COLOR_DROPPED = 'dCOL',
 	SHOW_ALERT = 'mALR',
+	SHOW_PALETTE = 'mPAL',
 };
 
 const char* const WINDOW_TITLE = "Kit Demo";
@@ -91,8 +92,8 @@ private:
 class ColorTarget : public BView
 {
 public:
-	explicit ColorTarget(BRect frame)
-	    : BView(frame, "target", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW)
+	ColorTarget(BRect frame, const char* name)
+	    : BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW)
 	{
 		SetViewColor(255, 255, 255);
 	}
@@ -111,13 +112,39 @@ public:
 		    message->FindData("RGBColor", B_RGB_COLOR_TYPE, &data, &size) == B_OK &&
 		    size == sizeof(rgb_color)) {
 			rgb_color color = *(const rgb_color*)data;
-			Report("dropped %d %d %d", color.red, color.green, color.blue);
+			Report("dropped %s %d %d %d", Name(), color.red, color.green, color.blue);
 			SetViewColor(color);
 			Invalidate();
 			return;
 		}
 		BView::MessageReceived(message);
 	}
+};
+
+// A floating window of colours that stays above the demo window.
+class PaletteWindow : public BWindow
+{
+public:
+	PaletteWindow()
+	    : BWindow(BRect(470, 80, 589, 159), "Palette", B_FLOATING_WINDOW,
+	              B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
+	{
+		BView* panel = new BView(Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
+		panel->SetViewColor(216, 216, 216);
+		AddChild(panel);
+		fTarget = new ColorTarget(BRect(20, 20, 99, 59), "palette");
+		panel->AddChild(fTarget);
+	}
+
+	void ReportLayout()
+	{
+		BRect frame = fTarget->Frame();
+		Report("layout palette %.0f %.0f", (frame.left + frame.right) / 2,
+		       (frame.top + frame.bottom) / 2);
+	}
+
+private:
+	ColorTarget* fTarget;
 };
 
 // The demo window, which only hides when asked to close: the application's Quit ends it.
@@ -131,6 +158,7 @@ public:
 		file->AddItem(new BMenuItem("Say Hello", new BMessage(SAY_HELLO), 'H'));
 		file->AddItem(new BMenuItem("Print Text", new BMessage(PRINT_TEXT), 'T'));
 		file->AddItem(new BMenuItem("Ask", new BMessage(SHOW_ALERT), 'K'));
+		file->AddItem(new BMenuItem("Show Palette", new BMessage(SHOW_PALETTE), 'P'));
 		file->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
 		file->SetTargetForItems(this);
 		bar->AddItem(file);
@@ -150,7 +178,7 @@ public:
 		panel->AddChild(fButton);
 
 		panel->AddChild(new ColorSource(BRect(240, 50, 289, 89), rgb_color{200, 40, 40, 255}));
-		panel->AddChild(new ColorTarget(BRect(300, 50, 349, 89)));
+		panel->AddChild(new ColorTarget(BRect(300, 50, 349, 89), "target"));
 
 		fColor = new BColorControl(BPoint(10, 100), B_CELLS_32x8, 4, "color",
 		                           new BMessage(COLOR_CHANGED));
@@ -180,6 +208,16 @@ public:
 		}
 		case SHOW_ALERT:
 			be_app->PostMessage(SHOW_ALERT);
+			return;
+		case SHOW_PALETTE:
+			if (fPalette == nullptr) {
+				fPalette = new PaletteWindow;
+				fPalette->Show();
+				if (fPalette->Lock()) {
+					fPalette->ReportLayout();
+					fPalette->Unlock();
+				}
+			}
 			return;
 		case COLOR_CHANGED: {
 			rgb_color color = fColor->ValueAsColor();
@@ -221,6 +259,7 @@ private:
 	BTextView* fText;
 	BButton* fButton;
 	BColorControl* fColor;
+	PaletteWindow* fPalette = nullptr;
 };
 
 class DemoApplication : public BApplication

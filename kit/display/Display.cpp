@@ -82,7 +82,8 @@ Display::_Find(int32 surface) const
 }
 
 int32
-Display::CreateSurface(DisplayClient* client, BRect frame, const char* title, window_type type)
+Display::CreateSurface(DisplayClient* client, BRect frame, const char* title, window_type type,
+                       uint32 flags)
 {
 	std::lock_guard<std::recursive_mutex> guard(fLock);
 	Surface surface;
@@ -91,6 +92,7 @@ Display::CreateSurface(DisplayClient* client, BRect frame, const char* title, wi
 	surface.frame = frame;
 	surface.title = title != nullptr ? title : "";
 	surface.type = type;
+	surface.flags = flags;
 	surface.pixels.width = frame.IntegerWidth() + 1;
 	surface.pixels.height = frame.IntegerHeight() + 1;
 	surface.pixels.pixels.assign(
@@ -143,6 +145,17 @@ Display::SetSurfaceTitle(int32 surface, const char* title)
 	if (entry == nullptr)
 		return;
 	entry->title = title != nullptr ? title : "";
+	SurfaceChanged(surface);
+}
+
+void
+Display::SetSurfaceFlags(int32 surface, uint32 flags)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	Surface* entry = _Find(surface);
+	if (entry == nullptr || entry->flags == flags)
+		return;
+	entry->flags = flags;
 	SurfaceChanged(surface);
 }
 

@@ -73,15 +73,20 @@ struct SurfacePixels
 class Display
 {
 public:
-	// The display of the process: headless unless a real one was asked for.
+	// The display of the process, chosen at the first call: a real screen when the session has
+	// one ($DISPLAY or $WAYLAND_DISPLAY), headless otherwise; KIT_DISPLAY=sdl or
+	// KIT_DISPLAY=headless forces the choice.
 	static Display* Default();
 
 	virtual ~Display();
 
-	int32 CreateSurface(DisplayClient* client, BRect frame, const char* title, window_type type);
+	// flags are the window's (B_NOT_RESIZABLE and the like), for displays with a window manager.
+	int32 CreateSurface(DisplayClient* client, BRect frame, const char* title, window_type type,
+	                    uint32 flags = 0);
 	void DestroySurface(int32 surface);
 	void SetSurfaceFrame(int32 surface, BRect frame);
 	void SetSurfaceTitle(int32 surface, const char* title);
+	void SetSurfaceFlags(int32 surface, uint32 flags);
 	void ShowSurface(int32 surface, bool shown);
 	// Brings the surface to the front and makes it the one that receives keys.
 	void ActivateSurface(int32 surface);
@@ -133,6 +138,7 @@ protected:
 		BRect frame;
 		std::string title;
 		window_type type = B_TITLED_WINDOW;
+		uint32 flags = 0;
 		bool shown = false;
 		SurfacePixels pixels;
 	};

@@ -19,7 +19,9 @@ namespace {
 const bigtime_t CLIPBOARD_TIMEOUT = 2000000;
 const Uint32 IDLE_WAIT_MS = 500;
 
-// The SDL window's flags for a kind of window, resizable unless the window said otherwise.
+const int32 LARGEST_SIZE = 16384;
+
+// The SDL window's flags for a kind of window; whether it resizes is set once it exists.
 Uint32
 WindowFlags(window_type type)
 {
@@ -30,12 +32,9 @@ WindowFlags(window_type type)
 		flags |= SDL_WINDOW_BORDERLESS;
 		break;
 	case B_FLOATING_WINDOW:
-		flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_RESIZABLE;
-		break;
-	case B_MODAL_WINDOW:
+		flags |= SDL_WINDOW_UTILITY;
 		break;
 	default:
-		flags |= SDL_WINDOW_RESIZABLE;
 		break;
 	}
 	return flags;
@@ -100,6 +99,9 @@ SdlDisplay::_Main(std::promise<status_t>* started)
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
 	SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+	// The pixels go straight to the server: a texture in between would make SDL recreate each
+	// window for its renderer, losing what the window manager was told about it.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
 		fprintf(stderr, "kit: no screen to show windows on: %s\n", SDL_GetError());
 		started->set_value(B_ERROR);
@@ -319,10 +321,15 @@ SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
 		SDL_SetWindowPosition(native.window, (int)surface.frame.left, (int)surface.frame.top);
 		native.frame.OffsetTo(surface.frame.LeftTop());
 	}
-	if (native.frame.Width() != surface.frame.Width() ||
-	    native.frame.Height() != surface.frame.Height()) {
+	bool sizeChanged = native.frame.Width() != surface.frame.Width() ||
+	                   native.frame.Height() != surface.frame.Height();
+	if (sizeChanged) {
 		SDL_SetWindowSize(native.window, PixelWidth(surface.frame), PixelHeight(surface.frame));
 		native.frame = surface.frame;
+	}
+	if (native.flags != surface.flags || sizeChanged) {
+		native.flags = surface.flags;
+		_ApplyResizing(native, surface);
 	}
 	if (native.shown != surface.shown) {
 		native.shown = surface.shown;
@@ -341,6 +348,23 @@ SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
 		} else
 			SDL_HideWindow(native.window);
 	}
+}
+
+void
+SdlDisplay::_ApplyResizing(Native& native, const Surface& surface)
+{
+	uint32 flags = surface.flags;
+	bool fixedWidth = (flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
+	bool fixedHeight = (flags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
+	// Alerts and borderless windows keep the size their code gives them.
+	if (surface.type == B_MODAL_WINDOW || surface.type == B_BORDERED_WINDOW ||
+	    surface.type == B_UNTYPED_WINDOW)
+		fixedWidth = fixedHeight = true;
+	SDL_SetWindowResizable(native.window, fixedWidth && fixedHeight ? SDL_FALSE : SDL_TRUE);
+	int32 width = PixelWidth(surface.frame), height = PixelHeight(surface.frame);
+	SDL_SetWindowMinimumSize(native.window, fixedWidth ? width : 1, fixedHeight ? height : 1);
+	SDL_SetWindowMaximumSize(native.window, fixedWidth ? width : LARGEST_SIZE,
+	                         fixedHeight ? height : LARGEST_SIZE);
 }
 
 // Copies a part of the surface's pixels into its window; false when there is nothing to send.
@@ -443,15 +467,15 @@ void
 SdlDisplay::_RaiseActive()
 {
 	int32 active = ActiveSurface();
+	const Surface* surface = _Find(active);
+	if (surface != nullptr && surface->type != B_FLOATING_WINDOW && surface->type != B_MODAL_WINDOW)
+		fOwner = active;
 	if (active == fLastActive)
 		return;
 	fLastActive = active;
-	const Surface* surface = _Find(active);
 	auto native = fNatives.find(active);
 	if (surface == nullptr || native == fNatives.end() || native->second.window == nullptr)
 		return;
-	if (surface->type != B_FLOATING_WINDOW && surface->type != B_MODAL_WINDOW)
-		fOwner = active;
 	if (native->second.shown && SDL_GetKeyboardFocus() != native->second.window)
 		SDL_RaiseWindow(native->second.window);
 }

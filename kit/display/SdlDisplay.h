@@ -63,7 +63,8 @@ private:
 		BRect frame;
 		std::string title;
 		bool shown = false;
-		bool destroyed = false;
+		// The window's flags as last given to SDL; none were at first.
+		uint32 flags = 0xffffffff;
 		BRect dirty;
 	};
 
@@ -74,6 +75,8 @@ private:
 	void _RunTasks();
 	void _ApplyChanges();
 	void _Apply(int32 id, Native& native, const Surface& surface);
+	// Which edges the user may drag: the window's flags as SDL's resizability and limits.
+	void _ApplyResizing(Native& native, const Surface& surface);
 	bool _Paint(int32 id, Native& native, const Surface& surface, BRect rect, SDL_Rect* painted);
 	// Moves the drag picture to where the pointer is now, marking what it leaves and covers.
 	void _PlaceDragImage();

@@ -131,10 +131,16 @@ SdlDisplay::_HandleWindowEvent(const SDL_Event& event)
 			DeliverInput(input, surface);
 		}
 		return;
-	case SDL_WINDOWEVENT_CLOSE:
+	case SDL_WINDOWEVENT_CLOSE: {
+		// A window without a close box cannot be closed from the title bar either.
+		std::lock_guard<std::recursive_mutex> guard(fLock);
+		const Surface* entry = _Find(surface);
+		if (entry == nullptr || (entry->flags & B_NOT_CLOSABLE) != 0)
+			return;
 		input.kind = DisplayEvent::CLOSE_REQUESTED;
 		DeliverInput(input, surface);
 		return;
+	}
 	}
 }
 

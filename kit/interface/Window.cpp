@@ -38,7 +38,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	BRect bounds = Bounds();
 	fState->topView = new BView(bounds, "_top_", B_FOLLOW_ALL, B_WILL_DRAW);
 	fState->topView->_Attach(this, nullptr);
-	fState->surface = Display::Default()->CreateSurface(fState, fState->frame, title, type);
+	fState->surface = Display::Default()->CreateSurface(fState, fState->frame, title, type, flags);
 	fState->invalid = bounds;
 
 	// The editing commands go to the focus view; Command-W asks the window to close.
@@ -195,6 +195,7 @@ void
 BWindow::SetFlags(uint32 flags)
 {
 	fState->flags = flags;
+	Display::Default()->SetSurfaceFlags(fState->surface, flags);
 }
 
 uint32

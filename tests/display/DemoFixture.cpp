@@ -30,19 +30,7 @@ DemoOnScreen::SetUp()
 	environment.push_back("KIT_DISPLAY=sdl");
 	ASSERT_EQ(B_OK, fDemo.Start({DISPLAY_TESTS_DEMO}, environment));
 	ASSERT_EQ(B_OK, fDemo.WaitForLine("ready", nullptr, TIMEOUT)) << "the demo never got ready";
-	for (const std::string& line : fDemo.Lines()) {
-		std::istringstream words(line);
-		std::string kind, name;
-		words >> kind >> name;
-		if (kind != "layout" && kind != "ramp" && kind != "screen")
-			continue;
-		float value;
-		std::vector<float>& values = fLayout[kind == "screen" ? kind : name];
-		if (kind == "screen")
-			values.push_back(std::stof(name));
-		while (words >> value)
-			values.push_back(value);
-	}
+	ParseLayout();
 	ASSERT_EQ(B_OK, FindWindow(WINDOW_TITLE, &fWindow)) << "no window on the screen";
 }
 
@@ -76,9 +64,29 @@ DemoOnScreen::Click(BPoint point)
 	Xdo({"click", "1"});
 }
 
-BPoint
-DemoOnScreen::Layout(const std::string& name) const
+void
+DemoOnScreen::ParseLayout()
 {
+	fLayout.clear();
+	for (const std::string& line : fDemo.Lines()) {
+		std::istringstream words(line);
+		std::string kind, name;
+		words >> kind >> name;
+		if (kind != "layout" && kind != "ramp" && kind != "screen")
+			continue;
+		float value;
+		std::vector<float>& values = fLayout[kind == "screen" ? kind : name];
+		if (kind == "screen")
+			values.push_back(std::stof(name));
+		while (words >> value)
+			values.push_back(value);
+	}
+}
+
+BPoint
+DemoOnScreen::Layout(const std::string& name)
+{
+	ParseLayout();
 	auto found = fLayout.find(name);
 	if (found == fLayout.end() || found->second.size() < 2) {
 		ADD_FAILURE() << "the demo reported no place for " << name;

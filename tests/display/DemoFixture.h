@@ -39,7 +39,9 @@ protected:
 	void MoveTo(BPoint windowPoint);
 	void Click(BPoint windowPoint);
 	// A control's centre in the window, as the demo reported it.
-	BPoint Layout(const std::string& name) const;
+	BPoint Layout(const std::string& name);
+	// Reads the places the demo reported so far into fLayout.
+	void ParseLayout();
 	// The next line the demo prints that starts with the prefix, or "" after the bound.
 	std::string WaitForLine(const std::string& prefix);
 	// Types text into the text view and prints it back.

@@ -36,6 +36,15 @@ private:
 	std::string fPath;
 };
 
+// A window id as xprop writes it.
+std::string
+HexId(const std::string& decimal)
+{
+	char hex[32];
+	snprintf(hex, sizeof(hex), "0x%lx", strtoul(decimal.c_str(), nullptr, 10));
+	return hex;
+}
+
 } // namespace
 
 TEST_F(DemoOnScreen, WindowShowsWhatTheHeadlessDisplayRenders)
@@ -170,7 +179,7 @@ TEST_F(DemoOnScreen, DragBetweenViewsDropsItsMessage)
 	EXPECT_TRUE(ShowsNear(to, rgb_color{220, 120, 120, 255}, &shown))
 	        << "shows " << (int)shown.red << " " << (int)shown.green << " " << (int)shown.blue;
 	Xdo({"mouseup", "1"});
-	EXPECT_EQ("dropped 200 40 40", WaitForLine("dropped"));
+	EXPECT_EQ("dropped target 200 40 40", WaitForLine("dropped"));
 	// Dropped, the square is gone and the target shows the colour.
 	EXPECT_TRUE(ShowsNear(to, rgb_color{200, 40, 40, 255}, &shown))
 	        << "shows " << (int)shown.red << " " << (int)shown.green << " " << (int)shown.blue;
@@ -288,4 +297,52 @@ TEST_F(DemoOnScreen, TextCopiedElsewherePastesIntoTheTextView)
 	} while (check != "from another program" && system_time() < deadline);
 	ASSERT_EQ("from another program", check);
 	EXPECT_EQ("text [from another program]", TextAfter({{"key", "ctrl+v"}}));
+}
+
+TEST_F(DemoOnScreen, FloatingWindowStaysAboveItsOwner)
+{
+	Xdo({"key", "ctrl+p"});
+	std::string palette;
+	ASSERT_EQ(B_OK, FindWindow("Palette", &palette));
+	std::string owner;
+	ASSERT_EQ(B_OK, fSession.Run({"xprop", "-id", palette, "WM_TRANSIENT_FOR"}, &owner));
+	EXPECT_NE(std::string::npos, owner.find(HexId(fWindow))) << owner;
+	// Its size is fixed: the manager is told a smallest and a largest size that are its own.
+	std::string hints;
+	ASSERT_EQ(B_OK, fSession.Run({"xprop", "-id", palette, "WM_NORMAL_HINTS"}, &hints));
+	EXPECT_NE(std::string::npos, hints.find("minimum size: 120 by 80")) << hints;
+	EXPECT_NE(std::string::npos, hints.find("maximum size: 120 by 80")) << hints;
+
+	// Activating the owner leaves the palette above it.
+	Click(Layout("text"));
+	bigtime_t deadline = system_time() + TIMEOUT;
+	std::string stacking;
+	size_t ownerAt, paletteAt;
+	do {
+		fSession.Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, &stacking);
+		ownerAt = stacking.find(HexId(fWindow));
+		paletteAt = stacking.find(HexId(palette));
+	} while ((ownerAt == std::string::npos || paletteAt == std::string::npos) &&
+	         system_time() < deadline);
+	ASSERT_NE(std::string::npos, ownerAt) << stacking;
+	ASSERT_NE(std::string::npos, paletteAt) << stacking;
+	EXPECT_GT(paletteAt, ownerAt) << "bottom to top: " << stacking;
+}
+
+TEST_F(DemoOnScreen, DropReachesTheViewUnderThePointerInAnotherWindow)
+{
+	Xdo({"key", "ctrl+p"});
+	std::string palette;
+	ASSERT_EQ(B_OK, FindWindow("Palette", &palette));
+	ASSERT_NE("", WaitForLine("layout palette"));
+	BPoint target = Layout("palette");
+	BPoint from = Layout("source");
+	Xdo({"mousemove", "--window", fWindow, Number(from.x), Number(from.y), "mousedown", "1"});
+	MoveTo(from + BPoint(10, 0));
+	for (int32 step = 0; step < 4; step++) {
+		Xdo({"mousemove", "--window", palette, Number(target.x - 30 + step * 10),
+		     Number(target.y)});
+	}
+	Xdo({"mouseup", "1"});
+	EXPECT_EQ("dropped palette 200 40 40", WaitForLine("dropped"));
 }
