@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,10 @@
 #include <cstring>
 #include <vector>
 
+extern char** environ;
+
 const char* const SKIPPED = "SKIPPED: ";
+const char* const FAULT_CHILD_VARIABLE = "RELIABILITY_FAULT_CHILD";
 
 namespace {
 
@@ -87,6 +91,56 @@ bool
 IsUnavailable(const std::string& answer)
 {
 	return answer.rfind(SKIPPED, 0) == 0;
+}
+
+std::string
+RunTestInFreshProcess(const std::string& testName)
+{
+	char program[4096];
+	ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+	if (length < 0)
+		return std::string("no path of this program: ") + strerror(errno);
+	program[length] = '\0';
+	int output[2];
+	if (pipe2(output, O_CLOEXEC) != 0)
+		return std::string("no pipe: ") + strerror(errno);
+
+	std::string filter = "--gtest_filter=" + testName;
+	char* arguments[] = {program, filter.data(), nullptr};
+	setenv(FAULT_CHILD_VARIABLE, "1", 1);
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+	posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+	pid_t child;
+	int error = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
+	posix_spawn_file_actions_destroy(&actions);
+	unsetenv(FAULT_CHILD_VARIABLE);
+	close(output[1]);
+	if (error != 0) {
+		close(output[0]);
+		return std::string("not started: ") + strerror(error);
+	}
+	std::string text;
+	char buffer[4096];
+	for (;;) {
+		ssize_t count = read(output[0], buffer, sizeof(buffer));
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			break;
+		text.append(buffer, size_t(count));
+	}
+	close(output[0]);
+	int status = 0;
+	while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+	}
+	if (text.find("[  SKIPPED ] 1 test") != std::string::npos)
+		return std::string(SKIPPED) + text;
+	if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+	    text.find("[  PASSED  ] 1 test.") != std::string::npos)
+		return "";
+	return "status " + std::to_string(status) + ":\n" + text;
 }
 
 std::string

@@ -19,6 +19,12 @@ std::string RunIsolated(const std::function<std::string()>& body);
 
 bool IsUnavailable(const std::string& answer);
 
+// Runs one test of this program in a fresh process of its own (no threads, no kit state
+// inherited), with the variable FAULT_CHILD_VARIABLE set. Answers empty when it passed,
+// SKIPPED and its output when it skipped, else its output.
+extern const char* const FAULT_CHILD_VARIABLE;
+std::string RunTestInFreshProcess(const std::string& testName);
+
 // In the child only. Each answers empty on success, else SKIPPED and why.
 // A mount namespace of the child's own, so that what it mounts is gone when it ends.
 std::string EnterPrivateMounts();
