@@ -3,6 +3,7 @@
 
 #include "ArgumentReader.h"
 #include "DocumentWindow.h"
+#include "EditorDemonstration.h"
 #include "EditorSession.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
@@ -14,7 +15,7 @@
 const char* const EditCommand::SUMMARY = "edit a document, coloured as it is typed, with the tools";
 
 const char* const EditCommand::USAGE =
-        "Usage: quillet edit [--languages DIR] [--tools DIR] FILE\n"
+        "Usage: quillet edit [--languages DIR] [--tools DIR] [--demonstrate] FILE\n"
         "\n"
         "Opens FILE (a new document when it does not exist yet) in the editor's window. The\n"
         "first language module that handles the file's name colours it, again after every\n"
@@ -22,7 +23,10 @@ const char* const EditCommand::USAGE =
         "File > Settings.... The program ends when the window is closed.\n"
         "\n"
         "  --languages DIR   the folder of module images (default: Languages beside quillet)\n"
-        "  --tools DIR       the folder of tool images (default: Tools beside quillet)\n";
+        "  --tools DIR       the folder of tool images (default: Tools beside quillet)\n"
+        "  --demonstrate     play a short session through the editor's input (typing, both\n"
+        "                    tools, undo, settings, save, quit) and print each step; made for\n"
+        "                    an HTML page, and for machines without a screen\n";
 
 namespace {
 
@@ -36,9 +40,15 @@ EditCommand::Main(HostContext& context, ArgumentReader& arguments)
 	std::string languagesFolder = HostContext::DefaultLanguagesFolder();
 	std::string toolsFolder = HostContext::DefaultToolsFolder();
 	const char* path = nullptr;
+	bool demonstrate = false;
 	Argument argument;
 	while (arguments.Next(argument)) {
 		std::string text(argument.text);
+		if (text == "--demonstrate" && argument.kind == ARGUMENT_OPTION &&
+		    argument.attachedValue == nullptr) {
+			demonstrate = true;
+			continue;
+		}
 		if (argument.kind == ARGUMENT_OPERAND) {
 			if (path != nullptr)
 				return context.UsageError("unexpected argument '%s'", text.c_str());
@@ -75,6 +85,17 @@ EditCommand::Main(HostContext& context, ArgumentReader& arguments)
 		return context.Fail("cannot read %s: %s", path, strerror_status(status));
 	}
 	window->Show();
+	EditorDemonstration demonstration;
+	if (demonstrate)
+		demonstration.Start(window);
 	application.Run();
-	return context.Finish(EXIT_SUCCEEDED);
+	if (!demonstrate)
+		return context.Finish(EXIT_SUCCEEDED);
+
+	demonstration.Join();
+	for (const std::string& line : demonstration.Lines()) {
+		context.Output().Write(line.c_str());
+		context.Output().WriteChar('\n');
+	}
+	return context.Finish(demonstration.Succeeded() ? EXIT_SUCCEEDED : EXIT_FAILED);
 }

@@ -10,6 +10,7 @@ add_library(quillet_editor STATIC
 	DocumentFile.cpp
 	DocumentSaver.cpp
 	DocumentWindow.cpp
+	EditorDemonstration.cpp
 	EditCommand.cpp
 	EditorSession.cpp
 	EditorSettingsWindow.cpp

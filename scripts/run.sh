@@ -24,3 +24,14 @@ export XDG_CONFIG_HOME="$settings"
 "$quillet" colors C Comment=2e8b57ff String=b22222ff 1=0000c0ff 2=8b008bff 3=a0522dff
 "$quillet" color --format ansi "$@"
 echo
+
+# The editor on a copy of a sample page, with Lexitint, Trimlet and Huewave in place: on the
+# screen when there is one, else a short scripted session through its input that prints
+# each step.
+"$quillet" colors HTML Comment=2e8b57ff String=b22222ff 1=0000c0ff 2=8b008bff >/dev/null
+cp "$top/host/samples/page.html" "$settings/page.html"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KIT_DISPLAY:-}" != headless ]; then
+	"$quillet" edit "$settings/page.html"
+else
+	"$quillet" edit --demonstrate "$settings/page.html"
+fi

@@ -2,12 +2,14 @@
 // Huewave.
 #include "EditorFixture.h"
 
+#include <app/AppDefs.h>
 #include <interface/Menu.h>
 #include <interface/MenuItem.h>
 #include <storage/Node.h>
 
 #include <filesystem>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -144,5 +146,38 @@ TEST_F(EditorTest, ToolsMenuFollowsPositionsThenTitles)
 			expectedKeys.push_back(title == "Huewave" ? 'F' : 'T');
 		EXPECT_EQ(keys, expectedKeys);
 	}
+}
+#endif
+
+#if defined(TRIMLET_IMAGE) && defined(HUEWAVE_IMAGE)
+// The main job's session, played by the real program on a page of the test's own.
+TEST_F(EditorTest, TheDemonstrationPlaysEveryStep)
+{
+	std::string path = WriteDocument("page.html", UNTIDY_PAGE);
+	std::string output = fRoot + "/demonstration.txt";
+	std::string languages = fHost + "/Languages";
+	std::string tools = fHost + "/Tools";
+	const char* arguments[] = {QUILLET_PROGRAM,   "edit",       "--languages",
+	                           languages.c_str(), "--tools",    tools.c_str(),
+	                           "--demonstrate",   path.c_str(), nullptr};
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
+	posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+	pid_t child;
+	ASSERT_EQ(posix_spawn(&child, QUILLET_PROGRAM, &actions, nullptr, const_cast<char**>(arguments),
+	                      environ),
+	          0);
+	posix_spawn_file_actions_destroy(&actions);
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	std::string lines = ReadFile(output);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << lines;
+	EXPECT_EQ(lines.find("FAILED"), std::string::npos) << lines;
+	EXPECT_NE(lines.find("Tidy up code: tidy rewrote the page"), std::string::npos) << lines;
+	EXPECT_NE(lines.find("Huewave's window with them"), std::string::npos) << lines;
+	EXPECT_NE(ReadFile(path), UNTIDY_PAGE) << "the session's save did not reach the file";
+	// This process opened no window of its own to end its application.
+	fApplication->PostMessage(B_QUIT_REQUESTED);
 }
 #endif

@@ -283,3 +283,86 @@ TEST_F(EditorTest, AModuleSettingReachesTheNextDocumentOpened)
 	std::vector<rgb_color> colors = ByteColors();
 	EXPECT_TRUE(SameRgb(colors[0], COMMENT_COLOR)) << ColorText(colors[0]);
 }
+
+TEST_F(EditorTest, SaveAsWritesTheNewFileAndTheWindowFollowsIt)
+{
+	std::string path = WriteDocument("before.c", "int a;");
+	std::string copy = fRoot + "/after.c";
+	Open(path);
+	TestDriver::PressKey(B_END);
+	TestDriver::TypeText("b");
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Save As..."}), B_OK);
+	BWindow* prompt = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow("Save As", &prompt), B_OK);
+	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
+	TestDriver::PressKey('a', B_COMMAND_KEY);
+	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
+	TestDriver::TypeText(copy.c_str());
+	TestDriver::PressKey(B_ENTER);
+	ASSERT_TRUE(WindowGone(prompt));
+	Idle();
+
+	EXPECT_EQ(ReadFile(copy), "int a;b");
+	EXPECT_EQ(ReadFile(path), "int a;");
+	Locked([&] {
+		EXPECT_EQ(fWindow->Path(), copy);
+		EXPECT_STREQ(fWindow->Title(), "after.c");
+	});
+}
+
+TEST_F(EditorTest, ChoosingAnotherEntryEndsThePanelShownBefore)
+{
+	std::string path = WriteDocument("panels.c", "int a;");
+	Open(path);
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Settings..."}), B_OK);
+	BWindow* found = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow(EditorSettingsWindow::TITLE, &found), B_OK);
+	auto* settings = static_cast<EditorSettingsWindow*>(found);
+	ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
+	auto entry = [&](const char* label) {
+		BButton* button = nullptr;
+		settings->Lock();
+		for (int32 index = 0; index < settings->CountEntries(); index++) {
+			if (strcmp(settings->EntryButton(index)->Label(), label) == 0)
+				button = settings->EntryButton(index);
+		}
+		settings->Unlock();
+		return button;
+	};
+	auto areaChildren = [&] {
+		settings->Lock();
+		BView* area = settings->SettingsArea();
+		int32 count = area != nullptr ? area->CountChildren() : -1;
+		settings->Unlock();
+		return count;
+	};
+	std::string colors = fRoot + "/settings/Quillet/WordFileHTML_prefs";
+	std::filesystem::remove(colors);
+
+	struct Case
+	{
+		const char* label;
+		// The views the chosen add-on put into the settings area.
+		int32 children;
+	};
+	const Case cases[] = {
+	        {"Language HTML", 1},
+#ifdef TRIMLET_IMAGE
+	        {"Trimlet module", 7},
+#endif
+#ifdef HUEWAVE_IMAGE
+	        {"Huewave", 3},
+#endif
+	        {"Language C", 1},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.label);
+		BButton* button = entry(row.label);
+		ASSERT_NE(button, nullptr);
+		TestDriver::ClickView(button);
+		ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
+		EXPECT_EQ(areaChildren(), row.children);
+	}
+	// The HTML panel saved its colours when the next choice deleted it.
+	EXPECT_TRUE(std::filesystem::exists(colors));
+}
