@@ -159,8 +159,11 @@ public:
 		file->AddItem(new BMenuItem("Print Text", new BMessage(PRINT_TEXT), 'T'));
 		file->AddItem(new BMenuItem("Ask", new BMessage(SHOW_ALERT), 'K'));
 		file->AddItem(new BMenuItem("Show Palette", new BMessage(SHOW_PALETTE), 'P'));
-		file->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
+		BMenuItem* quit = new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q');
+		file->AddItem(quit);
 		file->SetTargetForItems(this);
+		// Quitting is the application's: the window only hides when asked to close.
+		quit->SetTarget(be_app);
 		bar->AddItem(file);
 		AddChild(bar);
 

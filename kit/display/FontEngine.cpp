@@ -340,10 +340,11 @@ FontEngine::Render(int32 face, float size, const char* string, int32 length, Gly
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig leaks a little while it loads its configuration, once, and keeps no pointer to
-// it; the leak checker is told so, so that it still reports the kit's own leaks.
+// it, as does D-Bus, which SDL opens on a real screen; the leak checker is told so, so that
+// it still reports the kit's own leaks.
 extern "C" const char*
 __lsan_default_suppressions()
 {
-	return "leak:libfontconfig.so\n";
+	return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif

@@ -346,3 +346,13 @@ TEST_F(DemoOnScreen, DropReachesTheViewUnderThePointerInAnotherWindow)
 	Xdo({"mouseup", "1"});
 	EXPECT_EQ("dropped palette 200 40 40", WaitForLine("dropped"));
 }
+
+TEST_F(DemoOnScreen, QuittingEndsTheProgramWithItsWindowsOnScreen)
+{
+	Xdo({"key", "ctrl+q"});
+	EXPECT_EQ("quitting", WaitForLine("quitting"));
+	// The screen's own thread does not keep the program alive, nor leaks what it holds.
+	int exitStatus = -1;
+	ASSERT_EQ(B_OK, fDemo.Wait(TIMEOUT, &exitStatus));
+	EXPECT_EQ(0, exitStatus);
+}

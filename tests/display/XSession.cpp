@@ -29,7 +29,7 @@ XSession::Start(const std::string& windowManagerConfig)
 	std::string screen = std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) + "x24";
 	status_t status = fServer.Start(
 	        {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
-	        false, fds[1]);
+	        false, fds[1], true);
 	close(fds[1]);
 	if (status != B_OK) {
 		close(fds[0]);
@@ -57,7 +57,7 @@ XSession::Start(const std::string& windowManagerConfig)
 	fDisplay = ":" + number.substr(0, number.find('\n'));
 
 	status = fWindowManager.Start({"openbox", "--sm-disable", "--config-file", windowManagerConfig},
-	                              Environment(), false);
+	                              Environment(), false, -1, true);
 	if (status != B_OK)
 		return status;
 	return _WaitForWindowManager(START_TIMEOUT);
