@@ -82,42 +82,59 @@ FirstDifference(const std::vector<rgb_color>& got, const std::vector<rgb_color>&
 }
 
 void
+MakeHostFolder(const std::string& root)
+{
+	std::string host = root + "/quillet";
+	namespace fs = std::filesystem;
+	fs::create_directories(host + "/Languages/Wordfiles");
+	fs::create_directories(host + "/Tools");
+	fs::create_directories(host + "/Support");
+	fs::create_directories(root + "/settings/Quillet");
+	fs::create_directories(root + "/run");
+	fs::permissions(root + "/run", fs::perms::owner_all);
+	// The modules' colours and Trimlet's temporary file stay inside the test's folder.
+	setenv("XDG_CONFIG_HOME", (root + "/settings").c_str(), 1);
+	setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+
+	for (const char* language : {"C", "HTML"}) {
+		fs::create_symlink(LEXITINT_IMAGE, host + "/Languages/Lexitint-Lang-" + language);
+		fs::copy_file(std::string(WORD_FILES) + "/WordFile" + language,
+		              host + "/Languages/Wordfiles/WordFile" + language);
+	}
+#ifdef TRIMLET_IMAGE
+	fs::create_symlink(TRIMLET_IMAGE, host + "/Tools/Trimlet");
+#endif
+#ifdef HUEWAVE_IMAGE
+	fs::create_symlink(HUEWAVE_IMAGE, host + "/Tools/Huewave");
+#endif
+	fs::create_symlink(TIDY_PROGRAM, host + "/Support/tidy");
+
+	for (const char* language : {"C", "HTML"}) {
+		StoreColor(root, language, "1", KEYWORD_COLOR);
+		StoreColor(root, language, "Comment", COMMENT_COLOR);
+		StoreColor(root, language, "String", STRING_COLOR);
+		StoreColor(root, language, "BG", BACKGROUND_COLOR);
+	}
+}
+
+void
+StoreColor(const std::string& root, const std::string& module, const char* key, rgb_color color)
+{
+	ColorSetFile file(root + "/settings/Quillet", module);
+	status_t status = file.Read();
+	ASSERT_TRUE(status == B_OK || status == B_ENTRY_NOT_FOUND) << file.Path();
+	file.SetColor(ColorSetFile::KeyIndex(key), color);
+	ASSERT_EQ(file.Write(), B_OK) << file.Path();
+}
+
+void
 EditorTest::SetUp()
 {
 	std::string pattern = testing::TempDir() + "quillet-editor-XXXXXX";
 	ASSERT_NE(mkdtemp(pattern.data()), nullptr);
 	fRoot = pattern;
 	fHost = fRoot + "/quillet";
-	namespace fs = std::filesystem;
-	fs::create_directories(fHost + "/Languages/Wordfiles");
-	fs::create_directories(fHost + "/Tools");
-	fs::create_directories(fHost + "/Support");
-	fs::create_directories(fRoot + "/settings/Quillet");
-	fs::create_directories(fRoot + "/run");
-	fs::permissions(fRoot + "/run", fs::perms::owner_all);
-	// The modules' colours and Trimlet's temporary file stay inside the test's folder.
-	setenv("XDG_CONFIG_HOME", (fRoot + "/settings").c_str(), 1);
-	setenv("XDG_RUNTIME_DIR", (fRoot + "/run").c_str(), 1);
-
-	for (const char* language : {"C", "HTML"}) {
-		fs::create_symlink(LEXITINT_IMAGE, fHost + "/Languages/Lexitint-Lang-" + language);
-		fs::copy_file(std::string(WORD_FILES) + "/WordFile" + language,
-		              fHost + "/Languages/Wordfiles/WordFile" + language);
-	}
-#ifdef TRIMLET_IMAGE
-	fs::create_symlink(TRIMLET_IMAGE, fHost + "/Tools/Trimlet");
-#endif
-#ifdef HUEWAVE_IMAGE
-	fs::create_symlink(HUEWAVE_IMAGE, fHost + "/Tools/Huewave");
-#endif
-	fs::create_symlink(TIDY_PROGRAM, fHost + "/Support/tidy");
-
-	for (const char* language : {"C", "HTML"}) {
-		StoreColor(language, "1", KEYWORD_COLOR);
-		StoreColor(language, "Comment", COMMENT_COLOR);
-		StoreColor(language, "String", STRING_COLOR);
-		StoreColor(language, "BG", BACKGROUND_COLOR);
-	}
+	MakeHostFolder(fRoot);
 
 	fApplication = std::make_unique<SettingsApplication>(BPoint(700, 60));
 	ASSERT_EQ(fApplication->InitCheck(), B_OK);
@@ -157,16 +174,6 @@ EditorTest::TearDown()
 	fSession.reset();
 	std::error_code ignored;
 	std::filesystem::remove_all(fRoot, ignored);
-}
-
-void
-EditorTest::StoreColor(const std::string& module, const char* key, rgb_color color)
-{
-	ColorSetFile file(fRoot + "/settings/Quillet", module);
-	status_t status = file.Read();
-	ASSERT_TRUE(status == B_OK || status == B_ENTRY_NOT_FOUND) << file.Path();
-	file.SetColor(ColorSetFile::KeyIndex(key), color);
-	ASSERT_EQ(file.Write(), B_OK) << file.Path();
 }
 
 void

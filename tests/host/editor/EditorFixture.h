@@ -23,6 +23,13 @@ extern const rgb_color COMMENT_COLOR;
 extern const rgb_color STRING_COLOR;
 extern const rgb_color BACKGROUND_COLOR;
 
+// A host folder at root/quillet with the real Lexitint (C and HTML), Trimlet, Huewave and
+// tidy; settings at root/settings, the colours above stored for both modules, and a private
+// temporary folder at root/run. The variables that name the last two are set.
+void MakeHostFolder(const std::string& root);
+void StoreColor(const std::string& root, const std::string& module, const char* key,
+                rgb_color color);
+
 class EditorTest : public testing::Test
 {
 protected:
@@ -32,9 +39,11 @@ protected:
 	// Opens the document in the editor, shows its window and waits until it has drawn.
 	void Open(const std::string& path);
 	std::string WriteDocument(const std::string& name, const std::string& content);
-	static std::string ReadFile(const std::string& path);
-	void StoreColor(const std::string& module, const char* key, rgb_color color);
 
+public:
+	static std::string ReadFile(const std::string& path);
+
+protected:
 	// Runs the function with the document window locked.
 	template <typename Function> auto Locked(Function function)
 	{

@@ -1,0 +1,135 @@
+// The editor as a user meets it: the real program on a private X server with a window
+// manager, driven by real X input and looked at through real screenshots.
+#include "EditorFixture.h"
+
+#include "../../display/ChildProcess.h"
+#include "../../display/ScreenImages.h"
+#include "../../display/XSession.h"
+
+#include <kernel/OS.h>
+
+#include <filesystem>
+
+namespace {
+
+const bigtime_t TIMEOUT = 15000000;
+
+class EditorOnScreen : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		std::string pattern = testing::TempDir() + "quillet-screen-XXXXXX";
+		ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+		fRoot = pattern;
+		MakeHostFolder(fRoot);
+		ASSERT_EQ(fSession.Start(DISPLAY_TESTS_OPENBOX_RC), B_OK) << "no X server";
+	}
+	void TearDown() override
+	{
+		fEditor.Stop();
+		std::error_code ignored;
+		std::filesystem::remove_all(fRoot, ignored);
+	}
+
+	// The X window whose name is title, once X shows it; "" after the bound.
+	std::string WaitForWindow(const std::string& title, bool shown = true)
+	{
+		bigtime_t deadline = system_time() + TIMEOUT;
+		for (;;) {
+			std::string output;
+			bool found = fSession.Run({"xdotool", "search", "--onlyvisible", "--name",
+			                           "^" + title + "$"},
+			                          &output) == B_OK &&
+			             !output.empty();
+			if (found == shown)
+				return found ? output.substr(0, output.find('\n')) : std::string("gone");
+			if (system_time() >= deadline)
+				return std::string();
+			snooze(50000);
+		}
+	}
+	void Xdo(const std::vector<std::string>& arguments)
+	{
+		std::vector<std::string> command = {"xdotool"};
+		command.insert(command.end(), arguments.begin(), arguments.end());
+		EXPECT_EQ(fSession.Run(command), B_OK) << arguments.front();
+	}
+	// Waits until the window shows a pixel near each colour.
+	bool Shows(const std::string& window, const std::vector<rgb_color>& colors, PixelImage* image)
+	{
+		bigtime_t deadline = system_time() + TIMEOUT;
+		for (;;) {
+			std::string dump;
+			if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
+			    ReadXwd(dump, image) == B_OK) {
+				bool all = true;
+				for (rgb_color color : colors)
+					all = all && CountNear(*image, color) > 0;
+				if (all)
+					return true;
+			}
+			if (system_time() >= deadline)
+				return false;
+			snooze(50000);
+		}
+	}
+	static int32 CountNear(const PixelImage& image, rgb_color color)
+	{
+		int32 count = 0;
+		for (int32 y = 0; y < image.Height(); y++) {
+			for (int32 x = 0; x < image.Width(); x++) {
+				if (NearRgb(image.ColorAt(x, y), color))
+					count++;
+			}
+		}
+		return count;
+	}
+
+	std::string fRoot;
+	XSession fSession;
+	ChildProcess fEditor;
+};
+
+} // namespace
+
+TEST_F(EditorOnScreen, ColorsWhatIsTypedRunsAToolAndSavesOnQuit)
+{
+	std::string path = fRoot + "/screen.c";
+	std::vector<std::string> environment = fSession.Environment();
+	environment.push_back("KIT_DISPLAY=sdl");
+	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
+	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
+	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
+	                         "--tools", fRoot + "/quillet/Tools", path},
+	                        environment, false, -1, true),
+	          B_OK);
+	std::string window = WaitForWindow("screen.c");
+	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
+
+	Xdo({"windowactivate", "--sync", window});
+	Xdo({"type", "--delay", "20", "int x; // typed on the screen"});
+	PixelImage image;
+	EXPECT_TRUE(Shows(window, {KEYWORD_COLOR, COMMENT_COLOR, BACKGROUND_COLOR}, &image))
+	        << "the keyword, the comment and the background do not show in their colours";
+	std::string screenshot = testing::TempDir() + "quillet-editor-on-screen.png";
+	EXPECT_EQ(image.WritePng(screenshot.c_str()), B_OK);
+	printf("screenshot: %s\n", screenshot.c_str());
+
+	// Huewave's shortcut opens its window beside the editor.
+	Xdo({"key", "ctrl+f"});
+	EXPECT_FALSE(WaitForWindow("Huewave").empty()) << "Huewave's window never showed";
+
+	// Quitting with the typed text unsaved asks; Enter presses the default button, Save.
+	Xdo({"windowactivate", "--sync", window});
+	Xdo({"key", "ctrl+q"});
+	std::string alert = WaitForWindow("Unsaved changes");
+	ASSERT_FALSE(alert.empty()) << "no question about the unsaved text";
+	Xdo({"windowactivate", "--sync", alert});
+	Xdo({"key", "Return"});
+	int exitStatus = -1;
+	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
+	EXPECT_EQ(exitStatus, 0);
+	EXPECT_EQ(EditorTest::ReadFile(path), "int x; // typed on the screen");
+	EXPECT_EQ(WaitForWindow("Huewave", false), "gone") << "Huewave outlived the editor";
+}
