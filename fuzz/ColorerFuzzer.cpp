@@ -31,11 +31,9 @@ CheckWalk(Lexitint& colorer, int length)
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	size_t wordFileSize;
 	const uint8_t* rest;
 	size_t restSize;
-	split_input(data, size, wordFileSize, rest, restSize);
-	write_word_file(data, wordFileSize);
+	take_word_file(data, size, rest, restSize);
 
 	// Exactly as long as the text and its terminator: a read past it is a read past the
 	// allocation. The text ends at its first zero byte, as the host's does.

@@ -56,23 +56,18 @@ fuzz_folder()
 }
 
 void
-write_word_file(const uint8_t* data, size_t size)
+take_word_file(const uint8_t* data, size_t size, const uint8_t*& rest, size_t& restSize)
 {
+	const void* zero = size > 0 ? memchr(data, 0, size) : nullptr;
+	size_t wordFileSize = zero != nullptr ? size_t(static_cast<const uint8_t*>(zero) - data) : size;
+	rest = data + wordFileSize + (zero != nullptr ? 1 : 0);
+	restSize = size - size_t(rest - data);
+
 	fuzz_folder();
 	BString path = word_file_path();
 	int fd = open(path.String(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-	if (fd < 0 || write(fd, data, size) != ssize_t(size) || close(fd) != 0) {
+	if (fd < 0 || write(fd, data, wordFileSize) != ssize_t(wordFileSize) || close(fd) != 0) {
 		perror(path.String());
 		abort();
 	}
-}
-
-void
-split_input(const uint8_t* data, size_t size, size_t& wordFileSize, const uint8_t*& rest,
-            size_t& restSize)
-{
-	const void* zero = size > 0 ? memchr(data, 0, size) : nullptr;
-	wordFileSize = zero != nullptr ? size_t(static_cast<const uint8_t*>(zero) - data) : size;
-	rest = data + wordFileSize + (zero != nullptr ? 1 : 0);
-	restSize = size - size_t(rest - data);
 }

@@ -11,12 +11,9 @@
 // module's folder (addonPath) is pointed at it. Removed when the process ends.
 const std::string& fuzz_folder();
 
-// Replaces the module's word file with the bytes given.
-void write_word_file(const uint8_t* data, size_t size);
-
-// Splits the input at its first zero byte: the word file before it, the rest after it.
-// Without a zero byte, the whole input is the word file and the rest is empty.
-void split_input(const uint8_t* data, size_t size, size_t& wordFileSize, const uint8_t*& rest,
-                 size_t& restSize);
+// Splits the input at its first zero byte, makes what comes before it the module's word
+// file and gives what follows it. Without a zero byte, the whole input is the word file and
+// the rest is empty.
+void take_word_file(const uint8_t* data, size_t size, const uint8_t*& rest, size_t& restSize);
 
 #endif // _FUZZ_FOLDER_H

@@ -6,11 +6,9 @@
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	size_t wordFileSize;
 	const uint8_t* rest;
 	size_t restSize;
-	split_input(data, size, wordFileSize, rest, restSize);
-	write_word_file(data, wordFileSize);
+	take_word_file(data, size, rest, restSize);
 
 	// A name holds no zero byte; one that the input has ends the name there.
 	BString fileName(reinterpret_cast<const char*>(rest), int32(restSize));

@@ -41,6 +41,33 @@ WriteAll(int fd, const char* data, size_t size)
 	return true;
 }
 
+// Everything until the other end is closed; the descriptor is closed.
+std::string
+ReadToEnd(int fd)
+{
+	std::string text;
+	char buffer[4096];
+	for (;;) {
+		ssize_t count = read(fd, buffer, sizeof(buffer));
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			break;
+		text.append(buffer, size_t(count));
+	}
+	close(fd);
+	return text;
+}
+
+int
+WaitForChild(pid_t child)
+{
+	int status = 0;
+	while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+	}
+	return status;
+}
+
 } // namespace
 
 std::string
@@ -65,20 +92,8 @@ RunIsolated(const std::function<std::string()>& body)
 	}
 
 	close(channel[1]);
-	std::string answer;
-	char buffer[4096];
-	for (;;) {
-		ssize_t count = read(channel[0], buffer, sizeof(buffer));
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			break;
-		answer.append(buffer, size_t(count));
-	}
-	close(channel[0]);
-	int status = 0;
-	while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-	}
+	std::string answer = ReadToEnd(channel[0]);
+	int status = WaitForChild(child);
 	if (WIFSIGNALED(status))
 		return "the child was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
 		       strsignal(WTERMSIG(status)) + ")";
@@ -121,20 +136,8 @@ RunTestInFreshProcess(const std::string& testName)
 		close(output[0]);
 		return std::string("not started: ") + strerror(error);
 	}
-	std::string text;
-	char buffer[4096];
-	for (;;) {
-		ssize_t count = read(output[0], buffer, sizeof(buffer));
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			break;
-		text.append(buffer, size_t(count));
-	}
-	close(output[0]);
-	int status = 0;
-	while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-	}
+	std::string text = ReadToEnd(output[0]);
+	int status = WaitForChild(child);
 	if (text.find("[  SKIPPED ] 1 test") != std::string::npos)
 		return std::string(SKIPPED) + text;
 	if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
