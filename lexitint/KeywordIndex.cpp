@@ -1,16 +1,40 @@
 // Finds every keyword equal to a word, ignoring letter case, without comparing all of them.
 #include "KeywordIndex.h"
 
+uint64
+KeywordIndex::Hash(std::string_view keyword)
+{
+	// Byte by byte, as plainly as can be: what the lookups compute chunk by chunk.
+	uint64 hash = keyword.size() * MULTIPLIER;
+	for (size_t done = 0; done < keyword.size(); done += 8) {
+		uint64 chunk = 0;
+		for (size_t i = done; i < keyword.size() && i < done + 8; i++)
+			chunk |= uint64(FoldByte(keyword[i])) << (8 * (i - done));
+		hash = Mix(hash, chunk);
+	}
+	return hash;
+}
+
+KeywordIndex::Slot
+KeywordIndex::SlotFor(int32 key) const
+{
+	const Key& stored = fKeys[key];
+	uint64 firstChunk = 0;
+	for (size_t i = 0; i < stored.length && i < 8; i++)
+		firstChunk |= uint64(static_cast<unsigned char>(fBytes[stored.offset + i])) << (8 * i);
+	return Slot{stored.hash, firstChunk, stored.length, key};
+}
+
 void
 KeywordIndex::Rehash(size_t capacity)
 {
-	fSlots.assign(capacity, Slot{0, -1});
+	fSlots.assign(capacity, Slot{0, 0, 0, -1});
 	fSlotMask = capacity - 1;
 	for (size_t k = 0; k < fKeys.size(); k++) {
 		uint64 slot = fKeys[k].hash & fSlotMask;
 		while (fSlots[slot].key >= 0)
 			slot = (slot + 1) & fSlotMask;
-		fSlots[slot] = Slot{fKeys[k].hash, int32(k)};
+		fSlots[slot] = SlotFor(int32(k));
 	}
 }
 
@@ -22,18 +46,18 @@ KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 	if (fSlots.empty() || fKeys.size() * 2 >= fSlots.size())
 		Rehash(fSlots.empty() ? 64 : fSlots.size() * 2);
 
-	uint64 hash = Hash(keyword.data(), keyword.size());
-	int32 key = FindKey(keyword.data(), keyword.size(), hash);
+	// The keyword is searched for as words are, from its own bytes only.
+	int32 key = FindKey(keyword.data(), keyword.size(), keyword.data());
 	if (key < 0) {
 		key = int32(fKeys.size());
-		fKeys.push_back(Key{hash, uint32(fBytes.size()), uint32(keyword.size()), 0, 0});
+		fKeys.push_back(Key{Hash(keyword), uint32(fBytes.size()), uint32(keyword.size()), 0, 0});
 		for (char c : keyword)
 			fBytes.push_back(static_cast<char>(FoldByte(c)));
 		fAdded.emplace_back();
-		uint64 slot = hash & fSlotMask;
+		uint64 slot = fKeys[key].hash & fSlotMask;
 		while (fSlots[slot].key >= 0)
 			slot = (slot + 1) & fSlotMask;
-		fSlots[slot] = Slot{hash, key};
+		fSlots[slot] = SlotFor(key);
 	}
 	fAdded[key].push_back(KeywordPosition{group, index});
 

@@ -4,6 +4,8 @@
 
 #include <support/SupportDefs.h>
 
+#include <bit>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,14 +52,16 @@ public:
 	}
 
 	// The positions of the keywords equal to the length bytes at bytes, letter case aside,
-	// in colouring order. Two words find the same span exactly when they are equal.
-	std::span<const KeywordPosition> Find(const char* bytes, size_t length) const
+	// in colouring order. Two words find the same span exactly when they are equal. The
+	// bytes lie in a text starting at textStart, which the search may read from.
+	std::span<const KeywordPosition> Find(const char* bytes, size_t length,
+	                                      const char* textStart) const
 	{
 		unsigned char first = length > 0 ? FoldByte(bytes[0]) : 0;
 		unsigned char last = length > 0 ? FoldByte(bytes[length - 1]) : 0;
 		if (!MayHold(first, last, length))
 			return {};
-		int32 key = FindKey(bytes, length, Hash(bytes, length));
+		int32 key = FindKey(bytes, length, textStart);
 		if (key < 0)
 			return {};
 		const Key& found = fKeys[key];
@@ -86,51 +90,76 @@ private:
 	struct Slot
 	{
 		uint64 hash;
+		uint64 firstChunk; // of the folded keyword
+		uint32 length;
 		int32 key; // -1 marks an empty slot
 	};
 
-	// Hashes the folded bytes eight at a time; keywords are short, so this is one or two
-	// rounds.
-	static uint64 Hash(const char* bytes, size_t length)
+	static const uint64 MULTIPLIER = 0x9e3779b97f4a7c15ull;
+
+	// Words are hashed and compared as chunks of eight folded bytes, the first byte lowest,
+	// the last chunk padded with zero bytes.
+	static uint64 Mix(uint64 hash, uint64 chunk)
 	{
-		const uint64 multiplier = 0x9e3779b97f4a7c15ull;
-		uint64 hash = length * multiplier;
-		uint64 chunk = 0;
-		unsigned shift = 0;
-		for (size_t i = 0; i < length; i++) {
-			chunk |= uint64(FoldByte(bytes[i])) << shift;
-			shift += 8;
-			if (shift == 64) {
-				hash = (hash ^ chunk) * multiplier;
-				hash ^= hash >> 32;
-				chunk = 0;
-				shift = 0;
-			}
-		}
-		if (shift != 0) {
-			hash = (hash ^ chunk) * multiplier;
-			hash ^= hash >> 32;
-		}
-		return hash;
+		hash = (hash ^ chunk) * MULTIPLIER;
+		return hash ^ (hash >> 32);
 	}
 
-	int32 FindKey(const char* bytes, size_t length, uint64 hash) const
+	// Folds eight bytes at once: adds 0x20 to every byte from 'A' to 'Z'.
+	static uint64 FoldChunk(uint64 chunk)
+	{
+		const uint64 ones = 0x0101010101010101ull;
+		const uint64 highBits = 0x8080808080808080ull;
+		uint64 low = chunk & ~highBits;
+		uint64 atLeastA = low + (0x80 - 'A') * ones;
+		uint64 pastZ = low + (0x80 - 'Z' - 1) * ones;
+		uint64 upper = atLeastA & ~pastZ & ~chunk & highBits;
+		return chunk | (upper >> 2);
+	}
+
+	// The chunk of the count (1 to 8) bytes at bytes. Most chunks are loaded whole, as the
+	// eight bytes that end where the chunk ends, which lie in the text before it.
+	static uint64 LoadChunk(const char* bytes, size_t count, const char* textStart)
+	{
+		uint64 chunk = 0;
+		if constexpr (std::endian::native == std::endian::little) {
+			if (count == 8 || bytes + count - 8 >= textStart) {
+				memcpy(&chunk, bytes + count - 8, 8);
+				return count == 8 ? chunk : chunk >> (64 - 8 * count);
+			}
+		}
+		for (size_t i = 0; i < count; i++)
+			chunk |= uint64(static_cast<unsigned char>(bytes[i])) << (8 * i);
+		return chunk;
+	}
+
+	int32 FindKey(const char* bytes, size_t length, const char* textStart) const
 	{
 		if (fSlots.empty())
 			return -1;
+		uint64 hash = length * MULTIPLIER;
+		uint64 firstChunk = 0;
+		if (length > 0) {
+			firstChunk = FoldChunk(LoadChunk(bytes, length < 8 ? length : 8, textStart));
+			hash = Mix(hash, firstChunk);
+			for (size_t done = 8; done < length; done += 8) {
+				size_t count = length - done < 8 ? length - done : 8;
+				hash = Mix(hash, FoldChunk(LoadChunk(bytes + done, count, textStart)));
+			}
+		}
 		for (uint64 slot = hash & fSlotMask;; slot = (slot + 1) & fSlotMask) {
 			const Slot& candidate = fSlots[slot];
 			if (candidate.key < 0)
 				return -1;
-			if (candidate.hash == hash && Equals(fKeys[candidate.key], bytes, length))
+			if (candidate.hash == hash && candidate.length == length &&
+			    candidate.firstChunk == firstChunk &&
+			    (length <= 8 || Equals(fKeys[candidate.key], bytes, length)))
 				return candidate.key;
 		}
 	}
 
 	bool Equals(const Key& key, const char* bytes, size_t length) const
 	{
-		if (key.length != length)
-			return false;
 		const char* folded = fBytes.data() + key.offset;
 		for (size_t i = 0; i < length; i++) {
 			if (static_cast<char>(FoldByte(bytes[i])) != folded[i])
@@ -139,6 +168,8 @@ private:
 		return true;
 	}
 
+	static uint64 Hash(std::string_view keyword);
+	Slot SlotFor(int32 key) const;
 	static uint64 LengthBit(size_t length) { return uint64(1) << (length < 63 ? length : 63); }
 	void Rehash(size_t capacity);
 

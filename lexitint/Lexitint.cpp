@@ -214,9 +214,9 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 	// takes the first candidate it equals; equal candidates find the same keywords (the
 	// same span), so only the first of them counts.
 	std::span<const KeywordPosition> found[3] = {
-	        fKeywordIndex.Find(text + wordStart + 1, size_t(wordLength)),
-	        fKeywordIndex.Find(text + wordStart, size_t(leadingLength)),
-	        fKeywordIndex.Find(text + wordStart + 1, size_t(trailingLength))};
+	        fKeywordIndex.Find(text + wordStart + 1, size_t(wordLength), text),
+	        fKeywordIndex.Find(text + wordStart, size_t(leadingLength), text),
+	        fKeywordIndex.Find(text + wordStart + 1, size_t(trailingLength), text)};
 	const KeywordPosition* const firstFound[3] = {found[0].data(), found[1].data(),
 	                                              found[2].data()};
 	if (firstFound[1] != nullptr && firstFound[1] == firstFound[0])

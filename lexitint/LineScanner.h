@@ -46,7 +46,8 @@ public:
 			return position;
 		if (!Carries(text, position))
 			return LastMarker(text, LineStart(text, position), position);
-		if (MarkerAt(text, position))
+		if ((fKinds[static_cast<unsigned char>(text[position])] & MARKER_START) != 0 &&
+		    MarkerAt(text, position))
 			return position;
 		// The marker holds no line feed, so the last start at or after the line's first
 		// byte is the nearest one on the line.
@@ -139,7 +140,8 @@ LineScanner::Step(int32 position)
 		kind = kinds[static_cast<unsigned char>(text[index])];
 		if (kind == 0)
 			continue;
-		if (kind & TERMINATOR)
+		// Most words end at a byte that is a delimiter and nothing else.
+		if (kind == DELIMITER || (kind & TERMINATOR) != 0)
 			break;
 		Account(index, kind);
 		if (kind & DELIMITER)
