@@ -280,3 +280,37 @@ TEST_F(DifferentialTest, RealWordFiles)
 }
 
 } // namespace
+
+TEST_F(DifferentialTest, LongKeywordsOddBytesAndFarRanges)
+{
+	// Keywords longer than eight bytes, bytes next to the letter ranges ('@', '[', '`', '{')
+	// and Latin-1 letters that must not fold, words at the very start and end of the text,
+	// ranges far from the one before and texts long enough to fill many blocks of ranges.
+	std::string wordFile = "/L1 Line Comment = // File Extensions = t\n/Delimiters = ();\n/C1\n"
+	                       "int __attribute__ __Attribute_X constant_expression_1\n/C2\n"
+	                       "abcdefgh abcdefghi ABCDEFGHIJKLMNOPQRSTU @x[y `z{ \xc1\xe9z\n/C3\n"
+	                       "abcdefghi x(int int;\n";
+	const std::string words[] = {"int", "INT", "__ATTRIBUTE__", "__attribute_", "__attribute__x",
+	                             "__aTTribute_x", "constant_expression_1", "constant_expression_",
+	                             "ABCDEFGH", "abcdefgH", "abcdefghI", "abcdefghij", "bcdefghi",
+	                             "abcdefghijklmnopqrstu", "abcdefghijklmnopqrstU",
+	                             "abcdefghijklmnopqrst", "@X[Y", "`x{y", "`Z{", "@z[",
+	                             "\xe1\xe9z", "\xc1\xc9Z", "\xc1\xe9Z", "x", "(int", "int;"};
+	std::vector<std::string> texts;
+	for (const std::string& word : words) {
+		texts.push_back(word);
+		texts.push_back(" " + word);
+		texts.push_back(word + " a " + word);
+		texts.push_back("a(" + word + ";b\n" + word + ")");
+	}
+	std::string many;
+	for (int i = 0; many.size() < 120000; i++)
+		many += words[i % std::size(words)] + (i % 7 == 0 ? "\n" : " ");
+	texts.push_back(many);
+	// A comment and a word each tens of thousands of bytes long.
+	texts.push_back("x //" + std::string(70000, 'c') + "\nint " + std::string(70000, 'w') +
+	                " abcdefghi");
+
+	std::mt19937 positions(11);
+	compare_on(fImage, wordFile, texts, positions);
+}
