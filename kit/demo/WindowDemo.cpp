@@ -136,6 +136,14 @@ public:
 		panel->AddChild(fTarget);
 	}
 
+	// Closing only puts it away; the menu brings it back.
+	bool QuitRequested() override
+	{
+		Report("palette hidden");
+		Hide();
+		return false;
+	}
+
 	void ReportLayout()
 	{
 		BRect frame = fTarget->Frame();
@@ -220,6 +228,9 @@ public:
 					fPalette->ReportLayout();
 					fPalette->Unlock();
 				}
+			} else if (fPalette->IsHidden()) {
+				fPalette->Show();
+				fPalette->Activate();
 			}
 			return;
 		case COLOR_CHANGED: {

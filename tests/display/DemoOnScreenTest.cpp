@@ -356,3 +356,27 @@ TEST_F(DemoOnScreen, QuittingEndsTheProgramWithItsWindowsOnScreen)
 	ASSERT_EQ(B_OK, fDemo.Wait(TIMEOUT, &exitStatus));
 	EXPECT_EQ(0, exitStatus);
 }
+
+TEST_F(DemoOnScreen, HiddenWindowComesBackMappedAndActive)
+{
+	Xdo({"key", "ctrl+p"});
+	std::string palette;
+	ASSERT_EQ(B_OK, FindWindow("Palette", &palette));
+	WindowGeometry geometry;
+	ASSERT_EQ(B_OK, Geometry(palette, &geometry));
+	Xdo({"mousemove", Number(geometry.x + geometry.width - 10), Number(geometry.y - 10), "click",
+	     "1"});
+	EXPECT_EQ("palette hidden", WaitForLine("palette"));
+	ASSERT_EQ(B_OK, WaitForViewable(palette, false));
+
+	// Shown and activated again from the demo window, it is the window that has the focus.
+	Click(Layout("text"));
+	Xdo({"key", "ctrl+p"});
+	ASSERT_EQ(B_OK, WaitForViewable(palette, true));
+	std::string active;
+	bigtime_t deadline = system_time() + TIMEOUT;
+	do {
+		fSession.Run({"xdotool", "getactivewindow"}, &active);
+	} while (active != palette + "\n" && system_time() < deadline);
+	EXPECT_EQ(palette + "\n", active);
+}
