@@ -212,4 +212,27 @@ TEST_F(PreferencesFaultTest, UnreadableOrUnwritableSettingsGiveAnEmptyStore)
 	}
 }
 
+TEST_F(PreferencesFaultTest, ASaveKeepsALinkedFileAndItsPermissions)
+{
+	// A settings file kept elsewhere and linked into the folder stays where it is.
+	std::string elsewhere = fFolder.MakeFolder("elsewhere") + "/Store";
+	ASSERT_TRUE(WriteWholeFile(elsewhere, SavedBytes(), 0640));
+	ASSERT_EQ(chmod(elsewhere.c_str(), 0640), 0);
+	ASSERT_EQ(symlink(elsewhere.c_str(), fPath.c_str()), 0);
+	{
+		TPreferences store("Quillet/Store");
+		ASSERT_EQ(store.InitCheck(), B_OK);
+		store.SetString("large", LARGE_VALUE.c_str());
+	}
+	struct stat info;
+	ASSERT_EQ(lstat(fPath.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+	ASSERT_EQ(stat(elsewhere.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 0640u);
+	TPreferences store("Quillet/Store");
+	const char* large = nullptr;
+	EXPECT_EQ(store.FindString("large", &large), B_OK);
+	EXPECT_EQ(FolderEntries(fFolder / "elsewhere"), std::set<std::string>{"Store"});
+}
+
 } // namespace
