@@ -280,18 +280,17 @@ DocumentWindow::Quit()
 bool
 DocumentWindow::_Save(const std::string& path)
 {
-	std::string text(fColoring.Text(), size_t(fColoring.TextLength()));
-	status_t status = DocumentSaver::Save(path.c_str(), text.data(), text.size());
+	// The text view's bytes are what the user sees, so they are what is saved.
+	status_t status = DocumentSaver::Save(path.c_str(), fTextView->Text(),
+	                                      size_t(fTextView->TextLength()));
 	if (status != B_OK) {
 		_ShowError(SAVE_FAILED_ALERT_TITLE, "Could not save " + path + ": " +
 		                                            strerror_status(status) +
 		                                            ".\n\nThe file on disk was left as it was.");
 		return false;
 	}
-	if (path == fPath) {
-		fModified = false;
-		_UpdateTitle();
-	}
+	// Saved as another file, the document is that file's from now on.
+	fModified = false;
 	return true;
 }
 

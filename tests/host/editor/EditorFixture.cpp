@@ -6,11 +6,13 @@
 #include "LanguageModule.h"
 #include "SettingsApplication.h"
 
+#include <interface/Button.h>
 #include <interface/Font.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -207,6 +209,64 @@ void
 EditorTest::Idle()
 {
 	ASSERT_EQ(TestDriver::WaitIdle(fWindow), B_OK);
+}
+
+void
+EditorTest::AnswerPathPrompt(const char* item, const char* title, const std::string& path,
+                             prompt_answer answer)
+{
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", item}), B_OK);
+	BWindow* prompt = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow(title, &prompt), B_OK);
+	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
+	TestDriver::PressKey('a', B_COMMAND_KEY);
+	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
+	TestDriver::TypeText(path.c_str());
+	if (answer == ANSWER_BY_ENTER)
+		TestDriver::PressKey(B_ENTER);
+	else {
+		prompt->Lock();
+		BView* accept = prompt->FindView("ok");
+		prompt->Unlock();
+		TestDriver::ClickView(accept);
+	}
+	ASSERT_TRUE(WindowGone(prompt));
+}
+
+EditorSettingsWindow*
+EditorTest::OpenSettings()
+{
+	BWindow* found = nullptr;
+	if (TestDriver::ChooseMenuItem(fWindow, {"File", "Settings..."}) != B_OK ||
+	    TestDriver::WaitForWindow(EditorSettingsWindow::TITLE, &found) != B_OK ||
+	    TestDriver::WaitIdle(found) != B_OK)
+		return nullptr;
+	return static_cast<EditorSettingsWindow*>(found);
+}
+
+void
+EditorTest::ChooseEntry(EditorSettingsWindow* settings, const char* label)
+{
+	BButton* button = nullptr;
+	settings->Lock();
+	for (int32 index = 0; index < settings->CountEntries(); index++) {
+		if (strcmp(settings->EntryButton(index)->Label(), label) == 0)
+			button = settings->EntryButton(index);
+	}
+	settings->Unlock();
+	ASSERT_NE(button, nullptr) << "no entry " << label;
+	TestDriver::ClickView(button);
+	ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
+}
+
+int32
+EditorTest::CountPanelViews(EditorSettingsWindow* settings)
+{
+	settings->Lock();
+	BView* area = settings->SettingsArea();
+	int32 count = area != nullptr ? area->CountChildren() : -1;
+	settings->Unlock();
+	return count;
 }
 
 bool

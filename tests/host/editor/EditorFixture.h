@@ -5,6 +5,7 @@
 
 #include "DocumentWindow.h"
 #include "EditorSession.h"
+#include "EditorSettingsWindow.h"
 
 #include <app/Application.h>
 #include <interface/GraphicsDefs.h>
@@ -57,6 +58,16 @@ protected:
 		return function();
 	}
 	void Idle();
+	// Chooses File > item, waits for the path prompt titled title, replaces its path with
+	// path and answers it with Enter, or with a click on OK.
+	enum prompt_answer { ANSWER_BY_ENTER, ANSWER_BY_CLICK };
+	void AnswerPathPrompt(const char* item, const char* title, const std::string& path,
+	                      prompt_answer answer = ANSWER_BY_ENTER);
+	// File > Settings..., the window it opens, a click on one of its entries, and the number
+	// of views the chosen add-on put into the settings area (-1 with none chosen).
+	EditorSettingsWindow* OpenSettings();
+	void ChooseEntry(EditorSettingsWindow* settings, const char* label);
+	int32 CountPanelViews(EditorSettingsWindow* settings);
 	bool WindowGone(BWindow* window);
 	// Waits until the application's loop has ended, which the document window's end asks.
 	bool WaitForQuit();

@@ -2,6 +2,7 @@
 // unsaved-changes prompt, saving, and the settings reaching the next document.
 #include "EditorFixture.h"
 
+#include "ColorPickerWindow.h"
 #include "EditorSettingsWindow.h"
 #include "PathPrompt.h"
 
@@ -120,15 +121,8 @@ TEST_F(EditorTest, AsksAboutUnsavedChangesOnClose)
 			Open(path);
 		else {
 			// The window of a Cancel row stays: the next rows open their file in it.
-			ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Open..."}), B_OK);
-			BWindow* prompt = nullptr;
-			ASSERT_EQ(TestDriver::WaitForWindow("Open", &prompt), B_OK);
-			ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
-			TestDriver::PressKey('a', B_COMMAND_KEY);
-			ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
-			TestDriver::TypeText(path.c_str());
-			TestDriver::PressKey(B_ENTER);
-			ASSERT_TRUE(WindowGone(prompt));
+			AnswerPathPrompt("Open...", "Open", path);
+			ASSERT_FALSE(HasFatalFailure());
 			// The document shown has unsaved changes: they are discarded for the new one.
 			AlertRecord unsaved;
 			ASSERT_EQ(TestDriver::AnswerNextAlert(1, &unsaved), B_OK);
@@ -236,26 +230,20 @@ TEST_F(EditorTest, AModuleSettingReachesTheNextDocumentOpened)
 	std::string second = WriteDocument("second.c", "int b;\n");
 	Open(first);
 
-	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Settings..."}), B_OK);
-	BWindow* found = nullptr;
-	ASSERT_EQ(TestDriver::WaitForWindow(EditorSettingsWindow::TITLE, &found), B_OK);
-	auto* settings = static_cast<EditorSettingsWindow*>(found);
-	ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
-	BButton* entry = nullptr;
-	settings->Lock();
-	for (int32 index = 0; index < settings->CountEntries(); index++) {
-		if (strcmp(settings->EntryButton(index)->Label(), "Language C") == 0)
-			entry = settings->EntryButton(index);
-	}
-	settings->Unlock();
-	ASSERT_NE(entry, nullptr);
-	TestDriver::ClickView(entry);
-	ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
+	EditorSettingsWindow* settings = OpenSettings();
+	ASSERT_NE(settings, nullptr);
+	ChooseEntry(settings, "Language C");
+	ASSERT_EQ(CountPanelViews(settings), 1) << "the module's panel is not in the settings area";
 	settings->Lock();
 	BView* area = settings->SettingsArea();
-	int32 panels = area != nullptr ? area->CountChildren() : 0;
+	float width = area->Bounds().Width();
 	settings->Unlock();
-	ASSERT_EQ(panels, 1) << "the module's panel is not in the settings area";
+
+	// The panel's "Pick Color" asks the application, which opens the host's colour picker.
+	TestDriver::Click(TestDriver::ScreenPoint(area, BPoint(width - 60, 30)));
+	BWindow* picker = nullptr;
+	EXPECT_EQ(TestDriver::WaitForWindow(ColorPickerWindow::TITLE, &picker), B_OK)
+	        << "no colour picker after Pick Color";
 
 	// The panel's swatches trade colours by drag and drop: "Comment Color" onto "Color 1".
 	TestDriver::Drag(TestDriver::ScreenPoint(area, BPoint(60, 172)),
@@ -266,18 +254,8 @@ TEST_F(EditorTest, AModuleSettingReachesTheNextDocumentOpened)
 
 	// The open document keeps its colorer's colours; the next one gets the new keyword colour.
 	EXPECT_TRUE(SameRgb(ByteColors()[0], KEYWORD_COLOR));
-	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Open..."}), B_OK);
-	BWindow* prompt = nullptr;
-	ASSERT_EQ(TestDriver::WaitForWindow("Open", &prompt), B_OK);
-	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
-	TestDriver::PressKey('a', B_COMMAND_KEY);
-	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
-	TestDriver::TypeText(second.c_str());
-	prompt->Lock();
-	BView* accept = prompt->FindView("ok");
-	prompt->Unlock();
-	TestDriver::ClickView(accept);
-	ASSERT_TRUE(WindowGone(prompt));
+	AnswerPathPrompt("Open...", "Open", second, ANSWER_BY_CLICK);
+	ASSERT_FALSE(HasFatalFailure());
 	Idle();
 	EXPECT_EQ(Text(), "int b;\n");
 	std::vector<rgb_color> colors = ByteColors();
@@ -291,15 +269,8 @@ TEST_F(EditorTest, SaveAsWritesTheNewFileAndTheWindowFollowsIt)
 	Open(path);
 	TestDriver::PressKey(B_END);
 	TestDriver::TypeText("b");
-	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Save As..."}), B_OK);
-	BWindow* prompt = nullptr;
-	ASSERT_EQ(TestDriver::WaitForWindow("Save As", &prompt), B_OK);
-	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
-	TestDriver::PressKey('a', B_COMMAND_KEY);
-	ASSERT_EQ(TestDriver::WaitIdle(prompt), B_OK);
-	TestDriver::TypeText(copy.c_str());
-	TestDriver::PressKey(B_ENTER);
-	ASSERT_TRUE(WindowGone(prompt));
+	AnswerPathPrompt("Save As...", "Save As", copy);
+	ASSERT_FALSE(HasFatalFailure());
 	Idle();
 
 	EXPECT_EQ(ReadFile(copy), "int a;b");
@@ -307,6 +278,7 @@ TEST_F(EditorTest, SaveAsWritesTheNewFileAndTheWindowFollowsIt)
 	Locked([&] {
 		EXPECT_EQ(fWindow->Path(), copy);
 		EXPECT_STREQ(fWindow->Title(), "after.c");
+		EXPECT_FALSE(fWindow->IsModified());
 	});
 }
 
@@ -314,28 +286,8 @@ TEST_F(EditorTest, ChoosingAnotherEntryEndsThePanelShownBefore)
 {
 	std::string path = WriteDocument("panels.c", "int a;");
 	Open(path);
-	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Settings..."}), B_OK);
-	BWindow* found = nullptr;
-	ASSERT_EQ(TestDriver::WaitForWindow(EditorSettingsWindow::TITLE, &found), B_OK);
-	auto* settings = static_cast<EditorSettingsWindow*>(found);
-	ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
-	auto entry = [&](const char* label) {
-		BButton* button = nullptr;
-		settings->Lock();
-		for (int32 index = 0; index < settings->CountEntries(); index++) {
-			if (strcmp(settings->EntryButton(index)->Label(), label) == 0)
-				button = settings->EntryButton(index);
-		}
-		settings->Unlock();
-		return button;
-	};
-	auto areaChildren = [&] {
-		settings->Lock();
-		BView* area = settings->SettingsArea();
-		int32 count = area != nullptr ? area->CountChildren() : -1;
-		settings->Unlock();
-		return count;
-	};
+	EditorSettingsWindow* settings = OpenSettings();
+	ASSERT_NE(settings, nullptr);
 	std::string colors = fRoot + "/settings/Quillet/WordFileHTML_prefs";
 	std::filesystem::remove(colors);
 
@@ -357,11 +309,9 @@ TEST_F(EditorTest, ChoosingAnotherEntryEndsThePanelShownBefore)
 	};
 	for (const Case& row : cases) {
 		SCOPED_TRACE(row.label);
-		BButton* button = entry(row.label);
-		ASSERT_NE(button, nullptr);
-		TestDriver::ClickView(button);
-		ASSERT_EQ(TestDriver::WaitIdle(settings), B_OK);
-		EXPECT_EQ(areaChildren(), row.children);
+		ChooseEntry(settings, row.label);
+		ASSERT_FALSE(HasFatalFailure());
+		EXPECT_EQ(CountPanelViews(settings), row.children);
 	}
 	// The HTML panel saved its colours when the next choice deleted it.
 	EXPECT_TRUE(std::filesystem::exists(colors));
