@@ -1,6 +1,7 @@
 // The Tools menu driven through real input, with the real Trimlet and tidy and the real
 // Huewave.
 #include "EditorFixture.h"
+#include "QuilletRun.h"
 
 #include <app/AppDefs.h>
 #include <interface/Menu.h>
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -154,30 +154,42 @@ TEST_F(EditorTest, ToolsMenuFollowsPositionsThenTitles)
 TEST_F(EditorTest, TheDemonstrationPlaysEveryStep)
 {
 	std::string path = WriteDocument("page.html", UNTIDY_PAGE);
-	std::string output = fRoot + "/demonstration.txt";
-	std::string languages = fHost + "/Languages";
-	std::string tools = fHost + "/Tools";
-	const char* arguments[] = {QUILLET_PROGRAM,   "edit",       "--languages",
-	                           languages.c_str(), "--tools",    tools.c_str(),
-	                           "--demonstrate",   path.c_str(), nullptr};
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
-	posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-	pid_t child;
-	ASSERT_EQ(posix_spawn(&child, QUILLET_PROGRAM, &actions, nullptr, const_cast<char**>(arguments),
-	                      environ),
-	          0);
-	posix_spawn_file_actions_destroy(&actions);
-	int status = 0;
-	ASSERT_EQ(waitpid(child, &status, 0), child);
-	std::string lines = ReadFile(output);
-	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << lines;
-	EXPECT_EQ(lines.find("FAILED"), std::string::npos) << lines;
-	EXPECT_NE(lines.find("Tidy up code: tidy rewrote the page"), std::string::npos) << lines;
-	EXPECT_NE(lines.find("Huewave's window with them"), std::string::npos) << lines;
+	QuilletResult result = RunQuillet({"edit", "--languages", fHost + "/Languages", "--tools",
+	                                   fHost + "/Tools", "--demonstrate", path});
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	EXPECT_EQ(result.output.find("FAILED"), std::string::npos) << result.output;
+	EXPECT_NE(result.output.find("Tidy up code: tidy rewrote the page"), std::string::npos)
+	        << result.output;
+	EXPECT_NE(result.output.find("Huewave's window with them"), std::string::npos) << result.output;
 	EXPECT_NE(ReadFile(path), UNTIDY_PAGE) << "the session's save did not reach the file";
 	// This process opened no window of its own to end its application.
 	fApplication->PostMessage(B_QUIT_REQUESTED);
 }
 #endif
+
+TEST_F(EditorTest, RefusesWhatItCannotOpenBeforeAnyWindow)
+{
+	struct Case
+	{
+		std::vector<std::string> arguments;
+		int exitStatus;
+		const char* message;
+	};
+	std::string folder = fRoot + "/a-folder";
+	std::filesystem::create_directories(folder);
+	const Case cases[] = {
+	        {{"edit"}, 2, "which document"},
+	        {{"edit", "one.c", "two.c"}, 2, "unexpected argument 'two.c'"},
+	        {{"edit", "--tools"}, 2, "--tools needs a folder"},
+	        {{"edit", "--colour", "x.c"}, 2, "unknown option '--colour'"},
+	        {{"edit", folder}, 1, "cannot read"},
+	};
+	for (const Case& row : cases) {
+		QuilletResult result = RunQuillet(row.arguments);
+		SCOPED_TRACE(Describe(result));
+		EXPECT_EQ(result.exitStatus, row.exitStatus);
+		EXPECT_NE(result.errorOutput.find(row.message), std::string::npos);
+	}
+	// This process opened no window of its own to end its application.
+	fApplication->PostMessage(B_QUIT_REQUESTED);
+}
