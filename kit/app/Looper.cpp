@@ -244,10 +244,10 @@ void
 BLooper::_Enqueue(BMessage* message)
 {
 	fQueue.AddMessage(message);
-	{
-		std::lock_guard<std::mutex> wake(fWakeLock);
-		fSignaled = true;
-	}
+	// Notify under the lock: once it is released the looper may handle the message, quit and
+	// be deleted, so the condition variable must not be touched after that.
+	std::lock_guard<std::mutex> wake(fWakeLock);
+	fSignaled = true;
 	fWake.notify_one();
 }
 
