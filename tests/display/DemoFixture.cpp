@@ -14,13 +14,13 @@ namespace {
 
 const char* const WINDOW_TITLE = "Kit Demo";
 
+} // namespace
+
 std::string
-Number(float value)
+DemoOnScreen::Number(float value)
 {
 	return std::to_string((int)value);
 }
-
-} // namespace
 
 void
 DemoOnScreen::SetUp()
@@ -118,21 +118,18 @@ DemoOnScreen::TextAfter(const std::vector<std::vector<std::string>>& commands)
 status_t
 DemoOnScreen::FindWindow(const std::string& title, std::string* window, bool visible)
 {
-	bigtime_t deadline = system_time() + TIMEOUT;
-	for (;;) {
+	std::vector<std::string> search = {"xdotool", "search"};
+	if (visible)
+		search.push_back("--onlyvisible");
+	search.insert(search.end(), {"--name", "^" + title + "$"});
+	bool found = Eventually([&] {
 		std::string output;
-		std::vector<std::string> search = {"xdotool", "search"};
-		if (visible)
-			search.push_back("--onlyvisible");
-		search.insert(search.end(), {"--name", "^" + title + "$"});
-		if (fSession.Run(search, &output) == B_OK && !output.empty()) {
-			*window = output.substr(0, output.find('\n'));
-			return B_OK;
-		}
-		if (system_time() >= deadline)
-			return B_TIMED_OUT;
-		snooze(20000);
-	}
+		if (fSession.Run(search, &output) != B_OK || output.empty())
+			return false;
+		*window = output.substr(0, output.find('\n'));
+		return true;
+	});
+	return found ? B_OK : B_TIMED_OUT;
 }
 
 status_t
@@ -165,17 +162,12 @@ DemoOnScreen::Geometry(const std::string& window, WindowGeometry* geometry)
 status_t
 DemoOnScreen::WaitForViewable(const std::string& window, bool viewable)
 {
-	bigtime_t deadline = system_time() + TIMEOUT;
-	for (;;) {
+	bool reached = Eventually([&] {
 		// A window that is gone shows nothing either.
 		WindowGeometry geometry;
-		status_t status = Geometry(window, &geometry);
-		if (status == B_OK ? geometry.viewable == viewable : !viewable)
-			return B_OK;
-		if (system_time() >= deadline)
-			return B_TIMED_OUT;
-		snooze(20000);
-	}
+		return Geometry(window, &geometry) == B_OK ? geometry.viewable == viewable : !viewable;
+	});
+	return reached ? B_OK : B_TIMED_OUT;
 }
 
 status_t
@@ -191,17 +183,44 @@ DemoOnScreen::Screenshot(const std::string& window, PixelImage* image)
 bool
 DemoOnScreen::ShowsNear(BPoint point, rgb_color expected, rgb_color* shown)
 {
-	bigtime_t deadline = system_time() + TIMEOUT;
-	for (;;) {
+	return Eventually([&] {
 		PixelImage image;
-		if (Screenshot(fWindow, &image) == B_OK) {
-			*shown = image.ColorAt((int32)point.x, (int32)point.y);
-			if (abs(shown->red - expected.red) <= 3 && abs(shown->green - expected.green) <= 3 &&
-			    abs(shown->blue - expected.blue) <= 3)
-				return true;
-		}
+		if (Screenshot(fWindow, &image) != B_OK)
+			return false;
+		*shown = image.ColorAt((int32)point.x, (int32)point.y);
+		return abs(shown->red - expected.red) <= 3 && abs(shown->green - expected.green) <= 3 &&
+		       abs(shown->blue - expected.blue) <= 3;
+	});
+}
+
+bool
+DemoOnScreen::Eventually(const std::function<bool()>& condition)
+{
+	bigtime_t deadline = system_time() + TIMEOUT;
+	while (!condition()) {
 		if (system_time() >= deadline)
 			return false;
 		snooze(20000);
 	}
+	return true;
+}
+
+std::string
+DemoOnScreen::WaitForOutput(const std::vector<std::string>& arguments, const std::string& expected)
+{
+	std::string output;
+	Eventually([&] { return fSession.Run(arguments, &output) == B_OK && output == expected; });
+	return output;
+}
+
+void
+DemoOnScreen::PressCloseButton(const std::string& window)
+{
+	WindowGeometry geometry;
+	if (Geometry(window, &geometry) != B_OK) {
+		ADD_FAILURE() << "no window " << window;
+		return;
+	}
+	Xdo({"mousemove", Number(geometry.x + geometry.width - 10), Number(geometry.y - 10), "click",
+	     "1"});
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class DemoOnScreen : public testing::Test
 protected:
 	static constexpr bigtime_t TIMEOUT = 10000000;
 
+	// A coordinate as the X tools take it.
+	static std::string Number(float value);
+
 	void SetUp() override;
 	void TearDown() override;
 
@@ -46,6 +50,14 @@ protected:
 	std::string WaitForLine(const std::string& prefix);
 	// Types text into the text view and prints it back.
 	std::string TextAfter(const std::vector<std::vector<std::string>>& commands);
+
+	// Polls the condition until it holds, with the bound; whether it came to hold.
+	bool Eventually(const std::function<bool()>& condition);
+	// Runs an X tool until it prints the expected output, with the bound; what it printed last.
+	std::string WaitForOutput(const std::vector<std::string>& arguments,
+	                          const std::string& expected);
+	// Clicks the window manager's only title-bar button, at the right end of the bar above.
+	void PressCloseButton(const std::string& window);
 
 	status_t FindWindow(const std::string& title, std::string* window, bool visible = true);
 	status_t Geometry(const std::string& window, WindowGeometry* geometry);

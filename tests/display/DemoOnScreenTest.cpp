@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string
-Number(float value)
-{
-	return std::to_string((int)value);
-}
-
 // A file of the test's own, removed with it.
 class TemporaryFile
 {
@@ -60,14 +54,10 @@ TEST_F(DemoOnScreen, WindowShowsWhatTheHeadlessDisplayRenders)
 	// The window may still be on its way to the server: look again until it matches.
 	PixelImage shown;
 	int32 differences = -1;
-	bigtime_t deadline = system_time() + TIMEOUT;
-	do {
-		ASSERT_EQ(B_OK, Screenshot(fWindow, &shown));
-		differences = CountDifferences(shown, expected, 8);
-		if (differences == 0)
-			break;
-		snooze(50000);
-	} while (system_time() < deadline);
+	Eventually([&] {
+		return Screenshot(fWindow, &shown) == B_OK &&
+		       (differences = CountDifferences(shown, expected, 8)) == 0;
+	});
 	EXPECT_EQ(expected.Width(), shown.Width());
 	EXPECT_EQ(expected.Height(), shown.Height());
 	// A few pixels of tolerance for the text view's caret, which may blink on either side.
@@ -152,12 +142,11 @@ TEST_F(DemoOnScreen, MenuOpensOnAClickAndTracksThePointer)
 	ASSERT_EQ(B_OK, Screenshot(fWindow, &closed));
 	Xdo({"mousemove", "--window", fWindow, "15", "10", "mousedown", "1"});
 	// The menu shows below its title while the button is held.
-	bigtime_t deadline = system_time() + TIMEOUT;
 	int32 changed = 0;
-	do {
-		ASSERT_EQ(B_OK, Screenshot(fWindow, &open));
-		changed = CountDifferences(closed, open, 8);
-	} while (changed < 200 && system_time() < deadline);
+	Eventually([&] {
+		return Screenshot(fWindow, &open) == B_OK &&
+		       (changed = CountDifferences(closed, open, 8)) >= 200;
+	});
 	EXPECT_GE(changed, 200) << "no menu appeared";
 	// Released on the first item, it chooses it.
 	for (int32 y = 14; y <= 32; y += 6)
@@ -214,11 +203,7 @@ TEST_F(DemoOnScreen, ColorRampFollowsThePointerWhileTheButtonIsHeld)
 
 TEST_F(DemoOnScreen, CloseButtonHidesTheWindowThatRefusesToQuit)
 {
-	WindowGeometry geometry;
-	ASSERT_EQ(B_OK, Geometry(fWindow, &geometry));
-	// The manager's only title-bar button, at the right end of the bar above the window.
-	Xdo({"mousemove", Number(geometry.x + geometry.width - 10), Number(geometry.y - 10), "click",
-	     "1"});
+	PressCloseButton(fWindow);
 	EXPECT_EQ("quit requested", WaitForLine("quit"));
 	EXPECT_EQ(B_OK, WaitForViewable(fWindow, false));
 	EXPECT_TRUE(fDemo.IsRunning());
@@ -239,11 +224,10 @@ TEST_F(DemoOnScreen, ResizingByTheUserReachesTheWindowAndItsViews)
 
 	// The panel follows every side; what it shows reaches the new corner.
 	PixelImage shown;
-	bigtime_t deadline = system_time() + TIMEOUT;
-	do {
-		ASSERT_EQ(B_OK, Screenshot(fWindow, &shown));
-	} while ((shown.Width() != 420 || shown.PixelAt(415, 255) != 0xffd8d8d8) &&
-	         system_time() < deadline);
+	Eventually([&] {
+		return Screenshot(fWindow, &shown) == B_OK && shown.Width() == 420 &&
+		       shown.PixelAt(415, 255) == 0xffd8d8d8;
+	});
 	EXPECT_EQ(420, shown.Width());
 	EXPECT_EQ(260, shown.Height());
 	EXPECT_EQ(0xffd8d8d8u, shown.PixelAt(415, 255));
@@ -271,12 +255,8 @@ TEST_F(DemoOnScreen, CopiedTextReachesTheDesktopClipboard)
 	Click(Layout("text"));
 	Xdo({"type", "--delay", "20", "copied words"});
 	Xdo({"key", "ctrl+a", "ctrl+c"});
-	std::string pasted;
-	bigtime_t deadline = system_time() + TIMEOUT;
-	do {
-		fSession.Run({"xclip", "-o", "-selection", "clipboard"}, &pasted);
-	} while (pasted != "copied words" && system_time() < deadline);
-	EXPECT_EQ("copied words", pasted);
+	EXPECT_EQ("copied words",
+	          WaitForOutput({"xclip", "-o", "-selection", "clipboard"}, "copied words"));
 }
 
 TEST_F(DemoOnScreen, TextCopiedElsewherePastesIntoTheTextView)
@@ -290,12 +270,8 @@ TEST_F(DemoOnScreen, TextCopiedElsewherePastesIntoTheTextView)
 	ChildProcess owner;
 	ASSERT_EQ(B_OK, owner.Start({"xclip", "-quiet", "-i", "-selection", "clipboard", text.Path()},
 	                            fSession.Environment(), false));
-	std::string check;
-	bigtime_t deadline = system_time() + TIMEOUT;
-	do {
-		fSession.Run({"xclip", "-o", "-selection", "clipboard"}, &check);
-	} while (check != "from another program" && system_time() < deadline);
-	ASSERT_EQ("from another program", check);
+	ASSERT_EQ("from another program",
+	          WaitForOutput({"xclip", "-o", "-selection", "clipboard"}, "from another program"));
 	EXPECT_EQ("text [from another program]", TextAfter({{"key", "ctrl+v"}}));
 }
 
@@ -315,15 +291,10 @@ TEST_F(DemoOnScreen, FloatingWindowStaysAboveItsOwner)
 
 	// Activating the owner leaves the palette above it.
 	Click(Layout("text"));
-	bigtime_t deadline = system_time() + TIMEOUT;
+	ASSERT_EQ(fWindow + "\n", WaitForOutput({"xdotool", "getactivewindow"}, fWindow + "\n"));
 	std::string stacking;
-	size_t ownerAt, paletteAt;
-	do {
-		fSession.Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, &stacking);
-		ownerAt = stacking.find(HexId(fWindow));
-		paletteAt = stacking.find(HexId(palette));
-	} while ((ownerAt == std::string::npos || paletteAt == std::string::npos) &&
-	         system_time() < deadline);
+	ASSERT_EQ(B_OK, fSession.Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, &stacking));
+	size_t ownerAt = stacking.find(HexId(fWindow)), paletteAt = stacking.find(HexId(palette));
 	ASSERT_NE(std::string::npos, ownerAt) << stacking;
 	ASSERT_NE(std::string::npos, paletteAt) << stacking;
 	EXPECT_GT(paletteAt, ownerAt) << "bottom to top: " << stacking;
@@ -362,10 +333,7 @@ TEST_F(DemoOnScreen, HiddenWindowComesBackMappedAndActive)
 	Xdo({"key", "ctrl+p"});
 	std::string palette;
 	ASSERT_EQ(B_OK, FindWindow("Palette", &palette));
-	WindowGeometry geometry;
-	ASSERT_EQ(B_OK, Geometry(palette, &geometry));
-	Xdo({"mousemove", Number(geometry.x + geometry.width - 10), Number(geometry.y - 10), "click",
-	     "1"});
+	PressCloseButton(palette);
 	EXPECT_EQ("palette hidden", WaitForLine("palette"));
 	ASSERT_EQ(B_OK, WaitForViewable(palette, false));
 
@@ -373,10 +341,5 @@ TEST_F(DemoOnScreen, HiddenWindowComesBackMappedAndActive)
 	Click(Layout("text"));
 	Xdo({"key", "ctrl+p"});
 	ASSERT_EQ(B_OK, WaitForViewable(palette, true));
-	std::string active;
-	bigtime_t deadline = system_time() + TIMEOUT;
-	do {
-		fSession.Run({"xdotool", "getactivewindow"}, &active);
-	} while (active != palette + "\n" && system_time() < deadline);
-	EXPECT_EQ(palette + "\n", active);
+	EXPECT_EQ(palette + "\n", WaitForOutput({"xdotool", "getactivewindow"}, palette + "\n"));
 }
