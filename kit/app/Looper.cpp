@@ -36,6 +36,10 @@ BLooper::~BLooper()
 		std::unique_lock<std::mutex> pins(fPinState);
 		fPinsReleased.wait(pins, [this] { return fPins == 0; });
 	}
+	{
+		// A poster still handing over a message finishes first.
+		std::lock_guard<std::mutex> wake(fWakeLock);
+	}
 
 	delete fCurrentMessage;
 	fCurrentMessage = nullptr;
@@ -243,10 +247,11 @@ BLooper::_PostCopy(const BMessage* message, int32 handlerToken, bool preferred,
 void
 BLooper::_Enqueue(BMessage* message)
 {
-	fQueue.AddMessage(message);
-	// Notify under the lock: once it is released the looper may handle the message, quit and
-	// be deleted, so the condition variable must not be touched after that.
+	// The whole hand-over happens under the wake lock, which the destructor takes once before
+	// the looper goes: a looper that handles this message and quits at once therefore waits
+	// for the poster to be done with it.
 	std::lock_guard<std::mutex> wake(fWakeLock);
+	fQueue.AddMessage(message);
 	fSignaled = true;
 	fWake.notify_one();
 }
