@@ -40,9 +40,9 @@ ColoredDocument::Read(HostContext& context)
 	if (status != B_OK)
 		return context.Fail("cannot read %s: %s", fFileName, strerror_status(status));
 	// Positions reach the colorer as int.
-	if (fBytes.size() > size_t(INT32_MAX))
+	if (fBytes.Size() > size_t(INT32_MAX))
 		return context.Fail("%s is too large to colour", fFileName);
-	fTextLength = strlen(fBytes.c_str());
+	fTextLength = strlen(fBytes.Text());
 	return EXIT_SUCCEEDED;
 }
 

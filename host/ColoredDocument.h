@@ -2,10 +2,11 @@
 #ifndef _COLORED_DOCUMENT_H
 #define _COLORED_DOCUMENT_H
 
+#include "DocumentBuffer.h"
 #include "ModuleChoice.h"
 
 #include <memory>
-#include <string>
+#include <string_view>
 
 // Used by the main thread only: read the arguments, then Read(), then MakeColorer(). The
 // colorer is deleted before the module that made it.
@@ -24,9 +25,9 @@ public:
 	// Reads the document's bytes; the failure reported and its exit status returned.
 	int Read(HostContext& context);
 	// Every byte of the file.
-	const std::string& Bytes() const { return fBytes; }
+	std::string_view Bytes() const { return fBytes.Bytes(); }
 	// The text a colorer sees: the bytes up to the first NUL, when there is one.
-	const char* Text() const { return fBytes.c_str(); }
+	const char* Text() const { return fBytes.Text(); }
 	size_t TextLength() const { return fTextLength; }
 
 	// Picks the module and makes its colorer; the failure reported and its exit status
@@ -37,7 +38,7 @@ public:
 private:
 	ModuleChoice fChoice;
 	const char* fFileName;
-	std::string fBytes;
+	DocumentBuffer fBytes;
 	size_t fTextLength;
 	std::unique_ptr<SyntaxColorer> fColorer;
 };

@@ -1,14 +1,44 @@
 // Reading a document's bytes.
 #include "DocumentFile.h"
 
+#include "DocumentBuffer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-status_t
-DocumentFile::Read(const char* path, std::string& text)
+namespace {
+
+// What reading needs of the memory it reads into.
+struct StringMemory
 {
-	text.clear();
+	std::string& text;
+
+	bool Reserve(size_t capacity)
+	{
+		text.resize(capacity);
+		return true;
+	}
+	char* Data() { return text.data(); }
+	size_t Capacity() const { return text.size(); }
+	void SetSize(size_t size) { text.resize(size); }
+};
+
+struct BufferMemory
+{
+	DocumentBuffer& buffer;
+
+	bool Reserve(size_t capacity) { return buffer.Reserve(capacity); }
+	char* Data() { return buffer.Data(); }
+	size_t Capacity() const { return buffer.Capacity(); }
+	void SetSize(size_t size) { buffer.SetSize(size); }
+};
+
+template <typename Memory>
+status_t
+read_whole(const char* path, Memory memory)
+{
+	memory.SetSize(0);
 	int descriptor = open(path, O_RDONLY | O_CLOEXEC);
 	if (descriptor < 0)
 		return status_from_errno(errno);
@@ -21,11 +51,17 @@ DocumentFile::Read(const char* path, std::string& text)
 
 	status_t status = B_OK;
 	size_t length = 0;
-	text.resize(capacity);
-	for (;;) {
-		if (length == text.size())
-			text.resize(text.size() * 2);
-		ssize_t count = read(descriptor, text.data() + length, text.size() - length);
+	if (!memory.Reserve(capacity))
+		status = B_NO_MEMORY;
+	while (status == B_OK) {
+		if (length == memory.Capacity()) {
+			memory.SetSize(length);
+			if (!memory.Reserve(memory.Capacity() * 2)) {
+				status = B_NO_MEMORY;
+				break;
+			}
+		}
+		ssize_t count = read(descriptor, memory.Data() + length, memory.Capacity() - length);
 		if (count < 0) {
 			if (errno == EINTR)
 				continue;
@@ -37,6 +73,20 @@ DocumentFile::Read(const char* path, std::string& text)
 		length += count;
 	}
 	close(descriptor);
-	text.resize(status == B_OK ? length : 0);
+	memory.SetSize(status == B_OK ? length : 0);
 	return status;
+}
+
+} // namespace
+
+status_t
+DocumentFile::Read(const char* path, std::string& text)
+{
+	return read_whole(path, StringMemory{text});
+}
+
+status_t
+DocumentFile::Read(const char* path, DocumentBuffer& buffer)
+{
+	return read_whole(path, BufferMemory{buffer});
 }

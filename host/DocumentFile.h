@@ -6,6 +6,8 @@
 
 #include <string>
 
+class DocumentBuffer;
+
 class DocumentFile
 {
 public:
@@ -13,6 +15,8 @@ public:
 	// string keeps its terminating NUL, so text.c_str() is the text a colorer expects (up to
 	// the first NUL byte, when the document holds one).
 	static status_t Read(const char* path, std::string& text);
+	// The same into memory meant for large documents.
+	static status_t Read(const char* path, DocumentBuffer& buffer);
 };
 
 #endif // _DOCUMENT_FILE_H
