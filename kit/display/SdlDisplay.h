@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <future>
 #include <map>
@@ -65,6 +66,9 @@ private:
 		bool shown = false;
 		// The window's flags as last given to SDL; none were at first.
 		uint32 flags = 0xffffffff;
+		// Frames the user gave the window that it has not yet taken: while it catches up it
+		// sets them one by one, and none of those must be pushed back onto the screen.
+		std::deque<BRect> reported;
 		BRect dirty;
 	};
 
@@ -75,6 +79,7 @@ private:
 	void _RunTasks();
 	void _ApplyChanges();
 	void _Apply(int32 id, Native& native, const Surface& surface);
+	bool _ApplyFrame(Native& native, const Surface& surface);
 	// Which edges the user may drag: the window's flags as SDL's resizability and limits.
 	void _ApplyResizing(Native& native, const Surface& surface);
 	bool _Paint(int32 id, Native& native, const Surface& surface, BRect rect, SDL_Rect* painted);

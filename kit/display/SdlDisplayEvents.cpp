@@ -8,6 +8,13 @@
 
 namespace BPrivate {
 
+namespace {
+
+// More frames than a window could fall behind by while the user drags its edge.
+const size_t MAX_REPORTED_FRAMES = 64;
+
+} // namespace
+
 void
 SdlDisplay::_HandleEvent(const SDL_Event& event)
 {
@@ -108,6 +115,9 @@ SdlDisplay::_HandleWindowEvent(const SDL_Event& event)
 		if (frame == native.frame)
 			return;
 		native.frame = frame;
+		native.reported.push_back(frame);
+		if (native.reported.size() > MAX_REPORTED_FRAMES)
+			native.reported.pop_front();
 		// The table routes the pointer by frames: it must know at once, before the window
 		// catches up, or the next click could miss.
 		SetSurfaceFrame(surface, frame);

@@ -107,16 +107,15 @@ SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
 		native.title = surface.title;
 		SDL_SetWindowTitle(native.window, surface.title.c_str());
 	}
-	if (native.frame.LeftTop() != surface.frame.LeftTop()) {
-		SDL_SetWindowPosition(native.window, (int)surface.frame.left, (int)surface.frame.top);
-		native.frame.OffsetTo(surface.frame.LeftTop());
+	// The window taking a frame the user gave it, perhaps one already left behind, is no move
+	// of its own.
+	bool echo = false;
+	if (native.frame != surface.frame) {
+		auto found = std::find(native.reported.begin(), native.reported.end(), surface.frame);
+		echo = found != native.reported.end();
+		native.reported.erase(native.reported.begin(), echo ? found + 1 : native.reported.end());
 	}
-	bool sizeChanged = native.frame.Width() != surface.frame.Width() ||
-	                   native.frame.Height() != surface.frame.Height();
-	if (sizeChanged) {
-		SDL_SetWindowSize(native.window, PixelWidth(surface.frame), PixelHeight(surface.frame));
-		native.frame = surface.frame;
-	}
+	bool sizeChanged = !echo && _ApplyFrame(native, surface);
 	if (native.flags != surface.flags || sizeChanged) {
 		native.flags = surface.flags;
 		_ApplyResizing(native, surface);
@@ -138,6 +137,22 @@ SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
 		} else
 			SDL_HideWindow(native.window);
 	}
+}
+
+// Moves and resizes the SDL window to the surface's frame; whether the size changed.
+bool
+SdlDisplay::_ApplyFrame(Native& native, const Surface& surface)
+{
+	if (native.frame.LeftTop() != surface.frame.LeftTop()) {
+		SDL_SetWindowPosition(native.window, (int)surface.frame.left, (int)surface.frame.top);
+		native.frame.OffsetTo(surface.frame.LeftTop());
+	}
+	if (native.frame.Width() == surface.frame.Width() &&
+	    native.frame.Height() == surface.frame.Height())
+		return false;
+	SDL_SetWindowSize(native.window, PixelWidth(surface.frame), PixelHeight(surface.frame));
+	native.frame = surface.frame;
+	return true;
 }
 
 void

@@ -216,11 +216,21 @@ TEST_F(DemoOnScreen, ResizingByTheUserReachesTheWindowAndItsViews)
 	// The manager's grip at the bottom-right corner, just below the window.
 	int32 x = before.x + before.width - 5, y = before.y + before.height + 2;
 	Xdo({"mousemove", Number(x), Number(y), "mousedown", "1"});
-	for (int32 step = 1; step <= 4; step++)
-		Xdo({"mousemove", Number(x + step * 15), Number(y + step * 10)});
+	for (int32 step = 1; step <= 12; step++)
+		Xdo({"mousemove", Number(x + step * 5), Number(y + step * 10 / 3)});
 	Xdo({"mouseup", "1"});
-	// The window follows the grip on its way; the last size is where the grip stopped.
+	// The window follows the grip on its way, never back; the last size is where it stopped.
 	EXPECT_EQ("resized 419 259", WaitForLine("resized 419 259"));
+	int previousWidth = 0, previousHeight = 0;
+	for (const std::string& line : fDemo.Lines()) {
+		int width, height;
+		if (sscanf(line.c_str(), "resized %d %d", &width, &height) != 2)
+			continue;
+		EXPECT_GE(width, previousWidth) << line;
+		EXPECT_GE(height, previousHeight) << line;
+		previousWidth = width;
+		previousHeight = height;
+	}
 
 	// The panel follows every side; what it shows reaches the new corner.
 	PixelImage shown;
