@@ -56,13 +56,21 @@ BLooper::Run()
 {
 	if (fThread.load() >= 0 || fThreadObject.joinable())
 		return B_ALREADY_RUNNING;
+	// The thread waits until its handle is stored: a looper that quits at once deletes
+	// itself on that thread, and its destructor must find the handle to detach it. Each
+	// promise is owned by the side that fulfils it, so neither dies while it is being set.
 	std::promise<thread_id> started;
 	std::future<thread_id> startedId = started.get_future();
-	fThreadObject = std::thread([this, &started] {
-		fThread = find_thread(nullptr);
-		started.set_value(fThread.load());
-		_ThreadMain();
-	});
+	std::promise<void> stored;
+	fThreadObject = std::thread(
+	        [this](std::promise<thread_id> started, std::future<void> stored) {
+		        fThread = find_thread(nullptr);
+		        started.set_value(fThread.load());
+		        stored.wait();
+		        _ThreadMain();
+	        },
+	        std::move(started), stored.get_future());
+	stored.set_value();
 	return startedId.get();
 }
 

@@ -242,6 +242,19 @@ TEST(Looper, AQuitLooperThatNeverRanIsDeletedAtOnce)
 	EXPECT_TRUE(deleted);
 }
 
+TEST(Looper, ALooperThatQuitsAsSoonAsItRunsIsDeletedCleanly)
+{
+	// The new thread may take the quit and delete the looper before Run() has returned;
+	// repeating the race gives the address checker many chances to see a late write.
+	for (int round = 0; round < 1000; round++) {
+		std::atomic<bool> deleted{false};
+		auto* looper = new RecordingLooper(&deleted);
+		looper->PostMessage(B_QUIT_REQUESTED);
+		ASSERT_GE(looper->Run(), 0) << "round " << round;
+		ASSERT_TRUE(WaitUntil([&] { return deleted.load(); })) << "round " << round;
+	}
+}
+
 TEST(Looper, MessagesGoToTheirHandlerAndStaleHandlersFailCleanly)
 {
 	auto* looper = new RecordingLooper;
