@@ -9,6 +9,7 @@
 #include <kernel/OS.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -74,6 +75,37 @@ protected:
 			snooze(50000);
 		}
 	}
+	// Waits until the count of pixels unlike the background passes the test.
+	bool InkBecomes(const std::string& window, const std::function<bool(int32)>& test, int32* ink)
+	{
+		bigtime_t deadline = system_time() + TIMEOUT;
+		for (;;) {
+			std::string dump;
+			PixelImage image;
+			if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
+			    ReadXwd(dump, &image) == B_OK) {
+				*ink = TextInk(image);
+				if (test(*ink))
+					return true;
+			}
+			if (system_time() >= deadline)
+				return false;
+			snooze(50000);
+		}
+	}
+	// The pixels unlike the background inside the text view, below the menu bar and inside
+	// the scroll bars.
+	static int32 TextInk(const PixelImage& image)
+	{
+		int32 ink = 0;
+		for (int32 y = 24; y < image.Height() - 20; y++) {
+			for (int32 x = 2; x < image.Width() - 20; x++) {
+				if (!NearRgb(image.ColorAt(x, y), BACKGROUND_COLOR))
+					ink++;
+			}
+		}
+		return ink;
+	}
 	static int32 CountNear(const PixelImage& image, rgb_color color)
 	{
 		int32 count = 0;
@@ -93,7 +125,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorOnScreen, ColorsWhatIsTypedRunsAToolAndSavesOnQuit)
+TEST_F(EditorOnScreen, ColorsWhatIsTypedRunsBothToolsUndoesAndSavesOnQuit)
 {
 	std::string path = fRoot + "/screen.c";
 	std::vector<std::string> environment = fSession.Environment();
@@ -115,6 +147,22 @@ TEST_F(EditorOnScreen, ColorsWhatIsTypedRunsAToolAndSavesOnQuit)
 	std::string screenshot = testing::TempDir() + "quillet-editor-on-screen.png";
 	EXPECT_EQ(image.WritePng(screenshot.c_str()), B_OK);
 	printf("screenshot: %s\n", screenshot.c_str());
+
+	// Trimlet's shortcut: tidy turns the line into a whole page, which shows as far more ink;
+	// Undo takes the page back (the saved file below shows that the line came back).
+	int32 typedInk = 0;
+	ASSERT_TRUE(InkBecomes(
+	        window, [](int32 ink) { return ink > 0; }, &typedInk));
+	Xdo({"key", "ctrl+t"});
+	int32 tidiedInk = 0;
+	EXPECT_TRUE(InkBecomes(
+	        window, [&](int32 ink) { return ink > typedInk * 2; }, &tidiedInk))
+	        << "the page tidy makes does not show: " << tidiedInk << " against " << typedInk;
+	Xdo({"key", "ctrl+z"});
+	int32 undoneInk = 0;
+	EXPECT_TRUE(InkBecomes(
+	        window, [&](int32 ink) { return ink * 2 < tidiedInk; }, &undoneInk))
+	        << "Undo did not take the page back: " << undoneInk << " against " << tidiedInk;
 
 	// Huewave's shortcut opens its window beside the editor.
 	Xdo({"key", "ctrl+f"});
