@@ -81,8 +81,12 @@ BFile::SetTo(const char* path, uint32 openMode)
 		return status;
 	}
 	struct stat info;
-	if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-		status_t status = S_ISDIR(info.st_mode) ? B_IS_A_DIRECTORY : status_from_errno(errno);
+	status_t status = B_OK;
+	if (fstat(fd, &info) != 0)
+		status = status_from_errno(errno);
+	else if (S_ISDIR(info.st_mode))
+		status = B_IS_A_DIRECTORY;
+	if (status != B_OK) {
 		close(fd);
 		_SetDescriptor(-1, status);
 		return status;
