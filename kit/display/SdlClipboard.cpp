@@ -36,7 +36,12 @@ SdlClipboard::Uninstall()
 bool
 SdlClipboard::ReadText(std::string* text)
 {
-	return fDisplay->GetClipboardText(text) == B_OK;
+	if (fDisplay->GetClipboardText(text) != B_OK)
+		return false;
+	// Still the process's own text: the desktop cut it at a null byte, the process did not.
+	if (*text == fWrittenAsHeld)
+		*text = fWritten;
+	return true;
 }
 
 void
@@ -45,9 +50,13 @@ SdlClipboard::WriteText(const char* text, size_t length)
 	// The desktop's clipboard holds C strings: the text ends at its first null byte.
 	std::string copy(text, strnlen(text, length));
 	status_t status = fDisplay->SetClipboardText(copy);
-	if (status != B_OK)
+	if (status != B_OK) {
 		fprintf(stderr, "kit: the desktop's clipboard refused the text: %s\n",
 		        strerror_status(status));
+		return;
+	}
+	fWritten.assign(text, length);
+	fWrittenAsHeld = copy;
 }
 
 } // namespace BPrivate

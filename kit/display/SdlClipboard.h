@@ -4,6 +4,8 @@
 
 #include <app/Clipboard.h>
 
+#include <string>
+
 namespace BPrivate {
 
 class Display;
@@ -27,6 +29,9 @@ public:
 private:
 	Display* fDisplay;
 	bool fInstalled;
+	// The last text written, whole, and as the desktop holds it: up to its first null byte.
+	std::string fWritten;
+	std::string fWrittenAsHeld;
 };
 
 } // namespace BPrivate
