@@ -126,7 +126,7 @@ private:
 	BHandler* _HandlerForToken(int32 handlerToken) const;
 	void _Enqueue(BMessage* message);
 	void _ThreadMain();
-	// Dispatches until asked to end; false when the looper is being destroyed under it.
+	// Dispatches until asked to end, or until the lock is closed under it by the destructor.
 	void _Loop();
 	BHandler* _ResolveTarget(const BMessage* message) const;
 	void _Pin();
