@@ -73,6 +73,10 @@ TPreferences::_Save() const
 	struct stat oldStat;
 	bool replacing = stat(target.c_str(), &oldStat) == 0;
 	status = _WriteAll(fd, flat.data(), flat.size());
+	// The file was always rewritten from its first byte without being truncated, so bytes
+	// of an earlier, longer save stay behind the new message; the new file keeps them too.
+	if (status == B_OK && replacing && oldStat.st_size > off_t(flat.size()))
+		status = _CopyTail(target.c_str(), off_t(flat.size()), fd);
 	if (status == B_OK && replacing && fchmod(fd, oldStat.st_mode & 07777) != 0)
 		status = status_from_errno(errno);
 	if (status == B_OK && fsync(fd) != 0)
@@ -83,6 +87,30 @@ TPreferences::_Save() const
 		status = status_from_errno(errno);
 	if (status != B_OK)
 		unlink(temporary.c_str());
+	return status;
+}
+
+status_t
+TPreferences::_CopyTail(const char* oldPath, off_t from, int fd)
+{
+	int oldFd = open(oldPath, O_RDONLY | O_CLOEXEC);
+	// An old file that cannot be read any more has no tail worth keeping.
+	if (oldFd < 0)
+		return B_OK;
+	status_t status = B_OK;
+	char buffer[8192];
+	for (off_t position = from;;) {
+		ssize_t count = pread(oldFd, buffer, sizeof(buffer), position);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			break;
+		status = _WriteAll(fd, buffer, size_t(count));
+		if (status != B_OK)
+			break;
+		position += count;
+	}
+	close(oldFd);
 	return status;
 }
 

@@ -36,6 +36,7 @@ public:
 
 private:
 	status_t _Save() const;
+	static status_t _CopyTail(const char* oldPath, off_t from, int fd);
 	static status_t _WriteAll(int fd, const char* data, size_t size);
 
 	BPath fPath;

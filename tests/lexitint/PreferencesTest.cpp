@@ -67,19 +67,25 @@ TEST_F(PreferencesFileTest, ALoadReplacesTheWholeMessage)
 	EXPECT_TRUE(store.HasString("name", 0));
 }
 
-TEST_F(PreferencesFileTest, AShorterSaveLeavesOnlyTheNewMessage)
+TEST_F(PreferencesFileTest, AShorterSaveLeavesTheOldTailWhichNoLoadReads)
 {
 	{
 		TPreferences store("Quillet/Store");
 		store.SetString("long", std::string(500, 'x').c_str());
 	}
-	off_t longSize = std::filesystem::file_size(fPath);
+	std::string longContents = read_file(fPath);
+	BMessage shorter('pref');
+	shorter.AddInt8("short", 1);
 	{
 		TPreferences store("Quillet/Store");
 		store.RemoveName("long");
 		store.SetInt8("short", 1);
 	}
-	EXPECT_LT(off_t(std::filesystem::file_size(fPath)), longSize) << "the old tail is left";
+	std::string contents = read_file(fPath);
+	ASSERT_EQ(contents.size(), longContents.size()) << "the file is not truncated";
+	size_t messageSize = size_t(shorter.FlattenedSize());
+	EXPECT_EQ(contents.substr(messageSize), longContents.substr(messageSize))
+	        << "the bytes behind the new message are the old file's";
 	TPreferences store("Quillet/Store");
 	EXPECT_EQ(store.InitCheck(), B_OK);
 	EXPECT_FALSE(store.HasString("long", 0));
