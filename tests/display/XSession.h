@@ -14,8 +14,8 @@
 class XSession
 {
 public:
-	static constexpr int32 WIDTH = 1024;
-	static constexpr int32 HEIGHT = 768;
+	static constexpr int32 WIDTH = 1280;
+	static constexpr int32 HEIGHT = 1024;
 
 	XSession() = default;
 	~XSession();
