@@ -64,7 +64,8 @@ BMallocIO::Seek(off_t position, uint32 seekMode)
 	default:
 		return B_BAD_VALUE;
 	}
-	if ((position < 0 && -position > base) || (position > 0 && position > MAX_SIZE - base))
+	// Compared against the base rather than negated, which would overflow for the lowest offset.
+	if ((position < 0 && position < -base) || (position > 0 && position > MAX_SIZE - base))
 		return B_BAD_VALUE;
 	fPosition = base + position;
 	return fPosition;

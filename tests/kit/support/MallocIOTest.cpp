@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -65,6 +66,8 @@ TEST(MallocIOTest, BadArgumentsAreErrors)
 	EXPECT_EQ(stream.WriteAt(0, nullptr, 1), B_BAD_VALUE);
 	EXPECT_EQ(stream.Seek(-4, SEEK_END), B_BAD_VALUE);
 	EXPECT_EQ(stream.Seek(0, 77), B_BAD_VALUE);
+	EXPECT_EQ(stream.Seek(std::numeric_limits<off_t>::min(), SEEK_SET), B_BAD_VALUE);
+	EXPECT_EQ(stream.Seek(std::numeric_limits<off_t>::max(), SEEK_CUR), B_BAD_VALUE);
 	EXPECT_EQ(stream.SetSize(-1), B_BAD_VALUE);
 	EXPECT_EQ(stream.GetSize(nullptr), B_BAD_VALUE);
 	// A wild offset is refused instead of trying to allocate it.
