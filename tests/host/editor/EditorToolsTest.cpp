@@ -73,6 +73,22 @@ TEST_F(EditorTest, TrimletTidiesTheTextRecolorsItAndUndoTakesItBack)
 	EXPECT_EQ(Text(), UNTIDY_PAGE);
 	EXPECT_EQ(ReadFile(path), UNTIDY_PAGE) << "the file changes only when saved";
 }
+
+// Each document gets a new text view; the tools must hear of it before they are chosen.
+TEST_F(EditorTest, TrimletWorksOnTheDocumentOpenedLast)
+{
+	std::string first = WriteDocument("first.html", "<p>first");
+	std::string second = WriteDocument("second.html", UNTIDY_PAGE);
+	Open(first);
+	AnswerPathPrompt("Open...", "Open", second);
+	ASSERT_FALSE(HasFatalFailure());
+	Idle();
+	ASSERT_EQ(Text(), UNTIDY_PAGE);
+
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Tidy up code"}), B_OK);
+	Idle();
+	EXPECT_EQ(Text(), Tidied(fRoot, UNTIDY_PAGE));
+}
 #endif
 
 #ifdef HUEWAVE_IMAGE
