@@ -12,8 +12,8 @@ BHandler::BHandler(const char* name)
 
 BHandler::~BHandler()
 {
-	if (fLooper != nullptr)
-		fLooper->RemoveHandler(this);
+	if (BLooper* looper = fLooper)
+		looper->RemoveHandler(this);
 }
 
 void
@@ -88,6 +88,6 @@ BHandler::LockLooperWithTimeout(bigtime_t timeout)
 void
 BHandler::UnlockLooper()
 {
-	if (fLooper != nullptr)
-		fLooper->Unlock();
+	if (BLooper* looper = fLooper)
+		looper->Unlock();
 }

@@ -4,6 +4,7 @@
 
 #include <support/SupportDefs.h>
 
+#include <atomic>
 #include <string>
 
 class BLooper;
@@ -43,7 +44,8 @@ private:
 	friend class BMessenger;
 
 	std::string fName;
-	BLooper* fLooper = nullptr;
+	// Read without the looper's lock by LockLooper, which then checks it again.
+	std::atomic<BLooper*> fLooper{nullptr};
 	BHandler* fNextHandler = nullptr;
 	// Unique for the life of the process, so that a stale address can be told from a live one.
 	int32 fToken;

@@ -336,8 +336,8 @@ BLooper::AddHandler(BHandler* handler)
 	if (handler == nullptr || handler->fLooper == this)
 		return;
 	// A handler belongs to one looper at a time.
-	if (handler->fLooper != nullptr)
-		handler->fLooper->RemoveHandler(handler);
+	if (BLooper* previous = handler->fLooper)
+		previous->RemoveHandler(handler);
 	std::lock_guard<std::mutex> guard(fHandlerLock);
 	fHandlers.push_back(handler);
 	handler->fLooper = this;
