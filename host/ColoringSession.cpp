@@ -34,7 +34,7 @@ ColoringSession::Target::~Target()
 {
 }
 
-ColoringSession::ColoringSession() : fText(1, '\0'), fTextEnd(0)
+ColoringSession::ColoringSession() : fTextEnd(0)
 {
 }
 
@@ -59,8 +59,7 @@ ColoringSession::BackgroundColor() const
 void
 ColoringSession::SetText(const char* text, int32 length)
 {
-	fText.assign(text, text + length);
-	fText.push_back('\0');
+	fCopy.SetText(text, length);
 	_FindTextEnd();
 }
 
@@ -69,7 +68,7 @@ ColoringSession::Inserted(int32 offset, const char* bytes, int32 length, Target&
 {
 	if (offset < 0 || offset > TextLength() || length <= 0)
 		return;
-	fText.insert(fText.begin() + offset, bytes, bytes + length);
+	fCopy.Insert(offset, bytes, length);
 	const char* nul = static_cast<const char*>(memchr(bytes, '\0', size_t(length)));
 	if (offset <= fTextEnd)
 		fTextEnd = nul != nullptr ? offset + int32(nul - bytes) : fTextEnd + length;
@@ -84,7 +83,7 @@ ColoringSession::Inserted(int32 offset, const char* bytes, int32 length, Target&
 	if (offset > 0)
 		positions.push_back(offset - 1);
 	for (int32 index = offset + 1; index < offset + length; index++) {
-		if (IsSpace(fText[index - 1]) && !IsSpace(fText[index]))
+		if (IsSpace(Text()[index - 1]) && !IsSpace(Text()[index]))
 			positions.push_back(index);
 	}
 	positions.push_back(offset + length);
@@ -97,7 +96,7 @@ ColoringSession::Deleted(int32 start, int32 finish, Target& target)
 	finish = std::min(finish, TextLength());
 	if (start < 0 || finish <= start)
 		return;
-	fText.erase(fText.begin() + start, fText.begin() + finish);
+	fCopy.Delete(start, finish);
 	if (fTextEnd >= finish)
 		fTextEnd -= finish - start;
 	else if (fTextEnd >= start)
@@ -175,5 +174,5 @@ ColoringSession::_Walk(Target& target)
 void
 ColoringSession::_FindTextEnd()
 {
-	fTextEnd = int32(strlen(fText.data()));
+	fTextEnd = int32(strlen(Text()));
 }

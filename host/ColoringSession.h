@@ -2,6 +2,8 @@
 #ifndef _COLORING_SESSION_H
 #define _COLORING_SESSION_H
 
+#include "TextCopy.h"
+
 #include <addon/SyntaxColorer.h>
 #include <support/SupportDefs.h>
 
@@ -11,7 +13,8 @@
 // Plain code, used by one thread at a time (the document window's). The session keeps its
 // own contiguous copy of the document, changed with each edit, because the colorer needs the
 // whole text as one NUL-terminated string after every edit: asking the text view for that
-// would join its two halves around the edit twice a keystroke.
+// would join its two halves around the edit twice a keystroke, where the copy moves the
+// bytes on the edit's shorter side once.
 //
 // Ranges colour the bytes from their start to their end, both included, clipped to the
 // text; a range whose end lies before its start colours nothing, and later ranges paint over
@@ -41,8 +44,8 @@ public:
 	// Replaces the copy without telling the colorer; ColorAll() does that.
 	void SetText(const char* text, int32 length);
 	// The copy: NUL-terminated, valid until the next change.
-	const char* Text() const { return fText.data(); }
-	int32 TextLength() const { return int32(fText.size() - 1); }
+	const char* Text() const { return fCopy.Text(); }
+	int32 TextLength() const { return fCopy.Length(); }
 
 	// An edit of the document, already made in the text view: the copy follows it, and the
 	// colorer re-colours around it (the edit's own position first, then the words on either
@@ -64,7 +67,7 @@ private:
 	void _FindTextEnd();
 
 	std::unique_ptr<SyntaxColorer> fColorer;
-	std::vector<char> fText;
+	TextCopy fCopy;
 	// Where the colorer's text ends: the first NUL byte of the copy.
 	int32 fTextEnd;
 };

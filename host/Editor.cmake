@@ -15,6 +15,7 @@ add_library(quillet_editor STATIC
 	EditorSession.cpp
 	EditorSettingsWindow.cpp
 	EditorTextView.cpp
+	TextCopy.cpp
 	TextViewColors.cpp
 	HostContext.cpp
 	HostOutput.cpp
