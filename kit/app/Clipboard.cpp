@@ -106,7 +106,11 @@ BClipboard::SystemCount() const
 void
 BClipboard::_SetTextBridge(ClipboardTextBridge* bridge)
 {
+	// The bridge is only used with the lock held, so once this returns no thread is still
+	// inside the one it replaced, and its owner may delete it.
+	fLock.Lock();
 	fBridge = bridge;
+	fLock.Unlock();
 }
 
 void

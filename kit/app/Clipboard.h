@@ -53,7 +53,8 @@ public:
 	uint32 LocalCount() const;
 	uint32 SystemCount() const;
 
-	// Kit-internal: the display backend installs (or with null removes) its bridge.
+	// Kit-internal: the display backend installs (or with null removes) its bridge. Waits
+	// for the lock, so that a removed bridge is no longer in use when this returns.
 	void _SetTextBridge(ClipboardTextBridge* bridge);
 
 private:

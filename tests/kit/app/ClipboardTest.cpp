@@ -1,10 +1,14 @@
 // BClipboard: committing and reverting typed data, counting changes, locking, the bridge.
+#include "AppTestSupport.h"
+
 #include <app/Clipboard.h>
+#include <kernel/OS.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +57,33 @@ public:
 	bool fHasText = false;
 	int fWrites = 0;
 };
+
+// A system clipboard whose ReadText holds the locking thread until the test lets it go.
+class HoldingSystem : public ClipboardTextBridge
+{
+public:
+	bool ReadText(std::string*) override
+	{
+		fInside = true;
+		WaitUntil([this] { return fRelease.load(); });
+		return false;
+	}
+	void WriteText(const char*, size_t) override {}
+
+	std::atomic<bool> fInside{false};
+	std::atomic<bool> fRelease{false};
+};
+
+// Whether the thread sleeps in the kernel, as one waiting for a lock does.
+bool
+IsSleeping(thread_id thread)
+{
+	std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+	std::string line;
+	std::getline(stat, line);
+	size_t end = line.rfind(')');
+	return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
 
 } // namespace
 
@@ -153,6 +184,36 @@ TEST(Clipboard, ABridgeCarriesTextBothWays)
 	clipboard.Unlock();
 	EXPECT_EQ(clipboard.LocalCount(), count + 1);
 	clipboard._SetTextBridge(nullptr);
+}
+
+TEST(Clipboard, RemovingTheBridgeWaitsForTheThreadInsideIt)
+{
+	BClipboard clipboard("test");
+	auto* system = new HoldingSystem;
+	clipboard._SetTextBridge(system);
+	std::thread reader([&] {
+		if (clipboard.Lock())
+			clipboard.Unlock();
+	});
+	ASSERT_TRUE(WaitUntil([&] { return system->fInside.load(); }));
+
+	// A display removes its bridge and then deletes it.
+	std::atomic<thread_id> removerThread{-1};
+	std::atomic<bool> removed{false};
+	std::thread remover([&] {
+		removerThread = find_thread(nullptr);
+		clipboard._SetTextBridge(nullptr);
+		removed = true;
+		delete system;
+	});
+	// The removal either returns at once, under the reader's feet, or waits for the lock.
+	EXPECT_TRUE(WaitUntil(
+	        [&] { return removed || (removerThread >= 0 && IsSleeping(removerThread)); }));
+	EXPECT_FALSE(removed) << "the bridge was removed while a thread was still inside it";
+	if (!removed)
+		system->fRelease = true;
+	reader.join();
+	remover.join();
 }
 
 TEST(Clipboard, TheProcessClipboardExists)
