@@ -1,6 +1,8 @@
 // Reading and rewriting a module's colour-set file.
 #include "ColorSetFile.h"
 
+#include "DocumentSaver.h"
+
 #include <storage/File.h>
 
 #include <climits>
@@ -122,7 +124,8 @@ ColorSetFile::Write()
 	status = fSettings.Flatten(buffer.data(), size);
 	if (status != B_OK)
 		return status;
-	return _WriteFile(buffer.data(), buffer.size());
+	// A settings file that is a link is rewritten where it points, and keeps its mode.
+	return DocumentSaver::Save(fPath.c_str(), buffer.data(), buffer.size());
 }
 
 BMessage
@@ -140,51 +143,4 @@ ColorSetFile::_ColorsToStore() const
 		colors.AddData(KEYS[index], B_RGB_COLOR_TYPE, &color, sizeof(color), true, 1);
 	}
 	return colors;
-}
-
-status_t
-ColorSetFile::_WriteFile(const char* data, size_t size) const
-{
-	// A settings file that is a link is rewritten where it points, and keeps its mode.
-	std::string target = fPath;
-	char resolved[PATH_MAX];
-	if (realpath(fPath.c_str(), resolved) != nullptr)
-		target = resolved;
-	struct stat info;
-	mode_t mode;
-	if (stat(target.c_str(), &info) == 0)
-		mode = info.st_mode & 07777;
-	else {
-		mode_t mask = umask(0);
-		umask(mask);
-		mode = 0666 & ~mask;
-	}
-
-	std::string temporary = target + ".XXXXXX";
-	int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-	if (descriptor < 0)
-		return status_from_errno(errno);
-	status_t status = B_OK;
-	while (size > 0 && status == B_OK) {
-		ssize_t written = write(descriptor, data, size);
-		if (written < 0 && errno == EINTR)
-			continue;
-		if (written < 0)
-			status = status_from_errno(errno);
-		else {
-			data += written;
-			size -= written;
-		}
-	}
-	if (status == B_OK && fchmod(descriptor, mode) != 0)
-		status = status_from_errno(errno);
-	if (status == B_OK && fsync(descriptor) != 0)
-		status = status_from_errno(errno);
-	if (close(descriptor) != 0 && status == B_OK)
-		status = status_from_errno(errno);
-	if (status == B_OK && rename(temporary.c_str(), target.c_str()) != 0)
-		status = status_from_errno(errno);
-	if (status != B_OK)
-		unlink(temporary.c_str());
-	return status;
 }

@@ -45,7 +45,6 @@ public:
 
 private:
 	BMessage _ColorsToStore() const;
-	status_t _WriteFile(const char* data, size_t size) const;
 
 	std::string fPath;
 	BMessage fSettings;
