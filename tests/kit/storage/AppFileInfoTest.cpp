@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
@@ -14,8 +15,9 @@
 #include <string>
 
 // This test program declares a record of its own, so its own file is a real image holding one.
-DECLARE_IMAGE_METADATA("application/x-vnd.Quillet-KitTests", 3, 1, 4, "KitTests 3.1.4",
-                       "KitTests 3.1.4, the long version text");
+DECLARE_APPLICATION_METADATA("application/x-vnd.Quillet-KitTests", "application/x-vnd.Example-test",
+                             B_EXCLUSIVE_LAUNCH | B_ARGV_ONLY, 3, 1, 4, "KitTests 3.1.4",
+                             "KitTests 3.1.4, the long version text");
 
 namespace {
 
@@ -101,16 +103,40 @@ private:
 	bool fBigEndian;
 };
 
+// A record of the current format; a type and flags are stated when given.
 std::string
-record(const char* signature = "application/x-vnd.Example", uint32 major = 1)
+record(const char* signature = "application/x-vnd.Example", uint32 major = 1,
+       const char* type = nullptr, const uint32* flags = nullptr)
 {
 	image_metadata metadata = {{'Q', 'I', 'M', 'G', 'M', 'E', 'T', 'A'},
 	                           IMAGE_METADATA_VERSION,
 	                           IMAGE_METADATA_SIZE,
 	                           "",
-	                           {major, 2, 3, 0, 0, "short", "long"}};
+	                           {major, 2, 3, 0, 0, "short", "long"},
+	                           0,
+	                           0,
+	                           ""};
 	strncpy(metadata.signature, signature, sizeof(metadata.signature) - 1);
+	if (type != nullptr) {
+		metadata.statedFields |= IMAGE_METADATA_HAS_TYPE;
+		strncpy(metadata.type, type, sizeof(metadata.type) - 1);
+	}
+	if (flags != nullptr) {
+		metadata.statedFields |= IMAGE_METADATA_HAS_APP_FLAGS;
+		metadata.appFlags = *flags;
+	}
 	return std::string(reinterpret_cast<const char*>(&metadata), sizeof(metadata));
+}
+
+// The same record as the first format wrote it: version 1, and nothing after the long text.
+std::string
+first_format_record()
+{
+	std::string bytes = record("s").substr(0, IMAGE_METADATA_V1_SIZE);
+	bytes[8] = char(IMAGE_METADATA_V1);
+	bytes[12] = char(IMAGE_METADATA_V1_SIZE & 0xff);
+	bytes[13] = char(IMAGE_METADATA_V1_SIZE >> 8);
+	return bytes;
 }
 
 status_t
@@ -160,6 +186,64 @@ TEST(AppFileInfoTest, ReadsARealImageDeclaredWithTheMacro)
 	EXPECT_EQ(version.middle, 1u);
 	EXPECT_EQ(version.minor, 4u);
 	EXPECT_STREQ(version.long_info, "KitTests 3.1.4, the long version text");
+	char type[IMAGE_TYPE_LENGTH];
+	ASSERT_EQ(info.GetType(type), B_OK);
+	EXPECT_STREQ(type, "application/x-vnd.Example-test");
+	uint32 flags = 0;
+	ASSERT_EQ(info.GetAppFlags(&flags), B_OK);
+	EXPECT_EQ(flags, uint32(B_EXCLUSIVE_LAUNCH | B_ARGV_ONLY));
+	EXPECT_EQ(flags & B_LAUNCH_MASK, uint32(B_EXCLUSIVE_LAUNCH));
+}
+
+TEST(AppFileInfoTest, TheFileTypeAndFlagsAreReadOnlyWhenStated)
+{
+	const uint32 multiple = B_MULTIPLE_LAUNCH;
+	const uint32 none = B_SINGLE_LAUNCH;
+	const uint32 background = B_EXCLUSIVE_LAUNCH | B_BACKGROUND_APP;
+	struct Row
+	{
+		const char* name;
+		std::string bytes;
+		status_t typeStatus;
+		const char* type;
+		status_t flagsStatus;
+		uint32 flags;
+	};
+	const Row rows[] = {
+	        {"type and flags", record("s", 1, "application/x-vnd.Be-elfexecutable", &multiple),
+	         B_OK, "application/x-vnd.Be-elfexecutable", B_OK, B_MULTIPLE_LAUNCH},
+	        // Single launch is zero, and stated all the same.
+	        {"zero flags", record("s", 1, "text/plain", &none), B_OK, "text/plain", B_OK, 0},
+	        {"flags only", record("s", 1, nullptr, &background), B_ENTRY_NOT_FOUND, "", B_OK,
+	         B_EXCLUSIVE_LAUNCH | B_BACKGROUND_APP},
+	        {"a type only", record("s", 1, "text/x-long", nullptr), B_OK, "text/x-long",
+	         B_ENTRY_NOT_FOUND, 0},
+	        {"an add-on's record", record("s"), B_ENTRY_NOT_FOUND, "", B_ENTRY_NOT_FOUND, 0},
+	        {"the first format", first_format_record(), B_ENTRY_NOT_FOUND, "", B_ENTRY_NOT_FOUND,
+	         0},
+	};
+	for (const Row& row : rows) {
+		SCOPED_TRACE(row.name);
+		BAppFileInfo info;
+		ASSERT_EQ(read_from(ElfBuilder(true, false).Build(row.bytes, IMAGE_METADATA_SECTION), info),
+		          B_OK);
+		char signature[IMAGE_SIGNATURE_LENGTH];
+		ASSERT_EQ(info.GetSignature(signature), B_OK);
+		EXPECT_STREQ(signature, "s");
+		version_info version;
+		ASSERT_EQ(info.GetVersionInfo(&version, B_APP_VERSION_KIND), B_OK);
+		EXPECT_STREQ(version.long_info, "long");
+
+		// What is not found leaves the caller's buffer as it was.
+		char type[IMAGE_TYPE_LENGTH] = "untouched";
+		EXPECT_EQ(info.GetType(type), row.typeStatus);
+		EXPECT_STREQ(type, row.typeStatus == B_OK ? row.type : "untouched");
+		uint32 flags = 0xdead;
+		EXPECT_EQ(info.GetAppFlags(&flags), row.flagsStatus);
+		EXPECT_EQ(flags, row.flagsStatus == B_OK ? row.flags : 0xdeadu);
+		EXPECT_EQ(info.GetType(nullptr), B_BAD_VALUE);
+		EXPECT_EQ(info.GetAppFlags(nullptr), B_BAD_VALUE);
+	}
 }
 
 TEST(AppFileInfoTest, AnImageWithoutARecordIsNotFound)
@@ -189,7 +273,19 @@ TEST(AppFileInfoTest, NoFileOrNoImage)
 	EXPECT_EQ(read_from("#!/bin/sh\necho not an image\n", info), B_BAD_DATA);
 	EXPECT_EQ(info.GetSignature(signature), B_BAD_DATA);
 	EXPECT_EQ(info.GetSignature(nullptr), B_BAD_VALUE);
+	char type[IMAGE_TYPE_LENGTH];
+	uint32 flags;
+	EXPECT_EQ(info.GetType(type), B_BAD_DATA);
+	EXPECT_EQ(info.GetAppFlags(&flags), B_BAD_DATA);
+	EXPECT_EQ(unset.GetType(type), B_BAD_VALUE);
+	BAppFileInfo never;
+	EXPECT_EQ(never.GetType(type), B_NO_INIT);
+	EXPECT_EQ(never.GetAppFlags(&flags), B_NO_INIT);
 }
+
+const size_t STATED_OFFSET = offsetof(image_metadata, statedFields);
+const size_t TYPE_OFFSET = offsetof(image_metadata, type);
+const uint32 DAMAGED_FLAGS = B_MULTIPLE_LAUNCH;
 
 struct Corruption
 {
@@ -202,7 +298,7 @@ const Corruption CORRUPTIONS[] = {
         {"another magic", [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA")] = 'X'; },
          B_BAD_DATA},
         {"another format version",
-         [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + 8] = 2; }, B_BAD_DATA},
+         [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + 8] = 3; }, B_BAD_DATA},
         {"another record size",
          [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + 12] = 1; }, B_BAD_DATA},
         {"a signature without its NUL",
@@ -216,6 +312,44 @@ const Corruption CORRUPTIONS[] = {
 	         f.replace(f.find("QIMGMETA") + 356, IMAGE_LONG_INFO_LENGTH,
 	                   std::string(IMAGE_LONG_INFO_LENGTH, 'a'));
          },
+         B_BAD_DATA},
+        {"the first format's version at the current size",
+         [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + 8] = IMAGE_METADATA_V1; },
+         B_BAD_DATA},
+        {"the first format's size in a section of the current size",
+         [](const ElfBuilder&, std::string& f) {
+	         size_t at = f.find("QIMGMETA");
+	         f[at + 8] = IMAGE_METADATA_V1;
+	         f[at + 12] = char(IMAGE_METADATA_V1_SIZE & 0xff);
+	         f[at + 13] = char(IMAGE_METADATA_V1_SIZE >> 8);
+         },
+         B_BAD_DATA},
+        {"the current format in a section of the first format's size",
+         [](const ElfBuilder& b, std::string& f) {
+	         b.Put(f, b.SectionEntry(f, 2) + b.SizeField(), b.Word(), IMAGE_METADATA_V1_SIZE);
+         },
+         B_BAD_DATA},
+        {"a file type without its NUL",
+         [](const ElfBuilder&, std::string& f) {
+	         f.replace(f.find("QIMGMETA") + TYPE_OFFSET, IMAGE_TYPE_LENGTH,
+	                   std::string(IMAGE_TYPE_LENGTH, 'a'));
+         },
+         B_BAD_DATA},
+        {"a stated file type that is empty",
+         [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + TYPE_OFFSET] = '\0'; },
+         B_BAD_DATA},
+        {"a file type that is not stated",
+         [](const ElfBuilder&, std::string& f) {
+	         f[f.find("QIMGMETA") + STATED_OFFSET] = IMAGE_METADATA_HAS_APP_FLAGS;
+         },
+         B_BAD_DATA},
+        {"flags that are not stated",
+         [](const ElfBuilder&, std::string& f) {
+	         f[f.find("QIMGMETA") + STATED_OFFSET] = IMAGE_METADATA_HAS_TYPE;
+         },
+         B_BAD_DATA},
+        {"a stated field of no known kind",
+         [](const ElfBuilder&, std::string& f) { f[f.find("QIMGMETA") + STATED_OFFSET + 3] = 1; },
          B_BAD_DATA},
         {"a section shorter than the record",
          [](const ElfBuilder& b, std::string& f) {
@@ -264,7 +398,9 @@ TEST(AppFileInfoTest, DamagedImagesAreRefused)
 	for (bool is64 : {false, true}) {
 		ElfBuilder builder(is64, !is64);
 		for (const Corruption& corruption : CORRUPTIONS) {
-			std::string file = builder.Build(record(), IMAGE_METADATA_SECTION);
+			std::string file = builder.Build(
+			        record("application/x-vnd.Example", 1, "application/x-test", &DAMAGED_FLAGS),
+			        IMAGE_METADATA_SECTION);
 			corruption.damage(builder, file);
 			BAppFileInfo info;
 			EXPECT_EQ(read_from(file, info), corruption.expected)
