@@ -5,13 +5,14 @@
 
 #include <addon/ToolEntryPoint.h>
 #include <app/ProgramEntry.h>
-#include <storage/ImageMetadata.h>
+#include <storage/AppFileInfo.h>
 
-// The file type (an executable) and the launch mode (several may run at once) are what every
-// program on this system is, so the record carries the signature and the short description.
-DECLARE_IMAGE_METADATA("application/x-vnd.Zorvane-Huewave", 1, 0, 0,
-                       "Create Font-FX in your Web-pages!",
-                       "Huewave 1.0: Create Font-FX in your Web-pages!");
+// Started as a program it is an application like any other: an executable, of which several
+// may run at once.
+DECLARE_APPLICATION_METADATA("application/x-vnd.Zorvane-Huewave",
+                             "application/x-vnd.Be-elfexecutable", B_MULTIPLE_LAUNCH, 1, 0, 0,
+                             "Create Font-FX in your Web-pages!",
+                             "Huewave 1.0: Create Font-FX in your Web-pages!");
 
 extern "C" __attribute__((visibility("default"))) ToolAddOn*
 instantiate_tool(BWindow* window, const char* path)

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(HuewaveInstall, TheImageCarriesItsSignatureAndShortDescription)
+TEST(HuewaveInstall, TheImageCarriesItsSignatureTypeLaunchModeAndShortDescription)
 {
 	BFile file(HUEWAVE_IMAGE, B_READ_ONLY);
 	BAppFileInfo info(&file);
@@ -21,6 +21,12 @@ TEST(HuewaveInstall, TheImageCarriesItsSignatureAndShortDescription)
 	ASSERT_EQ(info.GetVersionInfo(&version, B_APP_VERSION_KIND), B_OK);
 	EXPECT_EQ(version.major, 1u);
 	EXPECT_STREQ(version.short_info, "Create Font-FX in your Web-pages!");
+	char type[IMAGE_TYPE_LENGTH];
+	ASSERT_EQ(info.GetType(type), B_OK);
+	EXPECT_STREQ(type, "application/x-vnd.Be-elfexecutable");
+	uint32 flags = 0;
+	ASSERT_EQ(info.GetAppFlags(&flags), B_OK);
+	EXPECT_EQ(flags, uint32(B_MULTIPLE_LAUNCH));
 }
 
 TEST(HuewaveInstall, TheHelpPageLiesBesideTheImageAndInTheHostsFolder)
