@@ -9,6 +9,29 @@
 #include <storage/AppFileInfo.h>
 #include <storage/File.h>
 
+namespace {
+
+// The launch mode by name, then the other flags.
+void
+write_app_flags(HostOutput& output, uint32 flags)
+{
+	static const char* const LAUNCH_MODES[] = {"single launch", "multiple launch",
+	                                           "exclusive launch", "unknown launch mode 3"};
+	output.Write(LAUNCH_MODES[flags & B_LAUNCH_MASK]);
+	if ((flags & B_BACKGROUND_APP) != 0)
+		output.Write(", background app");
+	if ((flags & B_ARGV_ONLY) != 0)
+		output.Write(", argv only");
+	uint32 others = flags & ~uint32(B_LAUNCH_MASK | B_BACKGROUND_APP | B_ARGV_ONLY);
+	if (others != 0) {
+		output.Write(", other flags 0x");
+		for (int shift = 24; shift >= 0; shift -= 8)
+			output.WriteHexByte(uint8(others >> shift));
+	}
+}
+
+} // namespace
+
 const char* const LanguagesCommand::SUMMARY = "list the language modules";
 
 const char* const LanguagesCommand::USAGE =
@@ -20,7 +43,8 @@ const char* const LanguagesCommand::USAGE =
         "  --languages DIR  the folder of module images (default: Languages beside quillet)\n"
         "  --for FILE       only the modules that accept the document FILE, named exactly as\n"
         "                   given (it need not exist); fails when none does\n"
-        "  --verbose        also each image's signature, version and version texts, on\n"
+        "  --verbose        also each image's signature, version and version texts, and its\n"
+        "                   file type and application flags when it states them, on\n"
         "                   indented lines below its own\n";
 
 int
@@ -123,4 +147,18 @@ LanguagesCommand::_WriteMetadata(HostContext& context, const LanguageModule& mod
 	output.Write("\n\tlong version: ");
 	output.WriteEscaped(version.long_info);
 	output.WriteChar('\n');
+
+	// Add-ons state neither of these, so their absence is no gap worth a warning.
+	char type[IMAGE_TYPE_LENGTH];
+	if (info.GetType(type) == B_OK) {
+		output.Write("\tfile type: ");
+		output.WriteEscaped(type);
+		output.WriteChar('\n');
+	}
+	uint32 flags;
+	if (info.GetAppFlags(&flags) == B_OK) {
+		output.Write("\tapplication flags: ");
+		write_app_flags(output, flags);
+		output.WriteChar('\n');
+	}
 }

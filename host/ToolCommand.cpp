@@ -14,7 +14,9 @@
 #include <app/MessageQueue.h>
 #include <interface/TextView.h>
 #include <interface/Window.h>
+#include <storage/AppFileInfo.h>
 #include <storage/Entry.h>
+#include <storage/File.h>
 
 #include <charconv>
 #include <climits>
@@ -39,7 +41,8 @@ const char* const ToolCommand::USAGE =
         "  --tools DIR         the folder of tool images (default: Tools beside quillet)\n"
         "  --stdout            write the text after the tool to standard output, FILE untouched\n"
         "  --info              show the tool's menu title, title, shortcut key and position,\n"
-        "                      a line each: the label, a tab and the value\n"
+        "                      and its image's signature when it has one, a line each: the\n"
+        "                      label, a tab and the value\n"
         "  --set-shortcut KEY  store KEY, one byte, as the tool's shortcut key\n"
         "  --set-position N    store N (0 to 4294967295) as the tool's menu position\n";
 
@@ -56,6 +59,20 @@ FullPath(const std::string& path)
 	if (getcwd(folder, sizeof(folder)) == nullptr)
 		return path;
 	return std::string(folder) + "/" + path;
+}
+
+// Most tools are plain add-ons without metadata: for them the line is left out.
+void
+WriteSignature(HostOutput& output, const std::string& toolPath)
+{
+	BFile file(toolPath.c_str(), B_READ_ONLY);
+	BAppFileInfo info(&file);
+	char signature[IMAGE_SIGNATURE_LENGTH];
+	if (info.GetSignature(signature) != B_OK)
+		return;
+	output.Write("signature\t");
+	output.WriteEscaped(signature);
+	output.WriteChar('\n');
 }
 
 bool
@@ -135,8 +152,10 @@ ToolCommand::Main(HostContext& context, ArgumentReader& arguments)
 		return context.Fail("the tool %s did not start", toolPath.c_str());
 
 	status = _StoreSettings(context, *tool, options, toolPath);
-	if (status == EXIT_SUCCEEDED && options.showInfo)
+	if (status == EXIT_SUCCEEDED && options.showInfo) {
 		_WriteInfo(context, *tool);
+		WriteSignature(context.Output(), toolPath);
+	}
 	if (status == EXIT_SUCCEEDED && filePath != nullptr)
 		status = _RunOnFile(context, *window, *tool, filePath, text, options.toStandardOutput);
 

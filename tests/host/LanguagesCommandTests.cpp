@@ -146,8 +146,18 @@ TEST_F(LanguagesCommandTest, LexitintShowsItsWordFileExtensions)
 TEST_F(LanguagesCommandTest, VerboseAddsEachImagesMetadata)
 {
 	InstallScripted("Alpha", "");
+	InstallImage(DESCRIBED_MODULE, "Beta", "File Extensions = b\n");
 	std::string prefix = fLanguages + "/Lexitint-Lang-";
-	std::string expected = "Alpha\t" + prefix + "Alpha\t\n";
+	// A file type and flags are printed only by an image that states them.
+	std::string expected = "Alpha\t" + prefix + "Alpha\t\n" + "Beta\t" + prefix +
+	                       "Beta\tb\n"
+	                       "\tsignature: application/x-vnd.Quillet-Described\n"
+	                       "\tversion: 2.5.1\n"
+	                       "\tshort version: Described 2.5.1\n"
+	                       "\tlong version: Described 2.5.1, a scripted module\n"
+	                       "\tfile type: application/x-vnd.Quillet-Test\n"
+	                       "\tapplication flags: exclusive launch, background app, argv only, "
+	                       "other flags 0x00000100\n";
 	if (HaveLexitint()) {
 		InstallLexitint("C", "File Extensions = c\n");
 		expected += "C\t" + prefix +

@@ -7,6 +7,7 @@
 // The module accepts documents whose name ends in
 // "." followed by its name, and writes console lines to standard output as real modules do.
 #include <addon/LanguageAddOn.h>
+#include <storage/AppFileInfo.h>
 
 #include <cctype>
 #include <cstdio>
@@ -15,6 +16,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifdef SCRIPTED_MODULE_DESCRIBED
+// Every kind of flag, one the kit has no name for included.
+DECLARE_APPLICATION_METADATA("application/x-vnd.Quillet-Described",
+                             "application/x-vnd.Quillet-Test",
+                             B_EXCLUSIVE_LAUNCH | B_BACKGROUND_APP | B_ARGV_ONLY | 0x100, 2, 5, 1,
+                             "Described 2.5.1", "Described 2.5.1, a scripted module");
+#endif
 
 namespace {
 
