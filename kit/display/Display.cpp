@@ -24,6 +24,15 @@ IsSet(const char* variable)
 	return value != nullptr && value[0] != '\0';
 }
 
+// An event that carries nothing but its kind.
+DisplayEvent
+EventOfKind(DisplayEvent::Kind kind)
+{
+	DisplayEvent event;
+	event.kind = kind;
+	return event;
+}
+
 // A real screen when the session has one, or when KIT_DISPLAY=sdl asks for it;
 // KIT_DISPLAY=headless keeps the windows in memory whatever the session.
 Display*
@@ -43,6 +52,11 @@ ChooseDisplay()
 			return screen;
 		delete screen;
 		fprintf(stderr, "kit: the windows stay off screen\n");
+	} else if (choice == nullptr || choice[0] == '\0') {
+		// Without a word a program with windows would seem to hang on a machine without a
+		// screen; asking for the headless display on purpose keeps this quiet.
+		fprintf(stderr, "kit: no screen ($DISPLAY and $WAYLAND_DISPLAY are unset): the windows "
+				"stay off screen (KIT_DISPLAY=headless keeps this quiet)\n");
 	}
 	return new HeadlessDisplay;
 }
@@ -172,7 +186,7 @@ Display::ShowSurface(int32 surface, bool shown)
 	if (shown && (modal < 0 || modal == surface))
 		_Activate(surface);
 	else if (fActive == surface) {
-		_Send(surface, DisplayEvent{DisplayEvent::DEACTIVATED});
+		_Send(surface, EventOfKind(DisplayEvent::DEACTIVATED));
 		fActive = -1;
 		_ActivateFront();
 	}
@@ -230,9 +244,9 @@ Display::_Activate(int32 surface)
 	if (fActive == surface)
 		return;
 	if (fActive >= 0)
-		_Send(fActive, DisplayEvent{DisplayEvent::DEACTIVATED});
+		_Send(fActive, EventOfKind(DisplayEvent::DEACTIVATED));
 	fActive = surface;
-	_Send(surface, DisplayEvent{DisplayEvent::ACTIVATED});
+	_Send(surface, EventOfKind(DisplayEvent::ACTIVATED));
 }
 
 void

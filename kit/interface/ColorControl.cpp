@@ -31,11 +31,11 @@ BColorControl::BColorControl(BPoint leftTop, color_control_layout layout, float 
                              const char* name, BMessage* message, bool bufferedDrawing)
     : BControl(BRect(leftTop, leftTop), name, nullptr, message, B_FOLLOW_LEFT | B_FOLLOW_TOP,
                B_WILL_DRAW | B_NAVIGABLE),
-      fLayout(layout), fCellSize(std::max(1.0f, cellSize)),
-      // Every window already draws into its own buffer before showing it, so drawing is
-      // flicker-free either way; the flag is kept for callers that ask for it.
-      fBufferedDrawing(bufferedDrawing), fTrackArea(TRACK_NONE)
+      fLayout(layout), fCellSize(std::max(1.0f, cellSize)), fTrackArea(TRACK_NONE)
 {
+	// Every window already draws into its own buffer before showing it, so drawing is
+	// flicker-free whether or not buffered drawing is asked for.
+	(void)bufferedDrawing;
 	_Resize();
 }
 

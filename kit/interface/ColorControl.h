@@ -74,7 +74,6 @@ private:
 
 	color_control_layout fLayout;
 	float fCellSize;
-	bool fBufferedDrawing;
 	int32 fTrackArea;
 };
 

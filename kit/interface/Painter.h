@@ -51,8 +51,6 @@ private:
 	bool _Clip(int32* left, int32* top, int32* right, int32* bottom) const;
 
 	uint32* fBits;
-	int32 fWidth;
-	int32 fHeight;
 	int32 fPixelsPerRow;
 	int32 fClipLeft;
 	int32 fClipTop;

@@ -127,10 +127,12 @@ TEST_F(InputTest, ClicksGoToTheFrontViewUnderThePointerInItsCoordinates)
 		        << row.screen.x << "," << row.screen.y;
 		EXPECT_EQ(downs(fRight), row.rightGot != nullptr ? 1 : 0)
 		        << row.screen.x << "," << row.screen.y;
-		if (row.leftGot != nullptr)
+		if (row.leftGot != nullptr) {
 			EXPECT_TRUE(has(fLeft, row.leftGot)) << row.leftGot;
-		if (row.rightGot != nullptr)
+		}
+		if (row.rightGot != nullptr) {
 			EXPECT_TRUE(has(fRight, row.rightGot)) << row.rightGot;
+		}
 	}
 }
 
@@ -232,8 +234,9 @@ TEST_F(WindowTest, GetMouseDuringAHeldButtonSeesMovesAndTheRelease)
 		BPoint start = TestDriver::ScreenPoint(view, BPoint(10, 10));
 		TestDriver::MoveMouse(start);
 		TestDriver::PressButtons();
-		if (row.waitInLoop)
+		if (row.waitInLoop) {
 			ASSERT_EQ(TestDriver::WaitFor([&] { return view->fInLoop.load(); }), B_OK);
+		}
 		if (row.dx != 0)
 			TestDriver::MoveMouse(start + BPoint(row.dx, 0));
 		TestDriver::ReleaseButtons();
