@@ -33,5 +33,5 @@ cp "$top/host/samples/page.html" "$settings/page.html"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KIT_DISPLAY:-}" != headless ]; then
 	"$quillet" edit "$settings/page.html"
 else
-	"$quillet" edit --demonstrate "$settings/page.html"
+	KIT_DISPLAY=headless "$quillet" edit --demonstrate "$settings/page.html"
 fi
