@@ -155,7 +155,10 @@ TEST_F(EditorTest, ToolsMenuFollowsPositionsThenTitles)
 		}
 		// Never shown: quitting it stops and deletes its tools, and asks the application to
 		// quit, which the fixture's own window refuses to be part of by not existing yet.
+		// That quit is waited for, so that it cannot reach the next row's window while that
+		// one is still being built.
 		window->Quit();
+		ASSERT_TRUE(WaitForQuit()) << "the application did not quit after the window";
 		EXPECT_EQ(order, row.order);
 		std::vector<char> expectedKeys;
 		for (const std::string& title : row.order)
