@@ -281,8 +281,8 @@ bool
 DocumentWindow::_Save(const std::string& path)
 {
 	// The text view's bytes are what the user sees, so they are what is saved.
-	status_t status = DocumentSaver::Save(path.c_str(), fTextView->Text(),
-	                                      size_t(fTextView->TextLength()));
+	status_t status =
+	        DocumentSaver::Save(path.c_str(), fTextView->Text(), size_t(fTextView->TextLength()));
 	if (status != B_OK) {
 		_ShowError(SAVE_FAILED_ALERT_TITLE, "Could not save " + path + ": " +
 		                                            strerror_status(status) +

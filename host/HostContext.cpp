@@ -4,9 +4,9 @@
 #include "ExitStatus.h"
 
 #include <climits>
-#include <cstring>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 static void

@@ -6,7 +6,8 @@
 
 // The host owns every colorer and deletes it through the virtual destructor. The slot order
 // of the virtual table is part of the contract between host and add-on.
-class SyntaxColorer {
+class SyntaxColorer
+{
 public:
 	virtual ~SyntaxColorer() = default;
 

@@ -56,7 +56,7 @@ ChooseDisplay()
 		// Without a word a program with windows would seem to hang on a machine without a
 		// screen; asking for the headless display on purpose keeps this quiet.
 		fprintf(stderr, "kit: no screen ($DISPLAY and $WAYLAND_DISPLAY are unset): the windows "
-				"stay off screen (KIT_DISPLAY=headless keeps this quiet)\n");
+		                "stay off screen (KIT_DISPLAY=headless keeps this quiet)\n");
 	}
 	return new HeadlessDisplay;
 }

@@ -5,7 +5,8 @@
 #include <support/SupportDefs.h>
 
 // Four bytes in the order red, green, blue, alpha, as stored in messages.
-struct rgb_color {
+struct rgb_color
+{
 	uint8 red;
 	uint8 green;
 	uint8 blue;
@@ -21,8 +22,8 @@ struct rgb_color {
 	}
 	bool operator==(const rgb_color& other) const
 	{
-		return red == other.red && green == other.green && blue == other.blue
-			&& alpha == other.alpha;
+		return red == other.red && green == other.green && blue == other.blue &&
+		       alpha == other.alpha;
 	}
 	bool operator!=(const rgb_color& other) const { return !(*this == other); }
 };

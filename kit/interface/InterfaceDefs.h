@@ -99,7 +99,7 @@ enum {
 #define _rule_top_(mode) (((uint32)(mode) >> 12) & 0xf)
 #define _rule_left_(mode) (((uint32)(mode) >> 8) & 0xf)
 #define _rule_bottom_(mode) (((uint32)(mode) >> 4) & 0xf)
-#define _rule_right_(mode) ((uint32)(mode) & 0xf)
+#define _rule_right_(mode) ((uint32)(mode)&0xf)
 
 enum : uint32 {
 	B_FOLLOW_NONE = 0,

@@ -30,8 +30,8 @@ PatternBit(const pattern& fill, int32 x, int32 y)
 } // namespace
 
 Painter::Painter(uint32* bits, int32 width, int32 height, int32 pixelsPerRow, BRect clip)
-    : fBits(bits),
-      fPixelsPerRow(pixelsPerRow), fHigh{0, 0, 0, 255}, fLow{255, 255, 255, 255}, fMode(B_OP_COPY)
+    : fBits(bits), fPixelsPerRow(pixelsPerRow), fHigh{0, 0, 0, 255}, fLow{255, 255, 255, 255},
+      fMode(B_OP_COPY)
 {
 	fClipLeft = std::max<int32>(0, PixelOf(clip.left));
 	fClipTop = std::max<int32>(0, PixelOf(clip.top));

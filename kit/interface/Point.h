@@ -2,7 +2,8 @@
 #ifndef _POINT_H
 #define _POINT_H
 
-class BPoint {
+class BPoint
+{
 public:
 	float x;
 	float y;

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-class BRect {
+class BRect
+{
 public:
 	float left;
 	float top;
@@ -16,11 +17,11 @@ public:
 	// The default rectangle is invalid: its right lies before its left.
 	constexpr BRect() : left(0), top(0), right(-1), bottom(-1) {}
 	constexpr BRect(float left, float top, float right, float bottom)
-		: left(left), top(top), right(right), bottom(bottom)
+	    : left(left), top(top), right(right), bottom(bottom)
 	{
 	}
 	constexpr BRect(BPoint leftTop, BPoint rightBottom)
-		: left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y)
+	    : left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y)
 	{
 	}
 
@@ -96,32 +97,33 @@ public:
 	}
 	bool Contains(const BRect& other) const
 	{
-		return other.left >= left && other.right <= right && other.top >= top
-			&& other.bottom <= bottom;
+		return other.left >= left && other.right <= right && other.top >= top &&
+		       other.bottom <= bottom;
 	}
 	bool Intersects(const BRect& other) const
 	{
-		return IsValid() && other.IsValid() && std::max(left, other.left) <= std::min(right, other.right)
-			&& std::max(top, other.top) <= std::min(bottom, other.bottom);
+		return IsValid() && other.IsValid() &&
+		       std::max(left, other.left) <= std::min(right, other.right) &&
+		       std::max(top, other.top) <= std::min(bottom, other.bottom);
 	}
 
 	// Intersection.
 	BRect operator&(const BRect& other) const
 	{
 		return BRect(std::max(left, other.left), std::max(top, other.top),
-			std::min(right, other.right), std::min(bottom, other.bottom));
+		             std::min(right, other.right), std::min(bottom, other.bottom));
 	}
 	// Union.
 	BRect operator|(const BRect& other) const
 	{
 		return BRect(std::min(left, other.left), std::min(top, other.top),
-			std::max(right, other.right), std::max(bottom, other.bottom));
+		             std::max(right, other.right), std::max(bottom, other.bottom));
 	}
 
 	bool operator==(const BRect& other) const
 	{
-		return left == other.left && top == other.top && right == other.right
-			&& bottom == other.bottom;
+		return left == other.left && top == other.top && right == other.right &&
+		       bottom == other.bottom;
 	}
 	bool operator!=(const BRect& other) const { return !(*this == other); }
 };

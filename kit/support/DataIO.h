@@ -6,7 +6,8 @@
 
 #include <sys/types.h>
 
-class BDataIO {
+class BDataIO
+{
 public:
 	virtual ~BDataIO() = default;
 
@@ -15,7 +16,8 @@ public:
 	virtual ssize_t Write(const void* buffer, size_t size) = 0;
 };
 
-class BPositionIO : public BDataIO {
+class BPositionIO : public BDataIO
+{
 public:
 	ssize_t Read(void* buffer, size_t size) override;
 	ssize_t Write(const void* buffer, size_t size) override;

@@ -4,7 +4,8 @@
 
 #include <support/SupportDefs.h>
 
-class BFlattenable {
+class BFlattenable
+{
 public:
 	virtual ~BFlattenable() = default;
 

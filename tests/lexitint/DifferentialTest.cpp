@@ -290,12 +290,32 @@ TEST_F(DifferentialTest, LongKeywordsOddBytesAndFarRanges)
 	                       "int __attribute__ __Attribute_X constant_expression_1\n/C2\n"
 	                       "abcdefgh abcdefghi ABCDEFGHIJKLMNOPQRSTU @x[y `z{ \xc1\xe9z\n/C3\n"
 	                       "abcdefghi x(int int;\n";
-	const std::string words[] = {"int", "INT", "__ATTRIBUTE__", "__attribute_", "__attribute__x",
-	                             "__aTTribute_x", "constant_expression_1", "constant_expression_",
-	                             "ABCDEFGH", "abcdefgH", "abcdefghI", "abcdefghij", "bcdefghi",
-	                             "abcdefghijklmnopqrstu", "abcdefghijklmnopqrstU",
-	                             "abcdefghijklmnopqrst", "@X[Y", "`x{y", "`Z{", "@z[",
-	                             "\xe1\xe9z", "\xc1\xc9Z", "\xc1\xe9Z", "x", "(int", "int;"};
+	const std::string words[] = {"int",
+	                             "INT",
+	                             "__ATTRIBUTE__",
+	                             "__attribute_",
+	                             "__attribute__x",
+	                             "__aTTribute_x",
+	                             "constant_expression_1",
+	                             "constant_expression_",
+	                             "ABCDEFGH",
+	                             "abcdefgH",
+	                             "abcdefghI",
+	                             "abcdefghij",
+	                             "bcdefghi",
+	                             "abcdefghijklmnopqrstu",
+	                             "abcdefghijklmnopqrstU",
+	                             "abcdefghijklmnopqrst",
+	                             "@X[Y",
+	                             "`x{y",
+	                             "`Z{",
+	                             "@z[",
+	                             "\xe1\xe9z",
+	                             "\xc1\xc9Z",
+	                             "\xc1\xe9Z",
+	                             "x",
+	                             "(int",
+	                             "int;"};
 	std::vector<std::string> texts;
 	for (const std::string& word : words) {
 		texts.push_back(word);
