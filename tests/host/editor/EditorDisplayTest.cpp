@@ -134,7 +134,7 @@ TEST_F(EditorOnScreen, ColorsWhatIsTypedRunsBothToolsUndoesAndSavesOnQuit)
 	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
 	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
 	                         "--tools", fRoot + "/quillet/Tools", path},
-	                        environment, false, -1, true),
+	                        environment, false, -1, false),
 	          B_OK);
 	std::string window = WaitForWindow("screen.c");
 	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
