@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cstring>
 
+namespace {
+
+template <typename Number>
 bool
-PositionArgument::Parse(const char* text, int& position)
+ParseDigits(const char* text, Number& position)
 {
 	size_t length = strlen(text);
 	// from_chars takes a minus sign, which no position has.
@@ -13,4 +16,18 @@ PositionArgument::Parse(const char* text, int& position)
 		return false;
 	std::from_chars_result result = std::from_chars(text, text + length, position);
 	return result.ec == std::errc() && result.ptr == text + length;
+}
+
+} // namespace
+
+bool
+PositionArgument::Parse(const char* text, int& position)
+{
+	return ParseDigits(text, position);
+}
+
+bool
+PositionArgument::Parse(const char* text, uint32& position)
+{
+	return ParseDigits(text, position);
 }

@@ -7,6 +7,7 @@
 #include "DocumentSaver.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
+#include "PositionArgument.h"
 
 #include <ToolAddon.h>
 #include <addon/AddOnMessages.h>
@@ -18,7 +19,6 @@
 #include <storage/Entry.h>
 #include <storage/File.h>
 
-#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -73,16 +73,6 @@ WriteSignature(HostOutput& output, const std::string& toolPath)
 	output.Write("signature\t");
 	output.WriteEscaped(signature);
 	output.WriteChar('\n');
-}
-
-bool
-ParsePosition(const char* text, uint32& position)
-{
-	const char* end = text + strlen(text);
-	if (text == end || text[0] < '0' || text[0] > '9')
-		return false;
-	auto [last, error] = std::from_chars(text, end, position);
-	return error == std::errc() && last == end;
 }
 
 // A window is ended by quitting it, locked.
@@ -189,7 +179,7 @@ ToolCommand::_ReadOptions(HostContext& context, ArgumentReader& arguments, Optio
 			options.settings.push_back({true, value[0], 0});
 		else if (option == "--set-shortcut")
 			return context.UsageError("the shortcut key must be one byte, not '%s'", value);
-		else if (ParsePosition(value, position))
+		else if (PositionArgument::Parse(value, position))
 			options.settings.push_back({false, 0, position});
 		else {
 			return context.UsageError("the position must be a number from 0 to %u, not '%s'",
