@@ -142,6 +142,7 @@ BAlert::Show()
 		entry.window = this;
 		entry.title = fTitle;
 		entry.text = fText;
+		entry.type = fType;
 		for (int32 index = 0; index < fButtonCount; index++) {
 			entry.labels.push_back(fButtons[index]->Label());
 			entry.buttons.push_back(fButtons[index]);

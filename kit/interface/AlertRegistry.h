@@ -2,6 +2,7 @@
 #ifndef _KIT_ALERT_REGISTRY_H
 #define _KIT_ALERT_REGISTRY_H
 
+#include <interface/AlertView.h>
 #include <support/SupportDefs.h>
 
 #include <string>
@@ -25,6 +26,7 @@ public:
 		std::vector<std::string> labels;
 		// The buttons' views, in button order; they belong to the alert's window.
 		std::vector<BView*> buttons;
+		alert_type type = B_EMPTY_ALERT;
 		// Counts alerts shown in the process, so a waiter can tell a new one from an old one.
 		int64 serial = 0;
 	};

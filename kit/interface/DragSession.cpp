@@ -7,6 +7,7 @@
 #include <interface/Bitmap.h>
 #include <interface/WindowState.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -22,6 +23,7 @@ struct DragState
 	drawing_mode mode = B_OP_COPY;
 	BPoint offset;
 	BMessenger replyTo;
+	DragSession::Record lastStarted;
 };
 
 DragState&
@@ -45,8 +47,22 @@ DragSession::Start(const BMessage* message, BBitmap* bitmap, drawing_mode mode, 
 	state.mode = mode;
 	state.offset = offset;
 	state.replyTo = replyTo != nullptr ? BMessenger(replyTo) : BMessenger();
+	Record& record = state.lastStarted;
+	record.serial++;
+	record.width = record.height = 0;
+	record.pixels.clear();
+	record.mode = mode;
+	record.offset = offset;
 	if (bitmap != nullptr && bitmap->IsValid()) {
 		BRect bounds = bitmap->Bounds();
+		record.width = bounds.IntegerWidth() + 1;
+		record.height = bounds.IntegerHeight() + 1;
+		record.pixels.resize((size_t)record.width * record.height);
+		for (int32 y = 0; y < record.height; y++) {
+			memcpy(&record.pixels[(size_t)y * record.width],
+			       (const uint8*)bitmap->Bits() + (size_t)y * bitmap->BytesPerRow(),
+			       sizeof(uint32) * record.width);
+		}
 		Display::Default()->SetDragImage((const uint32*)bitmap->Bits(), bounds.IntegerWidth() + 1,
 		                                 bounds.IntegerHeight() + 1, bitmap->BytesPerRow(),
 		                                 bitmap->ColorSpace() == B_RGBA32, mode, offset);
@@ -110,6 +126,14 @@ DragSession::Cancel()
 	}
 	Display::Default()->SetDragImage(nullptr, 0, 0, 0, false, B_OP_COPY, BPoint());
 	delete bitmap;
+}
+
+DragSession::Record
+DragSession::LastStarted()
+{
+	DragState& state = State();
+	std::lock_guard<std::mutex> guard(state.lock);
+	return state.lastStarted;
 }
 
 } // namespace BPrivate

@@ -6,6 +6,8 @@
 #include <interface/GraphicsDefs.h>
 #include <interface/Rect.h>
 
+#include <vector>
+
 class BBitmap;
 class BHandler;
 class BMessage;
@@ -32,6 +34,20 @@ public:
 	// The bitmap is deleted with its views.
 	static void Drop(BPoint screenPoint);
 	static void Cancel();
+
+	// What the latest drag carried as it started: the picture under the pointer as
+	// 0xAARRGGBB pixels (none for a drag without a bitmap), its drawing mode and offset.
+	struct Record
+	{
+		// Drags started in the process so far; 0 when none has been.
+		int64 serial = 0;
+		int32 width = 0;
+		int32 height = 0;
+		std::vector<uint32> pixels;
+		drawing_mode mode = B_OP_COPY;
+		BPoint offset;
+	};
+	static Record LastStarted();
 };
 
 } // namespace BPrivate

@@ -4,6 +4,7 @@
 #include <app/Message.h>
 #include <display/Display.h>
 #include <interface/AlertRegistry.h>
+#include <interface/DragSession.h>
 #include <interface/View.h>
 #include <interface/Window.h>
 #include <interface/WindowState.h>
@@ -317,6 +318,7 @@ TestDriver::AnswerNextAlert(int32 buttonIndex, AlertRecord* record, bigtime_t ti
 		record->title = alert.title;
 		record->text = alert.text;
 		record->buttons = alert.labels;
+		record->type = alert.type;
 	}
 	if (buttonIndex < 0 || buttonIndex >= (int32)alert.buttons.size())
 		return B_BAD_INDEX;
@@ -325,6 +327,28 @@ TestDriver::AnswerNextAlert(int32 buttonIndex, AlertRecord* record, bigtime_t ti
 	WaitIdle(alert.window, timeout);
 	ClickView(alert.buttons[buttonIndex]);
 	return WaitFor([&] { return !BPrivate::AlertRegistry::IsRegistered(alert.window); }, timeout);
+}
+
+int64
+TestDriver::CountDragsStarted()
+{
+	return BPrivate::DragSession::LastStarted().serial;
+}
+
+status_t
+TestDriver::ReadLastDrag(DragRecord* record)
+{
+	BPrivate::DragSession::Record started = BPrivate::DragSession::LastStarted();
+	if (started.serial == 0)
+		return B_ERROR;
+	record->image = PixelImage(started.width, started.height);
+	for (int32 y = 0; y < started.height; y++) {
+		for (int32 x = 0; x < started.width; x++)
+			record->image.SetPixel(x, y, started.pixels[(size_t)y * started.width + x]);
+	}
+	record->mode = started.mode;
+	record->offset = started.offset;
+	return B_OK;
 }
 
 status_t

@@ -3,6 +3,7 @@
 #ifndef _KIT_TEST_DRIVER_H
 #define _KIT_TEST_DRIVER_H
 
+#include <interface/AlertView.h>
 #include <interface/GraphicsDefs.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Rect.h>
@@ -45,6 +46,16 @@ struct AlertRecord
 	std::string title;
 	std::string text;
 	std::vector<std::string> buttons;
+	alert_type type = B_EMPTY_ALERT;
+};
+
+// What a drag carried as it started: the picture that follows the pointer (empty for a drag
+// without one), drawn in `mode` with the pointer at `offset` inside it.
+struct DragRecord
+{
+	PixelImage image;
+	drawing_mode mode = B_OP_COPY;
+	BPoint offset;
 };
 
 // TestDriver: every call may be made from the test's own thread while the windows run on
@@ -103,6 +114,11 @@ public:
 	// index by a click on it and waits until the alert is gone.
 	static status_t AnswerNextAlert(int32 buttonIndex, AlertRecord* record = nullptr,
 	                                bigtime_t timeout = DEFAULT_TIMEOUT);
+
+	// Drags started in the process so far, and what the latest one carried (B_ERROR when
+	// none has started).
+	static int64 CountDragsStarted();
+	static status_t ReadLastDrag(DragRecord* record);
 
 	// What the display shows of a window, or of a view (the part of its window under it).
 	static status_t ReadWindowPixels(BWindow* window, PixelImage* image);

@@ -5,6 +5,8 @@
 #include <addon/AddOnMessages.h>
 #include <app/AppDefs.h>
 #include <app/Application.h>
+#include <interface/Bitmap.h>
+#include <interface/Box.h>
 #include <interface/StringView.h>
 #include <interface/Window.h>
 #include <storage/File.h>
@@ -24,6 +26,45 @@ namespace {
 
 const char* const KEYS[12] = {"BG", "Text", "String", "Comment", "1", "2",
                               "3",  "4",    "5",      "6",       "7", "8"};
+
+// Pixels right of a swatch's square that differ from the kit's own drawing of the label
+// with the pen at (29, 19) on the swatch's grey, and how much ink that drawing has.
+struct LabelComparison
+{
+	int32 differing = 0;
+	int32 ink = 0;
+};
+
+LabelComparison
+CompareLabel(const PixelImage& shown, const char* label)
+{
+	const rgb_color grey = make_color(216, 216, 216);
+	BBitmap reference(BRect(0, 0, 130, 25), B_RGB32, true);
+	BView* view = new BView(reference.Bounds(), "reference", B_FOLLOW_NONE, B_WILL_DRAW);
+	reference.Lock();
+	reference.AddChild(view);
+	view->SetHighColor(grey);
+	view->FillRect(view->Bounds());
+	view->SetHighColor(make_color(0, 0, 0));
+	view->SetLowColor(grey);
+	view->MovePenTo(29, 19);
+	view->DrawString(label);
+	view->Sync();
+	reference.Unlock();
+	LabelComparison comparison;
+	for (int32 y = 0; y < 26; y++) {
+		const uint8* row =
+		        static_cast<const uint8*>(reference.Bits()) + y * reference.BytesPerRow();
+		for (int32 x = 26; x < 131; x++) {
+			rgb_color expected = {row[x * 4 + 2], row[x * 4 + 1], row[x * 4], 255};
+			rgb_color color = shown.ColorAt(x, y);
+			comparison.ink += expected.red < 150;
+			comparison.differing += !(color.red == expected.red && color.green == expected.green &&
+			                          color.blue == expected.blue);
+		}
+	}
+	return comparison;
+}
 
 // A host window whose settings area is a 400 by 300 view, set off from the window's corner
 // so that its frame and its bounds differ; the panel is put in it by the module itself.
@@ -214,6 +255,67 @@ TEST_F(PanelTest, TheButtonAndTheLinesFollowTheWidthWhileTheGridStays)
 		EXPECT_EQ(box->ChildAt(1)->Frame().right, width - 5) << "width " << width;
 		EXPECT_EQ(box->ChildAt(3 + 11)->Frame(), BRect(145, 220, 275, 245)) << "width " << width;
 		window->Quit();
+	}
+}
+
+TEST_F(PanelTest, EachSwatchShowsTheLabelOfItsKey)
+{
+	struct Case
+	{
+		int32 keyIndex;
+		const char* label;
+	};
+	const Case cases[] = {
+	        {0, "Background Color"}, {1, "Text Color"}, {2, "String Color"}, {3, "Comment Color"},
+	        {4, "Color 1"},          {5, "Color 2"},    {6, "Color 3"},      {7, "Color 4"},
+	        {8, "Color 5"},          {9, "Color 6"},    {10, "Color 7"},     {11, "Color 8"},
+	};
+	Open();
+	for (const Case& row : cases) {
+		PixelImage image;
+		ASSERT_EQ(TestDriver::ReadViewPixels(Swatch(row.keyIndex), &image), B_OK);
+		LabelComparison comparison = CompareLabel(image, row.label);
+		EXPECT_GT(comparison.ink, 20) << row.label << ": the reference holds the label's ink";
+		EXPECT_EQ(comparison.differing, 0) << "the swatch of key " << KEYS[row.keyIndex]
+		                                   << " does not read \"" << row.label << "\"";
+	}
+}
+
+TEST_F(PanelTest, TheBoxHasAFancyBorder)
+{
+	Open();
+	fWindow->Lock();
+	auto* box = dynamic_cast<BBox*>(Box());
+	ASSERT_NE(box, nullptr);
+	EXPECT_EQ(box->Border(), B_FANCY_BORDER);
+	const rgb_color base = box->ViewColor();
+	fWindow->Unlock();
+
+	// The engraved line shows a light ring one pixel inside the dark one; a plain border has
+	// the dark ring alone.
+	PixelImage image;
+	ASSERT_EQ(TestDriver::ReadViewPixels(box, &image), B_OK);
+	const rgb_color dark = tint_color(base, B_DARKEN_2_TINT);
+	const rgb_color light = tint_color(base, B_LIGHTEN_MAX_TINT);
+	struct Probe
+	{
+		int32 x;
+		int32 y;
+		rgb_color expected;
+		const char* where;
+	};
+	const Probe probes[] = {
+	        {0, 0, dark, "outer ring, top left"},
+	        {1, 1, light, "inner ring, top left"},
+	        {399, 299, dark, "outer ring, bottom right"},
+	        {400, 300, light, "inner ring, bottom right"},
+	};
+	for (const Probe& probe : probes) {
+		rgb_color color = image.ColorAt(probe.x, probe.y);
+		color.alpha = probe.expected.alpha;
+		EXPECT_EQ(color, probe.expected)
+		        << probe.where << " (" << probe.x << "," << probe.y << "): came "
+		        << describe_color(color) << ", expected " << describe_color(probe.expected);
 	}
 }
 

@@ -2,13 +2,15 @@
 // the program's next alert or closes one of its windows, and writes down what it saw.
 //
 // SCRIPTED_USER_ACTION is "answer-alert" or "close-window:<title>"; SCRIPTED_USER_RECORD
-// names the file that receives, for an alert, its title, text and buttons, each followed by
-// a zero byte, or "closed" once the window's close box was pressed. Nothing is written when
+// names the file that receives, for an alert, the application's signature, the alert's kind
+// (its number), its title, text and buttons, each followed by a zero byte, or "closed" once
+// the window's close box was pressed. Nothing is written when
 // the action did not happen within the driver's time limit.
 //
 // A program under test never hangs its test: when the action cannot be done, or the program
 // has not ended within PROGRAM_END_LIMIT after it, the process ends with GAVE_UP_STATUS. A
 // program that ends by itself before the action ends with its own status.
+#include <app/Application.h>
 #include <testing/TestDriver.h>
 
 #include <chrono>
@@ -45,10 +47,16 @@ Act(const std::string& action)
 {
 	const std::string closePrefix = "close-window:";
 	if (action == "answer-alert") {
+		// The application is read once a window is up and before the alert is answered,
+		// while the program is held in the alert's Go().
+		if (TestDriver::WaitFor([] { return !TestDriver::Windows().empty(); }) != B_OK)
+			return false;
+		std::string signature = be_app != nullptr ? be_app->Signature() : "";
 		AlertRecord alert;
 		if (TestDriver::AnswerNextAlert(0, &alert) != B_OK)
 			return false;
-		std::string bytes = alert.title + '\0' + alert.text + '\0';
+		std::string bytes = signature + '\0' + std::to_string(int(alert.type)) + '\0' +
+		                    alert.title + '\0' + alert.text + '\0';
 		for (const std::string& button : alert.buttons)
 			bytes += button + '\0';
 		Record(bytes);

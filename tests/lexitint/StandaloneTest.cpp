@@ -1,6 +1,8 @@
 // The Lexitint image started as a program: its about alert, answered by a scripted user.
 #include "LanguageImage.h"
 
+#include <interface/Alert.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,10 +84,13 @@ TEST(StandaloneTest, StartedAsAProgramTheImageShowsItsAboutAlertAndEndsWithZero)
 		                                                                   << read_file(errors);
 
 		std::vector<std::string> fields = Split(read_file(record), '\0');
-		ASSERT_EQ(fields.size(), 3u) << program << ": the title, the text and one button";
-		EXPECT_EQ(fields[0], "") << "the alert has no title";
-		EXPECT_EQ(fields[2], "Ok");
-		const std::string& text = fields[1];
+		ASSERT_EQ(fields.size(), 5u)
+		        << program << ": the signature, the kind, the title, the text and one button";
+		EXPECT_EQ(fields[0], "application/x-vnd.Vantrel-Lexitint") << "the application";
+		EXPECT_EQ(fields[1], std::to_string(int(B_INFO_ALERT))) << "the alert's kind";
+		EXPECT_EQ(fields[2], "") << "the alert has no title";
+		EXPECT_EQ(fields[4], "Ok");
+		const std::string& text = fields[3];
 		size_t firstBreak = text.find("\n\n");
 		size_t secondBreak = text.find("\n\n", firstBreak + 2);
 		ASSERT_NE(secondBreak, std::string::npos) << text;

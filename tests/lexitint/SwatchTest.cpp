@@ -184,12 +184,17 @@ TEST_F(SwatchTest, APressAndReleaseWithoutMovementSendsNothing)
 {
 	SetColor(fUpper, make_color(1, 2, 3));
 	SetColor(fLower, make_color(9, 9, 9));
+	const int64 dragsBefore = TestDriver::CountDragsStarted();
 	TestDriver::Click(TestDriver::ScreenPoint(fUpper, BPoint(12, 12)));
 	WaitIdle();
+	// A drag started by the press alone would drop back on the swatch with its own colour,
+	// so the drag itself is watched for.
+	EXPECT_EQ(TestDriver::CountDragsStarted(), dragsBefore) << "a click started a drag";
 	// Released on the swatch, and then a move onto the recorder: no drag is left going.
 	TestDriver::MoveMouse(TestDriver::ScreenPoint(fRecorder, BPoint(30, 30)));
 	TestDriver::Click(TestDriver::ScreenPoint(fRecorder, BPoint(30, 30)));
 	WaitIdle();
+	EXPECT_EQ(TestDriver::CountDragsStarted(), dragsBefore);
 	EXPECT_TRUE(fRecorder->Drops().empty());
 	EXPECT_EQ(ColorOf(fLower), make_color(9, 9, 9));
 	EXPECT_EQ(ColorOf(fUpper), make_color(1, 2, 3));
@@ -379,6 +384,60 @@ TEST_F(SwatchTest, TheDragImageIsABlackFrameAroundTheColourAtAlpha100)
 		EXPECT_EQ(color, probe.expected)
 		        << "(" << probe.x << "," << probe.y << "): came " << describe_color(color)
 		        << ", expected " << describe_color(probe.expected);
+	}
+}
+
+TEST_F(SwatchTest, ARealDragCarriesTheWholeSwatchsImageInAlphaModeAtThePressPoint)
+{
+	SetColor(fUpper, make_color(200, 10, 60));
+	const rgb_color frame = make_color(0, 0, 0, 255);
+	const rgb_color inside = make_color(200, 10, 60, 100);
+	struct Case
+	{
+		const char* name;
+		BPoint press;
+	};
+	const Case cases[] = {
+	        {"pressed in the square", BPoint(12, 12)},
+	        {"pressed on the label", BPoint(100, 20)},
+	        {"pressed on the corner", BPoint(0, 0)},
+	};
+	for (const Case& row : cases) {
+		const int64 dragsBefore = TestDriver::CountDragsStarted();
+		fRecorder->Forget();
+		DragBetween(fUpper, row.press, fRecorder, BPoint(30, 30));
+		ASSERT_EQ(TestDriver::CountDragsStarted(), dragsBefore + 1) << row.name;
+		ASSERT_EQ(fRecorder->Drops().size(), 1u) << row.name;
+
+		DragRecord drag;
+		ASSERT_EQ(TestDriver::ReadLastDrag(&drag), B_OK) << row.name;
+		EXPECT_EQ(drag.mode, B_OP_ALPHA) << row.name;
+		EXPECT_EQ(drag.offset, row.press) << row.name << ": the image starts over the swatch";
+		ASSERT_EQ(drag.image.Width(), 131) << row.name << ": as wide as the swatch";
+		ASSERT_EQ(drag.image.Height(), 26) << row.name;
+		struct Probe
+		{
+			int32 x;
+			int32 y;
+			rgb_color expected;
+			const char* where;
+		};
+		const Probe probes[] = {
+		        {0, 0, frame, "frame, top left"},
+		        {130, 25, frame, "frame, bottom right"},
+		        {65, 0, frame, "frame, top, above the label"},
+		        {12, 12, inside, "the square"},
+		        {25, 12, inside, "where the square's frame is drawn on the swatch"},
+		        {100, 12, inside, "the label area"},
+		        {129, 24, inside, "last pixel inside"},
+		};
+		for (const Probe& probe : probes) {
+			rgb_color color = drag.image.ColorAt(probe.x, probe.y);
+			EXPECT_EQ(color, probe.expected)
+			        << row.name << ", " << probe.where << " (" << probe.x << "," << probe.y
+			        << "): came " << describe_color(color) << ", expected "
+			        << describe_color(probe.expected);
+		}
 	}
 }
 
