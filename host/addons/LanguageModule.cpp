@@ -1,8 +1,29 @@
 // Loading a language add-on and calling its entry points.
 #include "LanguageModule.h"
 
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+
+// The module finds its word file from this path whatever the working folder later is, so it
+// gets the full one: the folder resolved, the leaf kept, since a link's name is the language.
+static std::string
+FullPath(const char* path)
+{
+	std::string given(path);
+	size_t slash = given.rfind('/');
+	std::string folder = slash == std::string::npos ? "." : given.substr(0, slash);
+	if (folder.empty())
+		folder = "/";
+	char resolved[PATH_MAX];
+	if (realpath(folder.c_str(), resolved) == nullptr)
+		return given;
+	std::string full(resolved);
+	if (full.back() != '/')
+		full += '/';
+	return full + given.substr(slash == std::string::npos ? 0 : slash + 1);
+}
 
 LanguageModule::LanguageModule()
     : fInitModule(nullptr), fGetModuleName(nullptr), fHandlesType(nullptr),
@@ -25,7 +46,7 @@ LanguageModule::Load(const char* path)
 	if (status != B_OK)
 		return status;
 
-	fInitModule(BString(path));
+	fInitModule(BString(FullPath(path).c_str()));
 	BString name = fGetModuleName();
 	fName.assign(name.String(), name.Length());
 	return B_OK;

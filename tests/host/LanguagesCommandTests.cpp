@@ -176,6 +176,38 @@ TEST_F(LanguagesCommandTest, VerboseAddsEachImagesMetadata)
 	        << Describe(result);
 }
 
+TEST_F(LanguagesCommandTest, ARelativeFolderGivesTheModuleTheFullPathOfItsImage)
+{
+	if (!HaveLexitint())
+		GTEST_SKIP() << "the Lexitint image is not part of this build";
+	// Without a word file the module names the path it derived from InitModule's argument.
+	InstallLexitint("Missing", "");
+	std::filesystem::remove(fLanguages + "/Wordfiles/WordFileMissing");
+	std::filesystem::create_directories(fRoot + "/elsewhere");
+	const std::string expected = "ERROR: " + std::filesystem::canonical(fLanguages).string() +
+	                             "/Wordfiles/WordFileMissing does not exist\n";
+	struct Case
+	{
+		const char* name;
+		std::string folder;
+		std::string workingFolder;
+	};
+	const Case cases[] = {
+	        {"a plain name", "Languages", fRoot},
+	        {"with a final slash", "Languages/", fRoot},
+	        {"through the working folder", "./Languages", fRoot},
+	        {"through a parent", "../Languages", fRoot + "/elsewhere"},
+	        {"a full path", fLanguages, fRoot + "/elsewhere"},
+	};
+	for (const Case& row : cases) {
+		QuilletResult result = RunQuillet({"languages", "--languages", row.folder, "--for", "a.x"},
+		                                  {"XDG_CONFIG_HOME=" + fSettings}, row.workingFolder);
+		EXPECT_EQ(result.exitStatus, 1) << row.name << "\n" << Describe(result);
+		EXPECT_NE(result.errorOutput.find(expected), std::string::npos) << row.name << "\n"
+		                                                                << Describe(result);
+	}
+}
+
 TEST_F(LanguagesCommandTest, DefaultFolderLiesBesideTheProgram)
 {
 	if (!HaveLexitint())

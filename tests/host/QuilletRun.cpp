@@ -35,7 +35,8 @@ MergedEnvironment(const std::vector<std::string>& changes)
 } // namespace
 
 QuilletResult
-RunQuillet(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+RunQuillet(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+           const std::string& workingFolder)
 {
 	QuilletResult result;
 	std::vector<std::string> argumentStrings = {QUILLET_PROGRAM};
@@ -61,6 +62,8 @@ RunQuillet(const std::vector<std::string>& arguments, const std::vector<std::str
 	posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
 	posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
 	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+	if (!workingFolder.empty())
+		posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
 	pid_t child;
 	int spawnError = posix_spawn(&child, QUILLET_PROGRAM, &actions, nullptr, argumentVector.data(),
 	                             environmentVector.data());

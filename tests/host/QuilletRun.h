@@ -13,9 +13,11 @@ struct QuilletResult
 };
 
 // The program is started directly with an argument vector, in an environment that is the
-// test's own with the given variables replaced ("NAME=value") or removed ("NAME").
+// test's own with the given variables replaced ("NAME=value") or removed ("NAME"), in the
+// given working folder (the test's own when empty).
 QuilletResult RunQuillet(const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment = {});
+                         const std::vector<std::string>& environment = {},
+                         const std::string& workingFolder = "");
 
 // A result in a form for failure messages.
 std::string Describe(const QuilletResult& result);
