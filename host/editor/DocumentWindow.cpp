@@ -99,6 +99,8 @@ DocumentWindow::_BuildMenus()
 
 	BMenu* edit = new BMenu("Edit");
 	edit->AddItem(new BMenuItem("Undo", new BMessage(B_UNDO), 'Z'));
+	// Ctrl+Y redoes as well; the text view takes that key itself.
+	edit->AddItem(new BMenuItem("Redo", new BMessage(B_REDO), 'Z', B_SHIFT_KEY));
 	edit->AddSeparatorItem();
 	edit->AddItem(new BMenuItem("Cut", new BMessage(B_CUT), 'X'));
 	edit->AddItem(new BMenuItem("Copy", new BMessage(B_COPY), 'C'));

@@ -31,6 +31,23 @@ enum {
 	B_FUNCTION_KEY = 0x10,
 };
 
+// The "key" field of a function key's press, whose byte is B_FUNCTION_KEY: the keyboard's
+// own codes, as the display reports them.
+enum {
+	B_F1_KEY = 0x3a,
+	B_F2_KEY,
+	B_F3_KEY,
+	B_F4_KEY,
+	B_F5_KEY,
+	B_F6_KEY,
+	B_F7_KEY,
+	B_F8_KEY,
+	B_F9_KEY,
+	B_F10_KEY,
+	B_F11_KEY,
+	B_F12_KEY,
+};
+
 // Modifier keys, as carried in the "modifiers" field of input messages. On this platform
 // the Command key is Ctrl, and Alt is accepted for it too: the display sets B_COMMAND_KEY
 // whenever either is held, beside the bit of the key itself.

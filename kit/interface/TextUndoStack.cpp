@@ -1,7 +1,19 @@
 // The undo history of a text view.
 #include <interface/TextUndoStack.h>
 
+#include <cctype>
+
 namespace BPrivate {
+
+namespace {
+
+bool
+IsWordByte(char byte)
+{
+	return (uint8)byte >= 0x80 || isalnum((uint8)byte) || byte == '_';
+}
+
+} // namespace
 
 TextUndoStack::TextUndoStack(size_t byteBudget) : fBudget(byteBudget)
 {
@@ -23,6 +35,10 @@ TextUndoStack::Extends(const Change& top, const Change& change) const
 		return false;
 	switch (change.kind) {
 	case TYPING:
+		// A word typed after a space or a sign starts a step of its own.
+		if (!top.inserted.empty() && !change.inserted.empty() &&
+		    IsWordByte(change.inserted.front()) && !IsWordByte(top.inserted.back()))
+			return false;
 		return change.removed.empty() && change.offset == top.offset + (int32)top.inserted.size();
 	case BACKSPACE:
 		return change.inserted.empty() && top.inserted.empty() &&

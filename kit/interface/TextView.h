@@ -167,6 +167,8 @@ private:
 	int32 _NextCharacter(int32 offset) const;
 	int32 _WordStart(int32 offset) const;
 	int32 _WordEnd(int32 offset) const;
+	int32 _PreviousWordStart(int32 offset) const;
+	int32 _NextWordEnd(int32 offset) const;
 	uint32 _CurrentModifiers() const;
 	void _ApplyStyle(int32 start, int32 end, const BFont* font, uint32 mode,
 	                 const rgb_color* color);

@@ -92,6 +92,23 @@ BTextView::_WordEnd(int32 offset) const
 	return offset;
 }
 
+int32
+BTextView::_PreviousWordStart(int32 offset) const
+{
+	// Over the gap before the word, then to the word's start.
+	while (offset > 0 && !IsWordByte(fText.ByteAt(offset - 1)))
+		offset--;
+	return _WordStart(offset);
+}
+
+int32
+BTextView::_NextWordEnd(int32 offset) const
+{
+	while (offset < TextLength() && !IsWordByte(fText.ByteAt(offset)))
+		offset++;
+	return _WordEnd(offset);
+}
+
 void
 BTextView::_SelectFromAnchor(int32 offset)
 {
@@ -125,14 +142,30 @@ BTextView::KeyDown(const char* bytes, int32 numBytes)
 	if (bytes == nullptr || numBytes <= 0)
 		return;
 	uint32 mods = _CurrentModifiers();
-	if (mods & B_COMMAND_KEY) {
-		_HandleCommandKey((uint8)bytes[0], mods);
-		return;
-	}
 	bool extend = (mods & B_SHIFT_KEY) != 0 && fSelectable;
 	// The end of the selection that moves: the one away from the anchor.
 	int32 moving = fSelectionStart == fAnchor ? fSelectionEnd : fSelectionStart;
 	bool collapsed = fSelectionStart == fSelectionEnd;
+	if (mods & B_COMMAND_KEY) {
+		// With the Command key the moving keys go by words and to the text's ends.
+		switch ((uint8)bytes[0]) {
+		case B_HOME:
+			_MoveCaret(0, extend);
+			return;
+		case B_END:
+			_MoveCaret(TextLength(), extend);
+			return;
+		case B_LEFT_ARROW:
+			_MoveCaret(_PreviousWordStart(moving), extend);
+			return;
+		case B_RIGHT_ARROW:
+			_MoveCaret(_NextWordEnd(moving), extend);
+			return;
+		default:
+			_HandleCommandKey((uint8)bytes[0], mods);
+			return;
+		}
+	}
 	switch ((uint8)bytes[0]) {
 	case B_LEFT_ARROW:
 		if (!collapsed && !extend)
@@ -235,6 +268,9 @@ BTextView::_HandleCommandKey(uint32 key, uint32 mods)
 		else
 			Undo(be_clipboard);
 		break;
+	case 'y':
+		Redo();
+		break;
 	default:
 		break;
 	}
@@ -282,6 +318,14 @@ BTextView::MouseDown(BPoint where)
 		window->CurrentMessage()->FindInt32("clicks", &clicks);
 	if (clicks == 2) {
 		Select(_WordStart(offset), _WordEnd(offset));
+		fTracking = false;
+		return;
+	}
+	if (clicks >= 3) {
+		// The whole line with its line feed, so that the next key replaces it all.
+		int32 line = LineAt(offset);
+		int32 end = line + 1 < CountLines() ? OffsetAt(line + 1) : TextLength();
+		Select(OffsetAt(line), end);
 		fTracking = false;
 		return;
 	}

@@ -203,6 +203,14 @@ TestDriver::PressKey(uint32 key, uint32 modifiers)
 }
 
 void
+TestDriver::PressFunctionKey(uint32 key, uint32 modifiers)
+{
+	const char bytes[1] = {B_FUNCTION_KEY};
+	SendKey(DisplayEvent::KEY_DOWN, key, bytes, 1, modifiers);
+	SendKey(DisplayEvent::KEY_UP, key, bytes, 1, modifiers);
+}
+
+void
 TestDriver::TypeText(const char* text, uint32 modifiers)
 {
 	const uint8* bytes = (const uint8*)text;

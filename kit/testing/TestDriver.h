@@ -89,6 +89,8 @@ public:
 	static void KeyDown(uint32 key, uint32 modifiers = 0);
 	static void KeyUp(uint32 key, uint32 modifiers = 0);
 	static void PressKey(uint32 key, uint32 modifiers = 0);
+	// A function key, B_F1_KEY to B_F12_KEY, pressed and released.
+	static void PressFunctionKey(uint32 key, uint32 modifiers = 0);
 	// Types each UTF-8 character of the text as a key press.
 	static void TypeText(const char* text, uint32 modifiers = 0);
 

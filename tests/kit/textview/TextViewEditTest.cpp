@@ -64,6 +64,26 @@ TEST_F(TextViewEditTest, KeysMoveAndExtendTheSelection)
 	        {"down from the last line goes to the end", B_DOWN_ARROW, 0, 15, 15, 18, 18},
 	        {"up from the first line goes to the start", B_UP_ARROW, 0, 3, 3, 0, 0},
 	        {"up keeps the column", B_UP_ARROW, 0, 15, 15, 9, 9},
+	        {"command home goes to the start", B_HOME, B_COMMAND_KEY, 10, 10, 0, 0},
+	        {"command end goes to the end", B_END, B_COMMAND_KEY, 1, 1, 18, 18},
+	        {"shift command end selects to the end", B_END, B_COMMAND_KEY | B_SHIFT_KEY, 9, 9, 9,
+	         18},
+	        {"shift command home selects to the start", B_HOME, B_COMMAND_KEY | B_SHIFT_KEY, 9, 9,
+	         0, 9},
+	        {"command right goes to the word's end", B_RIGHT_ARROW, B_COMMAND_KEY, 0, 0, 3, 3},
+	        {"command right skips a space", B_RIGHT_ARROW, B_COMMAND_KEY, 3, 3, 7, 7},
+	        {"command right crosses a line feed", B_RIGHT_ARROW, B_COMMAND_KEY, 7, 7, 13, 13},
+	        {"command right at the end stays", B_RIGHT_ARROW, B_COMMAND_KEY, 18, 18, 18, 18},
+	        {"command left goes to the word's start", B_LEFT_ARROW, B_COMMAND_KEY, 6, 6, 4, 4},
+	        {"command left from a word's start", B_LEFT_ARROW, B_COMMAND_KEY, 4, 4, 0, 0},
+	        {"command left crosses a line feed", B_LEFT_ARROW, B_COMMAND_KEY, 8, 8, 4, 4},
+	        {"shift command left extends by a word", B_LEFT_ARROW, B_COMMAND_KEY | B_SHIFT_KEY, 13,
+	         13, 8, 13},
+	        {"shift command right extends by a word", B_RIGHT_ARROW, B_COMMAND_KEY | B_SHIFT_KEY, 0,
+	         0, 0, 3},
+	        {"page down past the last line goes to the end", B_PAGE_DOWN, 0, 1, 1, 18, 18},
+	        {"shift page down selects to the end", B_PAGE_DOWN, B_SHIFT_KEY, 1, 1, 1, 18},
+	        {"page up on the first line goes to the start", B_PAGE_UP, 0, 3, 3, 0, 0},
 	};
 	for (const Row& row : rows) {
 		Locked([&] { fView->Select(row.start, row.end); });
@@ -130,9 +150,15 @@ TEST_F(TextViewEditTest, UndoTakesBackTypingAndReplacements)
 	// A run of backspaces goes back in one step, then the run of typing.
 	Press('z', B_COMMAND_KEY);
 	EXPECT_EQ(ViewText(), "hello world");
+	// Typing goes back a word at a time, the space with the word before it.
+	Press('z', B_COMMAND_KEY);
+	EXPECT_EQ(ViewText(), "hello ");
 	Press('z', B_COMMAND_KEY);
 	EXPECT_EQ(ViewText(), "");
 	Press('z', B_COMMAND_KEY | B_SHIFT_KEY);
+	EXPECT_EQ(ViewText(), "hello ");
+	// Command-Y redoes too.
+	Press('y', B_COMMAND_KEY);
 	EXPECT_EQ(ViewText(), "hello world");
 
 	// A whole-text replacement, as a tool makes it, is one step too.
@@ -195,6 +221,14 @@ TEST_F(TextViewEditTest, TheMouseSelects)
 	TestDriver::Click(screen(end), B_PRIMARY_MOUSE_BUTTON, 2);
 	Idle();
 	EXPECT_EQ(selection(), std::make_pair(11, 17));
+
+	// A triple click selects the line with its line feed; on the last line, to the end.
+	TestDriver::Click(screen(start), B_PRIMARY_MOUSE_BUTTON, 3);
+	Idle();
+	EXPECT_EQ(selection(), std::make_pair(0, 11));
+	TestDriver::Click(screen(end), B_PRIMARY_MOUSE_BUTTON, 3);
+	Idle();
+	EXPECT_EQ(selection(), std::make_pair(11, 22));
 
 	// Typing replaces what the mouse selected.
 	TestDriver::Drag(screen(start), screen(lineTwo));
