@@ -1,8 +1,8 @@
 // The surface table and input routing shared by every display.
 #include <display/Display.h>
 
+#include <display/DisplayBackend.h>
 #include <display/HeadlessDisplay.h>
-#include <display/SdlDisplay.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,10 +47,10 @@ ChooseDisplay()
 	else if (choice != nullptr && choice[0] != '\0')
 		fprintf(stderr, "kit: KIT_DISPLAY=%s is neither \"sdl\" nor \"headless\"\n", choice);
 	if (wantScreen) {
-		SdlDisplay* screen = new SdlDisplay;
-		if (screen->InitCheck() == B_OK)
+		const DisplayBackend* backend = display_backend();
+		Display* screen = backend != nullptr ? backend->createScreen() : nullptr;
+		if (screen != nullptr)
 			return screen;
-		delete screen;
 		fprintf(stderr, "kit: the windows stay off screen\n");
 	} else if (choice == nullptr || choice[0] == '\0') {
 		// Without a word a program with windows would seem to hang on a machine without a

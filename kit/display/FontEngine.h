@@ -1,4 +1,4 @@
-// The font engine: finds fonts through fontconfig and measures and renders them with FreeType.
+// The font engine: finds, measures and renders fonts for the kit's drawing.
 #ifndef _KIT_FONT_ENGINE_H
 #define _KIT_FONT_ENGINE_H
 
@@ -31,6 +31,9 @@ public:
 // the plain font, 1 the bold one, 2 the fixed one, and more are added as other families and
 // styles are asked for. Rendered glyphs are cached for the life of the process, so the images
 // handed to a GlyphSink stay valid.
+//
+// The engine lives in the display back end, which is loaded by the first call of Default():
+// a program that never measures or draws text never loads the font libraries.
 class FontEngine
 {
 public:
@@ -43,23 +46,24 @@ public:
 	static FontEngine& Default();
 
 	// The face for a family and style ("DejaVu Sans", "Bold"), or a negative error when
-	// fontconfig knows no such font.
-	int32 FindFace(const char* family, const char* style);
-	status_t GetFamilyAndStyle(int32 face, std::string* family, std::string* style);
+	// no such font is installed.
+	virtual int32 FindFace(const char* family, const char* style) = 0;
+	virtual status_t GetFamilyAndStyle(int32 face, std::string* family, std::string* style) = 0;
 
-	float StringWidth(int32 face, float size, const char* string, int32 length);
+	virtual float StringWidth(int32 face, float size, const char* string, int32 length) = 0;
 	// Advances of each UTF-8 character, in pixels.
-	void GetAdvances(int32 face, float size, const char* string, int32 charCount, float advances[]);
-	void GetHeight(int32 face, float size, float* ascent, float* descent, float* leading);
+	virtual void GetAdvances(int32 face, float size, const char* string, int32 charCount,
+	                         float advances[]) = 0;
+	virtual void GetHeight(int32 face, float size, float* ascent, float* descent,
+	                       float* leading) = 0;
 	// Lays the string out as StringWidth measures it and hands each glyph to the sink; the
 	// width laid out is returned.
-	float Render(int32 face, float size, const char* string, int32 length, GlyphSink& sink);
+	virtual float Render(int32 face, float size, const char* string, int32 length,
+	                     GlyphSink& sink) = 0;
 
-private:
+protected:
 	FontEngine();
-	~FontEngine();
-	struct Data;
-	Data* fData;
+	virtual ~FontEngine();
 };
 
 } // namespace BPrivate

@@ -13,23 +13,21 @@ namespace {
 
 const float DEFAULT_SIZE = 10.0f;
 
-// Built on first use; BFont itself touches no font file until something is measured.
-const BFont*
-MakeFont(int32 faceIndex)
-{
-	BFont* font = new BFont;
-	if (faceIndex == FontEngine::BOLD_FACE)
-		font->SetFamilyAndStyle("DejaVu Sans", "Bold");
-	else if (faceIndex == FontEngine::FIXED_FACE)
-		font->SetFamilyAndStyle("DejaVu Sans Mono", "Book");
-	return font;
-}
-
 } // namespace
 
-const BFont* be_plain_font = MakeFont(FontEngine::PLAIN_FACE);
-const BFont* be_bold_font = MakeFont(FontEngine::BOLD_FACE);
-const BFont* be_fixed_font = MakeFont(FontEngine::FIXED_FACE);
+// The engine numbers the three system faces itself, so making these at load starts no font
+// machinery: that waits until text is measured or drawn.
+const BFont* be_plain_font = BFont::_SystemFont(FontEngine::PLAIN_FACE);
+const BFont* be_bold_font = BFont::_SystemFont(FontEngine::BOLD_FACE);
+const BFont* be_fixed_font = BFont::_SystemFont(FontEngine::FIXED_FACE);
+
+const BFont*
+BFont::_SystemFont(int32 faceIndex)
+{
+	BFont* font = new BFont;
+	font->fFaceIndex = faceIndex;
+	return font;
+}
 
 BFont::BFont() : fFaceIndex(FontEngine::PLAIN_FACE), fSize(DEFAULT_SIZE)
 {

@@ -77,6 +77,9 @@ public:
 
 	// The font engine's handle for this family and style; kit-private.
 	int32 FaceIndex() const { return fFaceIndex; }
+	// One of the engine's fixed faces at the default size, made without asking the engine;
+	// kit-private.
+	static const BFont* _SystemFont(int32 faceIndex);
 
 private:
 	friend class BView;

@@ -91,4 +91,38 @@ TEST_F(HostProgramTest, WithoutSettingsDirectoryOtherWorkGoesOn)
 	        << Describe(result);
 }
 
+// The commands that print and store leave the display and font libraries unloaded: the
+// loader's own record of every library it opens says which came in.
+TEST_F(HostProgramTest, CommandLinesLoadNoDisplayOrFontLibrary)
+{
+	if (!HaveLexitint())
+		GTEST_SKIP() << "the Lexitint image is not part of this build";
+	InstallLexitint("C", "File Extensions = c\n/L Line Comment = // \n/C1\nint\n");
+	std::string document = WriteDocument("sample.c", "int x; // note\n");
+	struct LoadCase
+	{
+		const char* what;
+		std::vector<std::string> arguments;
+	};
+	const LoadCase cases[] = {
+	        {"ranges", {"ranges", "--languages", fLanguages, "--count", document}},
+	        {"color html", {"color", "--languages", fLanguages, "--format", "html", document}},
+	        {"color ansi", {"color", "--languages", fLanguages, document}},
+	        {"languages", {"languages", "--languages", fLanguages, "--verbose"}},
+	        {"colors stored", {"colors", "--languages", fLanguages, "C", "1=0000ffff"}},
+	};
+	for (const LoadCase& row : cases) {
+		QuilletResult result = RunQuillet(
+		        row.arguments, {"XDG_CONFIG_HOME=" + fSettings, "LD_DEBUG=files", "DISPLAY=:0"});
+		EXPECT_EQ(result.exitStatus, 0) << row.what << "\n" << Describe(result);
+		// The record must be there at all, or the absence below would prove nothing.
+		EXPECT_NE(result.errorOutput.find("file=libkit.so"), std::string::npos)
+		        << row.what << ": the loader recorded nothing";
+		for (const char* library : {"libkit-display", "libSDL2", "libfontconfig", "libfreetype"}) {
+			EXPECT_EQ(result.errorOutput.find(library), std::string::npos)
+			        << row.what << " loaded " << library;
+		}
+	}
+}
+
 } // namespace
