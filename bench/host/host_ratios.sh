@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times whole quillet runs against baselines on the same files in the same run, and prints
-# the ratios: ranges --count against wc -w, color --format html against highlight, and the
-# cost per byte of a 1 MiB single-line text against the 10 MiB many-line one.
+# the ratios: ranges --count against wc -w, color --format html against highlight, the
+# cost per byte of a 1 MiB single-line text against the 10 MiB many-line one, and the
+# start-up of ranges --count on an empty file against an empty C program's.
 # Usage: host_ratios.sh BUILD_FOLDER   (a Release build holding quillet/ and its Languages/)
 set -euo pipefail
 build=${1:?usage: host_ratios.sh BUILD_FOLDER}
@@ -25,21 +26,40 @@ languages=(--languages "$work/Languages" --language Bench)
 "$quillet" colors --languages "$work/Languages" Bench BG=fffff0ff Text=202020ff \
 	String=b22222ff Comment=2e8b57ff 1=0000c0ff 2=8b008bff 3=a0522dff 4=006080ff 5=806000ff
 
-# The best of several runs, in nanoseconds: the least disturbed by the rest of the machine.
-best_time() {
-	local runs=$1
+# An empty C program: the floor of any process's start-up on this machine.
+printf 'int main(void) { return 0; }\n' > "$work/empty.c"
+cc -O2 -o "$work/empty" "$work/empty.c"
+: > "$work/empty.txt"
+
+# Each measured command, by name. Every round runs each of them once, one after the other,
+# so that a busy moment of the machine falls on all of them alike; each ratio is taken
+# between the medians of the rounds.
+run_wc() { wc -w "$work/corpus.c"; }
+run_ranges() { "$quillet" ranges "${languages[@]}" --count "$work/corpus.c"; }
+run_color() { "$quillet" color "${languages[@]}" --format html "$work/corpus.c"; }
+# highlight writes its style sheet into the current folder, so it runs in the scratch folder.
+run_highlight() { (cd "$work" && highlight --syntax=c --out-format=html --input="$work/corpus.c"); }
+run_oneline_ranges() { "$quillet" ranges "${languages[@]}" --count "$work/oneline.c"; }
+run_oneline_color() { "$quillet" color "${languages[@]}" --format html "$work/oneline.c"; }
+run_empty_program() { "$work/empty"; }
+run_empty_ranges() { "$quillet" ranges "${languages[@]}" --count "$work/empty.txt"; }
+
+# Runs the named commands in ROUNDS alternating rounds, keeping each run's nanoseconds in
+# $work/times.NAME. The shell's own clock is read, since starting `date` would cost more
+# than the shortest run measured.
+alternate() {
+	local rounds=$1 round name start end
 	shift
-	local best= run start end
-	for ((run = 0; run < runs; run++)); do
-		start=$(date +%s%N)
-		"$@" > /dev/null 2> "$work/stderr" || { cat "$work/stderr" >&2; return 1; }
-		end=$(date +%s%N)
-		if [ -z "$best" ] || [ $((end - start)) -lt "$best" ]; then
-			best=$((end - start))
-		fi
+	for ((round = 0; round < rounds; round++)); do
+		for name in "$@"; do
+			start=${EPOCHREALTIME/[.,]/}
+			"run_$name" > /dev/null 2> "$work/stderr" || { cat "$work/stderr" >&2; return 1; }
+			end=${EPOCHREALTIME/[.,]/}
+			echo $(((end - start) * 1000)) >> "$work/times.$name"
+		done
 	done
-	echo "$best"
 }
+median() { sort -n "$work/times.$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 
 # Warms the file cache and checks that every command works before anything is timed.
 for file in "$work/corpus.c" "$work/oneline.c"; do
@@ -51,17 +71,23 @@ corpus_bytes=$(stat -c %s "$work/corpus.c")
 oneline_bytes=$(stat -c %s "$work/oneline.c")
 ranges=$("$quillet" ranges "${languages[@]}" --count "$work/corpus.c" 2>/dev/null)
 
-wc_time=$(best_time 5 wc -w "$work/corpus.c")
-ranges_time=$(best_time 5 "$quillet" ranges "${languages[@]}" --count "$work/corpus.c")
-color_time=$(best_time 3 "$quillet" color "${languages[@]}" --format html "$work/corpus.c")
-# highlight writes its style sheet into the current folder, so it runs in the scratch folder.
-highlight_time=$(cd "$work" && best_time 1 highlight --syntax=c --out-format=html --input="$work/corpus.c")
-oneline_ranges_time=$(best_time 5 "$quillet" ranges "${languages[@]}" --count "$work/oneline.c")
-oneline_color_time=$(best_time 3 "$quillet" color "${languages[@]}" --format html "$work/oneline.c")
+alternate "${HOST_RATIO_ROUNDS:-9}" wc ranges color oneline_ranges oneline_color
+alternate "${HOST_RATIO_HIGHLIGHT_ROUNDS:-3}" highlight color
+alternate "${HOST_RATIO_START_ROUNDS:-41}" empty_program empty_ranges
+
+wc_time=$(median wc)
+ranges_time=$(median ranges)
+color_time=$(median color)
+highlight_time=$(median highlight)
+oneline_ranges_time=$(median oneline_ranges)
+oneline_color_time=$(median oneline_color)
+empty_program_time=$(median empty_program)
+empty_ranges_time=$(median empty_ranges)
 
 awk -v corpus="$corpus_bytes" -v oneline="$oneline_bytes" -v ranges="$ranges" \
 	-v wc="$wc_time" -v rt="$ranges_time" -v ct="$color_time" -v ht="$highlight_time" \
-	-v ort="$oneline_ranges_time" -v oct="$oneline_color_time" '
+	-v ort="$oneline_ranges_time" -v oct="$oneline_color_time" \
+	-v ept="$empty_program_time" -v ert="$empty_ranges_time" '
 function mbs(bytes, ns) { return bytes / 1048576 / (ns / 1e9) }
 function verdict(ok) { return ok ? "met" : "NOT MET" }
 BEGIN {
@@ -72,10 +98,14 @@ BEGIN {
 	printf "  quillet color, html       %8.3f s  %8.1f MB/s\n", ct / 1e9, mbs(corpus, ct)
 	printf "  single line, ranges       %8.3f s  %8.1f MB/s\n", ort / 1e9, mbs(oneline, ort)
 	printf "  single line, color html   %8.3f s  %8.1f MB/s\n", oct / 1e9, mbs(oneline, oct)
+	printf "  an empty C program        %8.2f ms\n", ept / 1e6
+	printf "  quillet ranges, empty     %8.2f ms\n", ert / 1e6
 	r1 = wc / rt; r2 = ht / ct
 	r3 = (ort / oneline) / (rt / corpus); r4 = (oct / oneline) / (ct / corpus)
-	printf "ratio: ranges throughput / wc -w throughput       %7.2f  (target >= 0.5: %s)\n", r1, verdict(r1 >= 0.5)
-	printf "ratio: color html speed / highlight html speed    %7.2f  (target >= 30: %s)\n", r2, verdict(r2 >= 30)
-	printf "ratio: single-line cost per byte, ranges          %7.2f  (target <= 3: %s)\n", r3, verdict(r3 <= 3)
-	printf "ratio: single-line cost per byte, color html      %7.2f  (target <= 3: %s)\n", r4, verdict(r4 <= 3)
+	r5 = ert / ept
+	printf "ratio: ranges throughput / wc -w throughput       %7.2f  (target >= 1.0: %s)\n", r1, verdict(r1 >= 1.0)
+	printf "ratio: color html speed / highlight html speed    %7.2f  (target >= 60: %s)\n", r2, verdict(r2 >= 60)
+	printf "ratio: single-line cost per byte, ranges          %7.2f  (target <= 1.5: %s)\n", r3, verdict(r3 <= 1.5)
+	printf "ratio: single-line cost per byte, color html      %7.2f  (target <= 1.5: %s)\n", r4, verdict(r4 <= 1.5)
+	printf "ratio: start-up, empty file / empty C program     %7.2f  (target <= 3: %s)\n", r5, verdict(r5 <= 3)
 }'
