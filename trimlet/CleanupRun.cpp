@@ -5,11 +5,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -21,6 +24,21 @@ namespace {
 
 // While the program runs without a pidfd, its end is checked this often.
 constexpr bigtime_t POLL_INTERVAL = 10 * 1000;
+
+// No write of the program's is larger than this or its file's block size, so a file system
+// that can still take that much beside the result could take the write that came last.
+constexpr off_t ROOM_PROBE_SIZE = 64 * 1024;
+
+const char* const RUN_FOLDER_PATTERN = "trimlet-XXXXXX";
+const char* const ROOM_PROBE_NAME = "room";
+
+std::string
+SecondsText(bigtime_t microseconds)
+{
+	char text[32];
+	snprintf(text, sizeof(text), "%g", double(microseconds) / 1000000);
+	return text;
+}
 
 bigtime_t
 MonotonicNow()
@@ -77,26 +95,29 @@ TransferAll(size_t length, Transfer transfer)
 
 } // namespace
 
-CleanupRun::CleanupRun(const char* programPath, const char* temporaryPath, bigtime_t timeout)
+const char* const CleanupRun::TEMPORARY_FILE_NAME = "Quillet.tmp";
+
+CleanupRun::CleanupRun(const char* programPath, const char* folderPath, bigtime_t timeout)
     : fProgramPath(programPath != nullptr ? programPath : ""),
-      fTemporaryPath(temporaryPath != nullptr ? temporaryPath : ""), fTimeout(timeout)
+      fFolderPath(folderPath != nullptr ? folderPath : ""), fTimeout(timeout)
 {
 }
 
 status_t
 CleanupRun::Run(const char* text, size_t length, std::string& result)
 {
-	bool opened = false;
-	status_t status = _WriteText(text, length, opened);
+	fFailure.clear();
+	fRunFolder.clear();
+	fTemporaryPath.clear();
+
+	status_t status = _MakeFolder();
+	if (status == B_OK)
+		status = _WriteText(text, length);
 	if (status == B_OK)
 		status = _RunProgram();
 	if (status == B_OK)
 		status = _ReadResult(result);
-
-	// What could not be opened is not ours to remove. A file that cannot be removed is
-	// truncated by the next run anyway.
-	if (opened)
-		unlink(fTemporaryPath.c_str());
+	_RemoveFolder();
 	return status;
 }
 
@@ -116,20 +137,67 @@ CleanupRun::TimeoutFromEnvironment()
 }
 
 status_t
-CleanupRun::_WriteText(const char* text, size_t length, bool& opened)
+CleanupRun::_Fail(status_t status, const std::string& reason)
 {
-	// A link planted at the leaf would redirect the document elsewhere: refuse it.
-	FileDescriptor file(open(fTemporaryPath.c_str(),
-	                         O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-	if (file.Get() < 0)
-		return status_from_errno(errno);
-	opened = true;
+	fFailure = reason;
+	return status;
+}
+
+status_t
+CleanupRun::_MakeFolder()
+{
+	// mkdtemp makes the folder itself, with mode 0700, under a name no one could have
+	// taken first: nothing another process or user put anywhere can be in it.
+	std::string pattern = fFolderPath + "/" + RUN_FOLDER_PATTERN;
+	if (fFolderPath.empty() || mkdtemp(pattern.data()) == nullptr) {
+		status_t status = fFolderPath.empty() ? B_BAD_VALUE : status_from_errno(errno);
+		return _Fail(status, "cannot make a temporary folder in '" + fFolderPath +
+		                             "': " + strerror_status(status));
+	}
+	fRunFolder = pattern;
+	fTemporaryPath = fRunFolder + "/" + TEMPORARY_FILE_NAME;
+	return B_OK;
+}
+
+void
+CleanupRun::_RemoveFolder()
+{
+	if (fRunFolder.empty())
+		return;
+	// The folder is the run's own: whatever the program left in it goes too, down to empty
+	// folders; anything deeper stays.
+	if (DIR* folder = opendir(fRunFolder.c_str())) {
+		while (dirent* entry = readdir(folder)) {
+			if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0 &&
+			    unlinkat(dirfd(folder), entry->d_name, 0) != 0)
+				unlinkat(dirfd(folder), entry->d_name, AT_REMOVEDIR);
+		}
+		closedir(folder);
+	}
+	rmdir(fRunFolder.c_str());
+}
+
+status_t
+CleanupRun::_WriteText(const char* text, size_t length)
+{
+	// The folder is new, so the file cannot exist; a file that does was not made by us.
+	FileDescriptor file(
+	        open(fTemporaryPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+	if (file.Get() < 0) {
+		status_t status = status_from_errno(errno);
+		return _Fail(status, "cannot create the temporary file '" + fTemporaryPath +
+		                             "': " + strerror_status(status));
+	}
 
 	status_t status = TransferAll(
 	        length, [&](size_t done) { return write(file.Get(), text + done, length - done); });
-	if (status != B_OK)
-		return status;
-	return file.Close();
+	if (status == B_OK)
+		status = file.Close();
+	if (status != B_OK) {
+		return _Fail(status, "cannot write the text to the temporary file '" + fTemporaryPath +
+		                             "': " + strerror_status(status));
+	}
+	return B_OK;
 }
 
 status_t
@@ -143,18 +211,27 @@ CleanupRun::_RunProgram()
 	                     nullptr};
 
 	// A group of its own lets a hung program be ended together with anything it started.
+	// A file-size limit ends the program by its signal rather than cutting its result
+	// short, even where the host ignores that signal for itself.
 	posix_spawnattr_t attributes;
 	posix_spawnattr_init(&attributes);
-	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+	sigset_t defaults;
+	sigemptyset(&defaults);
+	sigaddset(&defaults, SIGXFSZ);
+	posix_spawnattr_setsigdefault(&attributes, &defaults);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
 	posix_spawnattr_setpgroup(&attributes, 0);
 
 	pid_t child = -1;
 	int error = posix_spawn(&child, fProgramPath.c_str(), nullptr, &attributes, arguments, environ);
 	posix_spawnattr_destroy(&attributes);
 
-	// A program that cannot be started leaves the file as written.
-	if (error != 0)
-		return B_OK;
+	if (error == ENOENT)
+		return _Fail(B_ENTRY_NOT_FOUND, "the clean-up program '" + fProgramPath + "' is missing");
+	if (error != 0) {
+		return _Fail(status_from_errno(error), "the clean-up program '" + fProgramPath +
+		                                               "' cannot be started: " + strerror(error));
+	}
 	return _WaitForProgram(child);
 }
 
@@ -185,7 +262,9 @@ CleanupRun::_WaitForProgram(pid_t child)
 		if (waited == child) {
 			ended = true;
 		} else if (waited < 0 && errno != EINTR) {
-			return status_from_errno(errno);
+			status_t status = status_from_errno(errno);
+			return _Fail(status, std::string("cannot wait for the clean-up program: ") +
+			                             strerror_status(status));
 		} else if (!usePoll) {
 			timespec pause = {0, long(std::min(remaining, POLL_INTERVAL) * 1000)};
 			nanosleep(&pause, nullptr);
@@ -196,35 +275,107 @@ CleanupRun::_WaitForProgram(pid_t child)
 		kill(-child, SIGKILL);
 		while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
 		}
-		return B_TIMED_OUT;
+		return _Fail(B_TIMED_OUT, "the clean-up program ran past the time limit of " +
+		                                  SecondsText(fTimeout) + " seconds and was ended");
 	}
 
 	// A program ended by a signal may have left the file half written.
-	if (WIFSIGNALED(waitStatus))
-		return B_INTERRUPTED;
+	if (WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGXFSZ) {
+		return _Fail(B_FILE_TOO_LARGE,
+		             "the clean-up program's result went past the file-size limit");
+	}
+	if (WIFSIGNALED(waitStatus)) {
+		int signalNumber = WTERMSIG(waitStatus);
+		return _Fail(B_INTERRUPTED, "the clean-up program crashed (signal " +
+		                                    std::to_string(signalNumber) + ", " +
+		                                    strsignal(signalNumber) + ")");
+	}
 	return B_OK;
+}
+
+// tidy rewrites the file it read and ends with 1 for warnings as for a write that failed,
+// so its status cannot tell a cut-short result. What a failed write leaves behind can: a
+// file standing at the file-size limit, or a file system (or quota) without room for one
+// more of the program's writes. Room is tried for real, by allocating a probe of the size
+// of the largest such write beside the result: a file system that refuses it may have
+// refused the program's last write too.
+status_t
+CleanupRun::_CheckComplete(const struct stat& result)
+{
+	rlimit limit;
+	bool limited = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+	if (limited && rlim_t(result.st_size) >= limit.rlim_cur) {
+		return _Fail(B_FILE_TOO_LARGE,
+		             "the clean-up program's result reached the file-size limit of " +
+		                     std::to_string(limit.rlim_cur) + " bytes and may be incomplete");
+	}
+
+	off_t probeSize = std::max<off_t>(ROOM_PROBE_SIZE, result.st_blksize);
+	// Our own probe must stay under the limit, which would end the host.
+	if (limited)
+		probeSize = std::min<off_t>(probeSize, off_t(limit.rlim_cur));
+	if (probeSize <= 0)
+		return B_OK;
+
+	std::string probePath = fRunFolder + "/" + ROOM_PROBE_NAME;
+	FileDescriptor probe(
+	        open(probePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+	int error = probe.Get() < 0 ? errno : posix_fallocate(probe.Get(), 0, probeSize);
+	if (probe.Get() >= 0)
+		unlink(probePath.c_str());
+	if (error == 0)
+		return B_OK;
+	if (error == ENOSPC || error == EDQUOT) {
+		return _Fail(status_from_errno(error),
+		             std::string("the disk holding the temporary file is full (") +
+		                     strerror(error) +
+		                     "), so the clean-up program's result may be incomplete");
+	}
+	return _Fail(status_from_errno(error),
+	             std::string("cannot tell whether the clean-up program's result is complete: ") +
+	                     strerror(error));
 }
 
 status_t
 CleanupRun::_ReadResult(std::string& result)
 {
 	FileDescriptor file(open(fTemporaryPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-	if (file.Get() < 0)
-		return status_from_errno(errno);
+	if (file.Get() < 0) {
+		status_t status = status_from_errno(errno);
+		if (errno == ENOENT)
+			return _Fail(status, "the clean-up program removed the temporary file");
+		if (errno == ELOOP)
+			return _Fail(status, "the clean-up program put a link in the temporary file's place");
+		return _Fail(status, std::string("cannot read the clean-up program's result: ") +
+		                             strerror_status(status));
+	}
 
 	struct stat info;
-	if (fstat(file.Get(), &info) != 0)
-		return status_from_errno(errno);
+	if (fstat(file.Get(), &info) != 0) {
+		status_t status = status_from_errno(errno);
+		return _Fail(status, std::string("cannot read the clean-up program's result: ") +
+		                             strerror_status(status));
+	}
+	if (!S_ISREG(info.st_mode))
+		return _Fail(B_BAD_VALUE, "the clean-up program's result is not a plain file");
 	// The text view takes a signed 32-bit length.
-	if (info.st_size < 0 || info.st_size > INT32_MAX)
-		return B_FILE_TOO_LARGE;
-
-	std::string contents(size_t(info.st_size), '\0');
-	status_t status = TransferAll(contents.size(), [&](size_t done) {
-		return read(file.Get(), contents.data() + done, contents.size() - done);
-	});
+	if (info.st_size < 0 || info.st_size > INT32_MAX) {
+		return _Fail(B_FILE_TOO_LARGE, "the clean-up program's result is " +
+		                                       std::to_string(info.st_size) +
+		                                       " bytes, more than a text can hold (2 GB)");
+	}
+	status_t status = _CheckComplete(info);
 	if (status != B_OK)
 		return status;
+
+	std::string contents(size_t(info.st_size), '\0');
+	status = TransferAll(contents.size(), [&](size_t done) {
+		return read(file.Get(), contents.data() + done, contents.size() - done);
+	});
+	if (status != B_OK) {
+		return _Fail(status, std::string("cannot read the clean-up program's result: ") +
+		                             strerror_status(status));
+	}
 	result = std::move(contents);
 	return B_OK;
 }

@@ -14,6 +14,7 @@
 #include <storage/FindDirectory.h>
 #include <storage/Path.h>
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -24,7 +25,6 @@ BString TidyAddonPath;
 // Held for a whole clean-up and while TidyAddonPath is written.
 std::mutex sCleanupLock;
 
-const char* const TEMPORARY_FILE_NAME = "Quillet.tmp";
 const char* const PROGRAM_PATH = "Support/tidy";
 
 const char* const ABOUT_LINES[] = {
@@ -45,6 +45,14 @@ ProgramPath(const BString& addOnPath)
 	    path.Append(PROGRAM_PATH, false) != B_OK)
 		return std::string();
 	return path.Path();
+}
+
+// One console line that names the cause; the host shows a tool's error lines to the user.
+void
+ReportFailure(const std::string& reason)
+{
+	printf("ERROR: Trimlet: %s; the text was left as it was\n", reason.c_str());
+	fflush(stdout);
 }
 
 } // namespace
@@ -85,17 +93,22 @@ Trimlet::MenuClicked()
 	if (fTextView == nullptr)
 		return;
 
-	BPath temporaryPath;
-	if (find_directory(B_SYSTEM_TEMP_DIRECTORY, &temporaryPath) != B_OK ||
-	    temporaryPath.Append(TEMPORARY_FILE_NAME) != B_OK)
+	BPath temporaryFolder;
+	status_t status = find_directory(B_SYSTEM_TEMP_DIRECTORY, &temporaryFolder);
+	if (status != B_OK) {
+		ReportFailure(std::string("no private temporary folder: ") + strerror_status(status));
 		return;
+	}
 
-	// A program that cannot be found is not an error: the text then comes back unchanged.
+	// Each clean-up works in a folder of its own inside the private one.
 	std::string programPath = ProgramPath(TidyAddonPath);
-	CleanupRun run(programPath.c_str(), temporaryPath.Path(), CleanupRun::TimeoutFromEnvironment());
+	CleanupRun run(programPath.c_str(), temporaryFolder.Path(),
+	               CleanupRun::TimeoutFromEnvironment());
 	std::string cleaned;
-	if (run.Run(fTextView->Text(), size_t(fTextView->TextLength()), cleaned) != B_OK)
+	if (run.Run(fTextView->Text(), size_t(fTextView->TextLength()), cleaned) != B_OK) {
+		ReportFailure(run.FailureReason());
 		return;
+	}
 
 	fTextView->SetText(cleaned.data(), int32(cleaned.size()));
 	if (fHostWindow != nullptr) {

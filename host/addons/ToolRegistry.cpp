@@ -2,6 +2,7 @@
 #include "ToolRegistry.h"
 
 #include "AddOnCallLock.h"
+#include "ToolConsole.h"
 
 #include <ToolAddon.h>
 #include <addon/ToolEntryPoint.h>
@@ -100,13 +101,14 @@ ToolRegistry::TextViewChanged(BTextView* textView, const BEntry& entry)
 		tool.object->TextViewChanged(textView, entry);
 }
 
-void
+std::string
 ToolRegistry::MenuClicked(size_t index)
 {
 	if (index >= fTools.size() || fTools[index].object == nullptr)
-		return;
+		return std::string();
 	AddOnCallGuard guard(AddOnCallLock::Get());
-	fTools[index].object->MenuClicked();
+	ToolAddOn* tool = fTools[index].object;
+	return ToolConsole::Call([tool] { tool->MenuClicked(); });
 }
 
 void

@@ -48,7 +48,8 @@ public:
 	const Tool& ToolAt(size_t index) const { return fTools[index]; }
 
 	void TextViewChanged(BTextView* textView, const BEntry& entry);
-	void MenuClicked(size_t index);
+	// The tool's error lines (see ToolConsole), empty when it printed none.
+	std::string MenuClicked(size_t index);
 	// Stop on every tool, then each is deleted through its virtual destructor.
 	void StopAndDeleteTools();
 

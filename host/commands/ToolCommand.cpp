@@ -8,6 +8,7 @@
 #include "ExitStatus.h"
 #include "HostContext.h"
 #include "PositionArgument.h"
+#include "ToolConsole.h"
 
 #include <ToolAddon.h>
 #include <addon/AddOnMessages.h>
@@ -37,6 +38,8 @@ const char* const ToolCommand::USAGE =
         "Loads the tool add-on DIR/NAME, hands it a text view holding the bytes of FILE and\n"
         "chooses its menu item. When the tool reports that it replaced the text, the new text\n"
         "replaces FILE (a new file renamed over it, with the same mode); otherwise FILE stays.\n"
+        "A tool that prints an error line (\"ERROR: ...\") fails the command: FILE stays and\n"
+        "the exit status is 1.\n"
         "\n"
         "  --tools DIR         the folder of tool images (default: Tools beside quillet)\n"
         "  --stdout            write the text after the tool to standard output, FILE untouched\n"
@@ -254,7 +257,7 @@ ToolCommand::_RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
 	window.AddChild(textView);
 	textView->SetText(text.data(), int32(text.size()));
 	tool.TextViewChanged(textView, BEntry(filePath));
-	tool.MenuClicked();
+	std::string errors = ToolConsole::Call([&tool] { tool.MenuClicked(); });
 	std::string result(textView->Text(), size_t(textView->TextLength()));
 	window.Unlock();
 
@@ -263,6 +266,11 @@ ToolCommand::_RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
 	bool replaced = queue->FindMessage(uint32(TOOL_TEXT_REPLACED)) != nullptr;
 	queue->Unlock();
 
+	// The tool's own lines, already on the error output, say why; a text it may have
+	// changed on the way is not kept.
+	if (!errors.empty()) {
+		return context.Fail("%s failed; %s was left as it was", tool.GetTitle().String(), filePath);
+	}
 	if (toStandardOutput) {
 		context.Output().Write(result.data(), result.size());
 		return EXIT_SUCCEEDED;

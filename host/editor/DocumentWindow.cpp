@@ -54,6 +54,7 @@ LeafName(const std::string& path)
 const char* const DocumentWindow::UNSAVED_ALERT_TITLE = "Unsaved changes";
 const char* const DocumentWindow::SAVE_FAILED_ALERT_TITLE = "Save failed";
 const char* const DocumentWindow::OPEN_FAILED_ALERT_TITLE = "Open failed";
+const char* const DocumentWindow::TOOL_FAILED_ALERT_TITLE = "Tool failed";
 
 DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup& setup)
     : BWindow(frame, "", B_DOCUMENT_WINDOW, 0), fSetup(setup), fTools(*setup.tools),
@@ -227,8 +228,15 @@ DocumentWindow::MessageReceived(BMessage* message)
 		break;
 	case MSG_TOOL: {
 		int32 index;
-		if (message->FindInt32("tool", &index) == B_OK && index >= 0)
-			fTools.MenuClicked(size_t(index));
+		if (message->FindInt32("tool", &index) != B_OK || index < 0)
+			break;
+		// Whatever the tool, a line it prints as an error is the user's to see.
+		std::string errors = fTools.MenuClicked(size_t(index));
+		if (!errors.empty()) {
+			_ShowError(TOOL_FAILED_ALERT_TITLE,
+			           std::string(fTools.ToolAt(size_t(index)).menuTitle.String()) +
+			                   " did not succeed:\n\n" + errors);
+		}
 		break;
 	}
 	case TOOL_TEXT_REPLACED: {

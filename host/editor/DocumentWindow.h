@@ -43,6 +43,7 @@ public:
 	static const char* const UNSAVED_ALERT_TITLE;
 	static const char* const SAVE_FAILED_ALERT_TITLE;
 	static const char* const OPEN_FAILED_ALERT_TITLE;
+	static const char* const TOOL_FAILED_ALERT_TITLE;
 
 	DocumentWindow(BRect frame, const char* path, const EditorSetup& setup);
 	~DocumentWindow() override;

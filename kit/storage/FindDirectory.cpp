@@ -4,6 +4,9 @@
 #include <storage/Path.h>
 #include <storage/PrivateDirectory.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -23,6 +26,13 @@ settings_directory(std::string* path)
 	return B_ENTRY_NOT_FOUND;
 }
 
+static std::string
+shared_temporary_directory()
+{
+	const char* temporary = absolute_environment_path("TMPDIR");
+	return temporary != nullptr ? temporary : "/tmp";
+}
+
 // The temporary folder is shared ground when it lies in /tmp, so it is always created by
 // us and checked, never trusted because it exists.
 static std::string
@@ -30,9 +40,52 @@ temporary_directory()
 {
 	if (const char* runtime = absolute_environment_path("XDG_RUNTIME_DIR"))
 		return std::string(runtime) + "/quillet";
-	const char* temporary = absolute_environment_path("TMPDIR");
-	return std::string(temporary != nullptr ? temporary : "/tmp") + "/quillet-" +
-	       std::to_string(geteuid());
+	return shared_temporary_directory() + "/quillet-" + std::to_string(geteuid());
+}
+
+namespace {
+
+// The folder that serves a process whose usual folder cannot be used: made by mkdtemp, so
+// that no one can have put anything there first, once per process and shared folder, and
+// removed at exit when it is empty again.
+std::mutex sFallbackLock;
+std::string sFallbackParent;
+std::string sFallbackFolder;
+
+void
+remove_fallback_directory()
+{
+	std::lock_guard<std::mutex> lock(sFallbackLock);
+	if (!sFallbackFolder.empty())
+		rmdir(sFallbackFolder.c_str());
+}
+
+} // namespace
+
+static status_t
+fallback_temporary_directory(std::string* path)
+{
+	std::string parent = shared_temporary_directory();
+	std::lock_guard<std::mutex> lock(sFallbackLock);
+	// Ours since we made it, but checked again: it may have been removed meanwhile.
+	if (sFallbackParent == parent && check_private_directory(sFallbackFolder) == B_OK) {
+		*path = sFallbackFolder;
+		return B_OK;
+	}
+
+	std::string pattern = parent + "/quillet-" + std::to_string(geteuid()) + "-XXXXXX";
+	if (mkdtemp(pattern.data()) == nullptr)
+		return status_from_errno(errno);
+	static bool sRemovalSet = false;
+	if (!sRemovalSet)
+		sRemovalSet = atexit(remove_fallback_directory) == 0;
+	// A folder of an earlier parent goes now, when it is empty.
+	if (!sFallbackFolder.empty())
+		rmdir(sFallbackFolder.c_str());
+	sFallbackParent = parent;
+	sFallbackFolder = pattern;
+	*path = pattern;
+	return B_OK;
 }
 
 status_t
@@ -51,6 +104,10 @@ find_directory(directory_which which, BPath* path, bool create, void*)
 	case B_SYSTEM_TEMP_DIRECTORY:
 		folder = temporary_directory();
 		status = make_private_directory(folder);
+		// A folder that is a link, another user's or open to others is passed by, never
+		// written through; one that cannot be made at all is passed by as well.
+		if (status != B_OK)
+			status = fallback_temporary_directory(&folder);
 		break;
 	default:
 		status = B_BAD_VALUE;

@@ -34,6 +34,14 @@ make_private_directory(const std::string& path)
 		return B_BAD_VALUE;
 	if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
 		return status_from_errno(errno);
+	return check_private_directory(path);
+}
+
+status_t
+check_private_directory(const std::string& path)
+{
+	if (path.empty() || path[0] != '/')
+		return B_BAD_VALUE;
 	int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 	if (fd < 0) {
 		// A link, or something other than a folder, sits where the folder should be.

@@ -17,6 +17,8 @@ status_t make_directories(const std::string& path, mode_t mode);
 // folder (not a link), belongs to the effective user and grants nothing to group or others.
 // B_NOT_ALLOWED when a check fails.
 status_t make_private_directory(const std::string& path);
+// The same checks on an existing folder, creating nothing.
+status_t check_private_directory(const std::string& path);
 
 // The environment variable's value when it is an absolute path, else null: relative values
 // are ignored, as the freedesktop base-directory rules say.

@@ -9,10 +9,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,7 +49,23 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_FALSE(fFolder.Path().empty());
-		fTemporary = fFolder / "Quillet.tmp";
+		// The private folder the runs are given; each makes a folder of its own in it.
+		fPrivate = fFolder.MakeFolder("private");
+		ASSERT_EQ(chmod(fPrivate.c_str(), 0700), 0);
+	}
+
+	// What runs left in the private folder; nothing, once each has returned.
+	std::vector<std::string> LeftInPrivateFolder() const
+	{
+		std::vector<std::string> names;
+		if (DIR* folder = opendir(fPrivate.c_str())) {
+			while (dirent* entry = readdir(folder)) {
+				if (strncmp(entry->d_name, "trimlet-", 8) == 0)
+					names.push_back(entry->d_name);
+			}
+			closedir(folder);
+		}
+		return names;
 	}
 
 	// A fake program of the test's own: a shell script that gets the temporary file's path
@@ -59,13 +78,25 @@ protected:
 	}
 
 	TestFolder fFolder;
-	std::string fTemporary;
+	std::string fPrivate;
 };
+
+// "Quillet.tmp" in a folder of the run's own, made by the run directly inside folder.
+bool
+IsRunFile(const std::string& path, const std::string& folder)
+{
+	std::string prefix = folder + "/trimlet-";
+	std::string suffix = "/Quillet.tmp";
+	return path.size() == prefix.size() + 6 + suffix.size() && path.rfind(prefix, 0) == 0 &&
+	       path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+	       path.find('/', prefix.size()) == path.size() - suffix.size();
+}
 
 TEST_F(CleanupRunTest, RealPagesComeBackAsTidyLeavesACopy)
 {
 	std::vector<std::string> pages = TestPages();
-	ASSERT_FALSE(pages.empty()) << "no test pages in " << HTML_TEST_PAGES;
+	if (pages.empty())
+		GTEST_SKIP() << "no test pages in " << HTML_TEST_PAGES;
 	ASSERT_TRUE(access(TIDY.c_str(), X_OK) == 0) << "tidy is not installed at '" << TIDY << "'";
 
 	for (const std::string& page : pages) {
@@ -74,12 +105,12 @@ TEST_F(CleanupRunTest, RealPagesComeBackAsTidyLeavesACopy)
 		std::string expected = TidiedCopy(fFolder, text);
 
 		std::string result = "not replaced";
-		status_t status =
-		        CleanupRun(TIDY.c_str(), fTemporary.c_str()).Run(text.data(), text.size(), result);
-		EXPECT_EQ(status, B_OK) << page << ": " << strerror_status(status);
+		CleanupRun run(TIDY.c_str(), fPrivate.c_str());
+		status_t status = run.Run(text.data(), text.size(), result);
+		EXPECT_EQ(status, B_OK) << page << ": " << run.FailureReason();
 		EXPECT_TRUE(result == expected) << page << ": the run gave " << result.size()
 		                                << " bytes, tidy on a copy " << expected.size();
-		EXPECT_FALSE(PathExists(fTemporary)) << page << ": the temporary file was left behind";
+		EXPECT_TRUE(LeftInPrivateFolder().empty()) << page << ": the run's folder was left";
 	}
 }
 
@@ -99,25 +130,56 @@ TEST_F(CleanupRunTest, SmallDocumentsComeBackAsTidyLeavesACopy)
 	for (const Case& row : cases) {
 		std::string expected = TidiedCopy(fFolder, row.text);
 		std::string result = "not replaced";
-		status_t status = CleanupRun(TIDY.c_str(), fTemporary.c_str())
-		                          .Run(row.text.data(), row.text.size(), result);
-		EXPECT_EQ(status, B_OK) << row.name << ": " << strerror_status(status);
+		CleanupRun run(TIDY.c_str(), fPrivate.c_str());
+		status_t status = run.Run(row.text.data(), row.text.size(), result);
+		EXPECT_EQ(status, B_OK) << row.name << ": " << run.FailureReason();
 		EXPECT_EQ(result, expected) << row.name;
-		EXPECT_FALSE(PathExists(fTemporary)) << row.name;
+		EXPECT_TRUE(LeftInPrivateFolder().empty()) << row.name;
 	}
 }
 
-TEST_F(CleanupRunTest, LeftoverTemporaryFileIsTruncatedFirst)
+TEST_F(CleanupRunTest, WhatLiesInThePrivateFolderIsNeitherUsedNorTouched)
 {
 	std::string text = "<p>short";
 	std::string expected = TidiedCopy(fFolder, text);
-	ASSERT_TRUE(WriteWholeFile(fTemporary, std::string(20000, 'L') + "</html>", 0644));
+	std::string target = fFolder / "target";
+	ASSERT_TRUE(WriteWholeFile(target, "keep me"));
 
-	std::string result;
-	ASSERT_EQ(CleanupRun(TIDY.c_str(), fTemporary.c_str()).Run(text.data(), text.size(), result),
-	          B_OK);
-	EXPECT_EQ(result, expected);
-	EXPECT_FALSE(PathExists(fTemporary));
+	struct Case
+	{
+		const char* name;
+		void (*plant)(const std::string& place, const std::string& target);
+	} cases[] = {
+	        {"a file left by an earlier run",
+	         [](const std::string& place, const std::string&) {
+		         ASSERT_TRUE(WriteWholeFile(place, std::string(20000, 'L') + "</html>", 0644));
+	         }},
+	        {"a link planted at the file's old place",
+	         [](const std::string& place, const std::string& target) {
+		         ASSERT_EQ(symlink(target.c_str(), place.c_str()), 0);
+	         }},
+	};
+	for (const Case& row : cases) {
+		std::string place = fPrivate + "/Quillet.tmp";
+		row.plant(place, target);
+		struct stat before;
+		ASSERT_EQ(lstat(place.c_str(), &before), 0) << row.name;
+
+		std::string result;
+		CleanupRun run(TIDY.c_str(), fPrivate.c_str());
+		EXPECT_EQ(run.Run(text.data(), text.size(), result), B_OK)
+		        << row.name << ": " << run.FailureReason();
+		EXPECT_EQ(result, expected) << row.name;
+		struct stat after;
+		ASSERT_EQ(lstat(place.c_str(), &after), 0) << row.name << ": it was removed";
+		EXPECT_EQ(after.st_ino, before.st_ino) << row.name;
+		EXPECT_EQ(after.st_size, before.st_size) << row.name;
+		EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << row.name;
+		ASSERT_EQ(unlink(place.c_str()), 0);
+	}
+	std::string kept;
+	ASSERT_TRUE(ReadWholeFile(target, kept));
+	EXPECT_EQ(kept, "keep me");
 }
 
 TEST_F(CleanupRunTest, ProgramGetsExactlyThreeArgumentsWhateverItsFolderHolds)
@@ -125,15 +187,22 @@ TEST_F(CleanupRunTest, ProgramGetsExactlyThreeArgumentsWhateverItsFolderHolds)
 	std::string folder = fFolder.MakeFolder("a b \"quoted\" $HOME `id` \\ 'x'");
 	std::string record = fFolder / "arguments";
 	std::string program = folder + "/tidy";
-	ASSERT_TRUE(WriteWholeFile(
-	        program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + "'\n", 0755));
+	// The arguments, and then the mode and owner of the folder that holds the file.
+	ASSERT_TRUE(WriteWholeFile(program,
+	                           "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record +
+	                                   "'\nstat -c '%a %u' \"${3%/*}\" >> '" + record + "'\n",
+	                           0755));
 
 	std::string result;
-	ASSERT_EQ(CleanupRun(program.c_str(), fTemporary.c_str()).Run("<p>", 3, result), B_OK);
+	CleanupRun run(program.c_str(), fPrivate.c_str());
+	ASSERT_EQ(run.Run("<p>", 3, result), B_OK) << run.FailureReason();
 	std::string arguments;
 	ASSERT_TRUE(ReadWholeFile(record, arguments)) << "the program did not run";
-	EXPECT_EQ(arguments, "3\n-q\n-m\n" + fTemporary + "\n");
+	EXPECT_EQ(arguments,
+	          "3\n-q\n-m\n" + run.TemporaryPath() + "\n700 " + std::to_string(geteuid()) + "\n");
+	EXPECT_TRUE(IsRunFile(run.TemporaryPath(), fPrivate)) << run.TemporaryPath();
 	EXPECT_EQ(result, "<p>");
+	EXPECT_TRUE(LeftInPrivateFolder().empty());
 }
 
 TEST_F(CleanupRunTest, MisbehavingProgramsDecideWhetherTheTextIsReplaced)
@@ -142,32 +211,56 @@ TEST_F(CleanupRunTest, MisbehavingProgramsDecideWhetherTheTextIsReplaced)
 	{
 		const char* name;
 		std::string script; // empty: no program at all
+		int mode;
 		status_t status;
 		const char* result; // what replaces the text; null when it stays
+		const char* reason; // in the failure's reason; null on success
 	} cases[] = {
-	        {"empties the file", ": > \"$3\"", B_OK, ""},
-	        {"rewrites the file and fails", "printf 'new' > \"$3\"; exit 3", B_OK, "new"},
-	        {"leaves the file alone", "exit 0", B_OK, "<p>old text"},
-	        {"is missing", "", B_OK, "<p>old text"},
-	        {"kills itself after truncating", ": > \"$3\"; kill -KILL $$", B_INTERRUPTED, nullptr},
-	        {"ends on a termination signal", "printf 'half' > \"$3\"; kill -TERM $$", B_INTERRUPTED,
+	        {"empties the file", ": > \"$3\"", 0755, B_OK, "", nullptr},
+	        {"rewrites the file and fails", "printf 'new' > \"$3\"; exit 3", 0755, B_OK, "new",
 	         nullptr},
-	        {"removes the file", "rm -f \"$3\"", B_ENTRY_NOT_FOUND, nullptr},
-	        {"puts a link in its place", "rm -f \"$3\"; ln -s /etc/passwd \"$3\"", B_LINK_LIMIT,
-	         nullptr},
+	        {"leaves the file alone", "exit 0", 0755, B_OK, "<p>old text", nullptr},
+	        {"leaves more files in its folder", "printf 'x' > \"${3%/*}/backup\"", 0755, B_OK,
+	         "<p>old text", nullptr},
+	        {"is missing", "", 0755, B_ENTRY_NOT_FOUND, nullptr, "is missing"},
+	        {"cannot be run", "exit 0", 0644, B_PERMISSION_DENIED, nullptr, "cannot be started"},
+	        {"kills itself after truncating", ": > \"$3\"; kill -KILL $$", 0755, B_INTERRUPTED,
+	         nullptr, "crashed (signal 9"},
+	        {"crashes", "printf 'half' > \"$3\"; kill -SEGV $$", 0755, B_INTERRUPTED, nullptr,
+	         "crashed (signal 11"},
+	        {"ends on a termination signal", "printf 'half' > \"$3\"; kill -TERM $$", 0755,
+	         B_INTERRUPTED, nullptr, "crashed (signal 15"},
+	        {"is ended by the file-size signal", "printf 'half' > \"$3\"; kill -XFSZ $$", 0755,
+	         B_FILE_TOO_LARGE, nullptr, "file-size limit"},
+	        {"removes the file", "rm -f \"$3\"", 0755, B_ENTRY_NOT_FOUND, nullptr,
+	         "removed the temporary file"},
+	        {"puts a link in its place", "rm -f \"$3\"; ln -s /etc/passwd \"$3\"", 0755,
+	         B_LINK_LIMIT, nullptr, "link"},
+	        {"puts a folder in its place", "rm -f \"$3\"; mkdir \"$3\"", 0755, B_BAD_VALUE, nullptr,
+	         "not a plain file"},
 	};
 	const std::string text = "<p>old text";
 
 	for (const Case& row : cases) {
-		std::string program =
-		        row.script.empty() ? fFolder / "no-such-program" : FakeProgram(row.script);
+		std::string program = fFolder / "no-such-program";
+		if (!row.script.empty()) {
+			program = FakeProgram(row.script);
+			ASSERT_EQ(chmod(program.c_str(), row.mode), 0);
+		}
 		std::string result = "untouched";
-		status_t status = CleanupRun(program.c_str(), fTemporary.c_str())
-		                          .Run(text.data(), text.size(), result);
+		CleanupRun run(program.c_str(), fPrivate.c_str());
+		status_t status = run.Run(text.data(), text.size(), result);
+		// Root runs a file without execute permission all the same: no refusal to see.
+		if (row.mode == 0644 && geteuid() == 0 && status != row.status)
+			continue;
 		EXPECT_EQ(status, row.status) << row.name << ": came " << strerror_status(status)
 		                              << ", expected " << strerror_status(row.status);
 		EXPECT_EQ(result, row.result != nullptr ? row.result : "untouched") << row.name;
-		EXPECT_FALSE(PathExists(fTemporary)) << row.name << ": the temporary file is left";
+		if (row.reason != nullptr) {
+			EXPECT_NE(run.FailureReason().find(row.reason), std::string::npos)
+			        << row.name << ": the reason was '" << run.FailureReason() << "'";
+		}
+		EXPECT_TRUE(LeftInPrivateFolder().empty()) << row.name << ": the run's folder is left";
 	}
 }
 
@@ -178,11 +271,13 @@ TEST_F(CleanupRunTest, ProgramThatHangsIsEndedAfterTheLimit)
 	std::string program = FakeProgram("echo $$ > '" + pidFile + "'\nsleep 600\n: > \"$3\"");
 
 	std::string result = "untouched";
-	status_t status =
-	        CleanupRun(program.c_str(), fTemporary.c_str(), 200 * 1000).Run("<p>", 3, result);
+	CleanupRun run(program.c_str(), fPrivate.c_str(), 200 * 1000);
+	status_t status = run.Run("<p>", 3, result);
 	EXPECT_EQ(status, B_TIMED_OUT) << strerror_status(status);
 	EXPECT_EQ(result, "untouched");
-	EXPECT_FALSE(PathExists(fTemporary));
+	EXPECT_EQ(run.FailureReason(), "the clean-up program ran past the time limit of 0.2 seconds "
+	                               "and was ended");
+	EXPECT_TRUE(LeftInPrivateFolder().empty());
 
 	std::string pid;
 	ASSERT_TRUE(ReadWholeFile(pidFile, pid));
@@ -195,36 +290,72 @@ TEST_F(CleanupRunTest, ProgramThatHangsIsEndedAfterTheLimit)
 	EXPECT_EQ(kill(-group, 0), -1) << "a process of the hung program's group is still running";
 }
 
-TEST_F(CleanupRunTest, TemporaryFileThatCannotBeMadeLeavesTheTextAlone)
+TEST_F(CleanupRunTest, FolderThatCannotBeMadeLeavesTheTextAlone)
 {
-	std::string target = fFolder / "target";
-	ASSERT_TRUE(WriteWholeFile(target, "keep me"));
-	std::string link = fFolder / "link.tmp";
-	ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
 	std::string program = FakeProgram("printf 'ran' > '" + fFolder / "ran" + "'");
+	std::string file = fFolder / "a-file";
+	ASSERT_TRUE(WriteWholeFile(file, "x"));
+	std::string readOnly = fFolder.MakeFolder("read-only");
+	ASSERT_EQ(chmod(readOnly.c_str(), 0500), 0);
 
 	struct Case
 	{
 		const char* name;
-		std::string temporaryPath;
+		std::string folder;
 		status_t status;
 	} cases[] = {
-	        {"link at the leaf", link, B_LINK_LIMIT},
-	        {"missing folder", fFolder / "missing/Quillet.tmp", B_ENTRY_NOT_FOUND},
-	        {"a folder in its place", fFolder.MakeFolder("folder.tmp"), B_IS_A_DIRECTORY},
+	        {"missing folder", fFolder / "missing", B_ENTRY_NOT_FOUND},
+	        {"a file in the folder's place", file, B_NOT_A_DIRECTORY},
+	        {"a folder without write permission", readOnly, B_PERMISSION_DENIED},
+	        {"no folder given", "", B_BAD_VALUE},
 	};
 	for (const Case& row : cases) {
+		// Root writes into a folder without write permission all the same.
+		if (row.status == B_PERMISSION_DENIED && geteuid() == 0)
+			continue;
 		std::string result = "untouched";
-		status_t status =
-		        CleanupRun(program.c_str(), row.temporaryPath.c_str()).Run("<p>", 3, result);
+		CleanupRun run(program.c_str(), row.folder.c_str());
+		status_t status = run.Run("<p>", 3, result);
 		EXPECT_EQ(status, row.status) << row.name << ": came " << strerror_status(status);
 		EXPECT_EQ(result, "untouched") << row.name;
+		EXPECT_NE(run.FailureReason().find("cannot make a temporary folder"), std::string::npos)
+		        << row.name << ": " << run.FailureReason();
 	}
 	EXPECT_FALSE(PathExists(fFolder / "ran")) << "the program ran without a temporary file";
-	std::string kept;
-	ASSERT_TRUE(ReadWholeFile(target, kept));
-	EXPECT_EQ(kept, "keep me");
-	EXPECT_TRUE(PathExists(link)) << "a link that was not made by the run was removed";
+}
+
+TEST_F(CleanupRunTest, RunsAtOnceOnRealThreadsShareNothing)
+{
+	// Pages of different lengths, so that one run's file would show in another's result.
+	const int RUNS = 8;
+	std::vector<std::string> texts;
+	std::vector<std::string> expected;
+	for (int index = 0; index < RUNS; index++) {
+		std::string text = "<title>run " + std::to_string(index) + "</title>";
+		for (int line = 0; line < 200 * (index + 1); line++)
+			text += "<p>run " + std::to_string(index) + " line " + std::to_string(line) + "\n";
+		texts.push_back(text);
+		expected.push_back(TidiedCopy(fFolder, text));
+	}
+
+	std::vector<std::string> results(RUNS);
+	std::vector<status_t> statuses(RUNS, B_ERROR);
+	std::vector<std::thread> threads;
+	for (int index = 0; index < RUNS; index++) {
+		threads.emplace_back([&, index] {
+			CleanupRun run(TIDY.c_str(), fPrivate.c_str());
+			statuses[index] = run.Run(texts[index].data(), texts[index].size(), results[index]);
+		});
+	}
+	for (std::thread& thread : threads)
+		thread.join();
+	for (int index = 0; index < RUNS; index++) {
+		EXPECT_EQ(statuses[index], B_OK) << "run " << index;
+		EXPECT_TRUE(results[index] == expected[index])
+		        << "run " << index << ": came " << results[index].size() << " bytes, expected "
+		        << expected[index].size();
+	}
+	EXPECT_TRUE(LeftInPrivateFolder().empty());
 }
 
 TEST_F(CleanupRunTest, TimeoutComesFromTheEnvironment)

@@ -4,16 +4,46 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace {
+
+bool
+FolderIsEmpty(const std::string& path)
+{
+	DIR* folder = opendir(path.c_str());
+	if (folder == nullptr)
+		return false;
+	bool empty = true;
+	while (dirent* entry = readdir(folder))
+		empty = empty && entry->d_name[0] == '.';
+	closedir(folder);
+	return empty;
+}
+
+// A page of its own for each index, of growing length, so that a page that reached another
+// document would show.
+std::string
+NumberedPage(int index)
+{
+	std::string page = "<title>page " + std::to_string(index) + "</title>\n";
+	for (int line = 0; line < 300 + 700 * (index % 5); line++)
+		page += "<p>page " + std::to_string(index) + ", line " + std::to_string(line) + "\n";
+	return page;
+}
 
 struct Outcome
 {
@@ -60,6 +90,39 @@ protected:
 		return outcome;
 	}
 
+	// Starts every run of quillet at once and waits for all; answers each exit status.
+	std::vector<int> QuilletAtOnce(const std::vector<std::vector<std::string>>& runs)
+	{
+		std::vector<pid_t> children;
+		for (size_t index = 0; index < runs.size(); index++) {
+			std::vector<std::string> words = {QUILLET_PROGRAM};
+			words.insert(words.end(), runs[index].begin(), runs[index].end());
+			std::vector<char*> arguments;
+			for (std::string& word : words)
+				arguments.push_back(word.data());
+			arguments.push_back(nullptr);
+			posix_spawn_file_actions_t actions;
+			posix_spawn_file_actions_init(&actions);
+			std::string errors = fFolder / ("stderr-" + std::to_string(index));
+			posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(),
+			                                 O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			pid_t child = -1;
+			EXPECT_EQ(posix_spawn(&child, QUILLET_PROGRAM, &actions, nullptr, arguments.data(),
+			                      environ),
+			          0);
+			posix_spawn_file_actions_destroy(&actions);
+			children.push_back(child);
+		}
+		std::vector<int> statuses;
+		for (pid_t child : children) {
+			int status = -1;
+			if (child > 0)
+				waitpid(child, &status, 0);
+			statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+		}
+		return statuses;
+	}
+
 	void ReplaceProgram(const std::string& script)
 	{
 		ASSERT_EQ(unlink(fProgram.c_str()), 0);
@@ -75,7 +138,8 @@ protected:
 TEST_F(ToolCommandTest, DocumentIsReplacedByTheCleanedTextKeepingItsMode)
 {
 	std::string page;
-	ASSERT_TRUE(ReadWholeFile(std::string(HTML_TEST_PAGES) + "/teams.html", page));
+	if (!ReadWholeFile(std::string(HTML_TEST_PAGES) + "/teams.html", page))
+		GTEST_SKIP() << "no test pages in " << HTML_TEST_PAGES;
 	std::string expected = TidiedCopy(fFolder, page);
 	std::string document = fFolder / "page.html";
 	ASSERT_TRUE(WriteWholeFile(document, page, 0640));
@@ -93,7 +157,7 @@ TEST_F(ToolCommandTest, DocumentIsReplacedByTheCleanedTextKeepingItsMode)
 	ASSERT_EQ(stat(document.c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 07777, 0640u);
 	EXPECT_NE(info.st_ino, before.st_ino) << "the file was rewritten in place, not replaced";
-	EXPECT_FALSE(PathExists(std::string(getenv("XDG_RUNTIME_DIR")) + "/quillet/Quillet.tmp"));
+	EXPECT_TRUE(FolderIsEmpty(std::string(getenv("XDG_RUNTIME_DIR")) + "/quillet"));
 }
 
 TEST_F(ToolCommandTest, LinkedDocumentKeepsItsLink)
@@ -128,22 +192,186 @@ TEST_F(ToolCommandTest, StdoutGetsTheTextAndTheDocumentStays)
 	EXPECT_EQ(after, text);
 }
 
-TEST_F(ToolCommandTest, DocumentStaysWhenTheToolReportsNoReplacement)
+TEST_F(ToolCommandTest, FailedCleanUpLeavesTheDocumentAndSaysWhy)
 {
-	std::string document = fFolder / "page.html";
-	ASSERT_TRUE(WriteWholeFile(document, "<p>keep"));
-	struct stat before;
-	ASSERT_EQ(stat(document.c_str(), &before), 0);
-	ReplaceProgram(": > \"$3\"; kill -KILL $$");
+	struct Case
+	{
+		const char* name;
+		std::string script; // empty: no program at all
+		const char* timeout;
+		const char* reason;
+	} cases[] = {
+	        {"tidy is missing", "", nullptr, "is missing"},
+	        {"tidy crashes", "printf 'half' > \"$3\"; kill -SEGV $$", nullptr,
+	         "crashed (signal 11, Segmentation fault)"},
+	        {"tidy is killed after emptying the file", ": > \"$3\"; kill -KILL $$", nullptr,
+	         "crashed (signal 9, Killed)"},
+	        {"tidy hangs", "exec sleep 600", "0.3", "ran past the time limit of 0.3 seconds"},
+	};
+	for (const Case& row : cases) {
+		std::string document = fFolder / "page.html";
+		ASSERT_TRUE(WriteWholeFile(document, "<p>keep"));
+		struct stat before;
+		ASSERT_EQ(stat(document.c_str(), &before), 0);
+		unlink(fProgram.c_str());
+		if (!row.script.empty()) {
+			ASSERT_TRUE(WriteWholeFile(fProgram, "#!/bin/sh\n" + row.script + "\n", 0755));
+		}
+		if (row.timeout != nullptr)
+			setenv("TRIMLET_TIMEOUT_SECONDS", row.timeout, 1);
 
-	Outcome outcome = Quillet({"tool", "--tools", fTools, "Trimlet", document});
-	EXPECT_EQ(outcome.exitStatus, 0) << outcome.errors;
-	std::string after;
-	ASSERT_TRUE(ReadWholeFile(document, after));
-	EXPECT_EQ(after, "<p>keep");
-	struct stat info;
-	ASSERT_EQ(stat(document.c_str(), &info), 0);
-	EXPECT_EQ(info.st_ino, before.st_ino);
+		for (bool toStandardOutput : {false, true}) {
+			std::vector<std::string> arguments = {"tool", "--tools", fTools, "Trimlet", document};
+			if (toStandardOutput)
+				arguments.insert(arguments.begin() + 1, "--stdout");
+			Outcome outcome = Quillet(arguments);
+
+			EXPECT_EQ(outcome.exitStatus, 1) << row.name << ": " << outcome.errors;
+			EXPECT_EQ(outcome.output, "") << row.name;
+			// The tool's line names the cause; the host's says what became of the file.
+			EXPECT_NE(outcome.errors.find("ERROR: Trimlet: "), std::string::npos)
+			        << row.name << ": " << outcome.errors;
+			EXPECT_NE(outcome.errors.find(row.reason), std::string::npos)
+			        << row.name << ": " << outcome.errors;
+			EXPECT_NE(outcome.errors.find("quillet: Trimlet module failed; " + document +
+			                              " was left as it was\n"),
+			          std::string::npos)
+			        << row.name << ": " << outcome.errors;
+		}
+		unsetenv("TRIMLET_TIMEOUT_SECONDS");
+		std::string after;
+		ASSERT_TRUE(ReadWholeFile(document, after));
+		EXPECT_EQ(after, "<p>keep") << row.name;
+		struct stat info;
+		ASSERT_EQ(stat(document.c_str(), &info), 0);
+		EXPECT_EQ(info.st_ino, before.st_ino) << row.name << ": the file was rewritten";
+		EXPECT_TRUE(FolderIsEmpty(std::string(getenv("XDG_RUNTIME_DIR")) + "/quillet")) << row.name;
+	}
+}
+
+TEST_F(ToolCommandTest, ProcessesAtOnceEachGetTheirOwnPageTidied)
+{
+	struct Case
+	{
+		const char* name;
+		int processes;
+		int rounds;
+	} cases[] = {
+	        {"two at once", 2, 6},
+	        {"twenty at once", 20, 1},
+	};
+	for (const Case& row : cases) {
+		for (int round = 0; round < row.rounds; round++) {
+			std::vector<std::string> documents;
+			std::vector<std::string> expected;
+			std::vector<std::vector<std::string>> runs;
+			for (int index = 0; index < row.processes; index++) {
+				std::string page = NumberedPage(index + round * row.processes);
+				std::string document = fFolder / ("page-" + std::to_string(index) + ".html");
+				ASSERT_TRUE(WriteWholeFile(document, page));
+				documents.push_back(document);
+				expected.push_back(TidiedCopy(fFolder, page));
+				runs.push_back({"tool", "--tools", fTools, "Trimlet", document});
+			}
+			std::vector<int> statuses = QuilletAtOnce(runs);
+			for (int index = 0; index < row.processes; index++) {
+				std::string errors;
+				ReadWholeFile(fFolder / ("stderr-" + std::to_string(index)), errors);
+				EXPECT_EQ(statuses[index], 0)
+				        << row.name << ", round " << round << ", run " << index << ": " << errors;
+				std::string after;
+				ASSERT_TRUE(ReadWholeFile(documents[index], after));
+				EXPECT_TRUE(after == expected[index])
+				        << row.name << ", round " << round << ", run " << index << ": came "
+				        << after.size() << " bytes, tidy on a copy gives "
+				        << expected[index].size();
+			}
+		}
+		EXPECT_TRUE(FolderIsEmpty(std::string(getenv("XDG_RUNTIME_DIR")) + "/quillet")) << row.name;
+	}
+}
+
+// A squatter is another user: only root can become one here.
+TEST_F(ToolCommandTest, PrivateFolderSquattedByAnotherUserIsPassedBy)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root to act as a second user";
+	const uid_t SQUATTER = 65534;
+	// A shared temporary folder like /tmp: anyone may create in it, no one remove another's.
+	std::string shared = fFolder.MakeFolder("shared");
+	ASSERT_EQ(chmod(fFolder.Path().c_str(), 0755), 0);
+	ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+	std::string usual = shared + "/quillet-" + std::to_string(geteuid());
+	std::string theirs = shared + "/theirs";
+
+	struct Case
+	{
+		const char* name;
+		bool asLink;
+	} cases[] = {
+	        {"a folder of theirs", false},
+	        {"a link to a folder of theirs", true},
+	};
+	for (const Case& row : cases) {
+		// The other user plants it, for real, in a child that has become them.
+		pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			if (setresgid(SQUATTER, SQUATTER, SQUATTER) != 0 ||
+			    setresuid(SQUATTER, SQUATTER, SQUATTER) != 0)
+				_exit(10);
+			if (mkdir(theirs.c_str(), 0777) != 0 || chmod(theirs.c_str(), 0777) != 0)
+				_exit(11);
+			if (row.asLink ? symlink(theirs.c_str(), usual.c_str()) != 0
+			               : mkdir(usual.c_str(), 0777) != 0 || chmod(usual.c_str(), 0777) != 0)
+				_exit(12);
+			_exit(0);
+		}
+		int status = -1;
+		ASSERT_EQ(waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << row.name << ": " << status;
+
+		std::string text = "<title>t</title><p>squatted " + std::to_string(row.asLink);
+		std::string expected = TidiedCopy(fFolder, text);
+		std::string document = fFolder / "page.html";
+		ASSERT_TRUE(WriteWholeFile(document, text));
+
+		std::string runtime = getenv("XDG_RUNTIME_DIR");
+		unsetenv("XDG_RUNTIME_DIR");
+		const char* savedTemporary = getenv("TMPDIR");
+		std::string saved = savedTemporary != nullptr ? savedTemporary : "";
+		setenv("TMPDIR", shared.c_str(), 1);
+		Outcome outcome = Quillet({"tool", "--tools", fTools, "Trimlet", document});
+		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+		if (savedTemporary != nullptr)
+			setenv("TMPDIR", saved.c_str(), 1);
+		else
+			unsetenv("TMPDIR");
+
+		EXPECT_EQ(outcome.exitStatus, 0) << row.name << ": " << outcome.errors;
+		std::string after;
+		ASSERT_TRUE(ReadWholeFile(document, after));
+		EXPECT_EQ(after, expected) << row.name;
+		// Nothing was written there, and the fallback folder went when the program ended.
+		EXPECT_TRUE(FolderIsEmpty(theirs)) << row.name;
+		DIR* listing = opendir(shared.c_str());
+		ASSERT_NE(listing, nullptr);
+		while (dirent* entry = readdir(listing)) {
+			std::string name = entry->d_name;
+			EXPECT_TRUE(name == "." || name == ".." || name == "theirs" ||
+			            name == usual.substr(shared.size() + 1))
+			        << row.name << ": " << name << " was left in the shared folder";
+		}
+		closedir(listing);
+		struct stat info;
+		ASSERT_EQ(lstat(usual.c_str(), &info), 0) << row.name;
+		EXPECT_EQ(info.st_uid, SQUATTER) << row.name << ": the squatter's entry was changed";
+		EXPECT_EQ(S_ISLNK(info.st_mode), row.asLink) << row.name;
+
+		unlink(usual.c_str());
+		rmdir(usual.c_str());
+		rmdir(theirs.c_str());
+	}
 }
 
 TEST_F(ToolCommandTest, DefaultToolsFolderIsBesideTheProgram)

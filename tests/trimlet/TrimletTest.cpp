@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -141,7 +142,28 @@ protected:
 		ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 		unsetenv("TRIMLET_TIMEOUT_SECONDS");
-		fTemporary = runtime + "/quillet/Quillet.tmp";
+		fPrivate = runtime + "/quillet";
+	}
+
+	// Anything a clean-up left in the private folder; nothing, once it has returned.
+	bool PrivateFolderIsEmpty() const
+	{
+		DIR* folder = opendir(fPrivate.c_str());
+		if (folder == nullptr)
+			return true;
+		bool empty = true;
+		while (dirent* entry = readdir(folder))
+			empty = empty && entry->d_name[0] == '.';
+		closedir(folder);
+		return empty;
+	}
+
+	// Runs the tool with the console caught: answers what it printed.
+	std::string RunCaught(HostWindow& host, ToolAddOn* tool)
+	{
+		testing::internal::CaptureStdout();
+		host.Run(tool);
+		return testing::internal::GetCapturedStdout();
 	}
 
 	// Lays out root/Tools/Trimlet, a copy of the image, and answers the add-on's path.
@@ -166,13 +188,14 @@ protected:
 
 	TestFolder fFolder;
 	std::string fImage;
-	std::string fTemporary;
+	std::string fPrivate;
 };
 
 TEST_F(TrimletTest, RealPageIsReplacedByWhatTidyMakesOfIt)
 {
 	std::string page;
-	ASSERT_TRUE(ReadWholeFile(std::string(HTML_TEST_PAGES) + "/faq.html", page));
+	if (!ReadWholeFile(std::string(HTML_TEST_PAGES) + "/faq.html", page))
+		GTEST_SKIP() << "no test pages in " << HTML_TEST_PAGES;
 	std::string expected = TidiedCopy(fFolder, page);
 	ASSERT_NE(expected, page) << "the page should need cleaning";
 
@@ -186,7 +209,7 @@ TEST_F(TrimletTest, RealPageIsReplacedByWhatTidyMakesOfIt)
 	EXPECT_TRUE(host.Text() == expected)
 	        << "came " << host.Text().size() << " bytes, expected " << expected.size();
 	EXPECT_EQ(host.CountNotifications(), 1);
-	EXPECT_FALSE(PathExists(fTemporary)) << "the temporary file was left behind";
+	EXPECT_TRUE(PrivateFolderIsEmpty()) << "the clean-up's folder was left behind";
 }
 
 TEST_F(TrimletTest, WholeTextIsCleanedWhateverIsSelected)
@@ -216,7 +239,11 @@ TEST_F(TrimletTest, ProgramIsFoundAndRunWhateverTheFolderNamesHold)
 	host.Run(tool.Get());
 	std::string arguments;
 	ASSERT_TRUE(ReadWholeFile(record, arguments)) << "the program did not run";
-	EXPECT_EQ(arguments, "3\n-q\n-m\n" + fTemporary + "\n");
+	// The file lies in a folder of the clean-up's own inside the private folder.
+	std::string prefix = "3\n-q\n-m\n" + fPrivate + "/trimlet-";
+	EXPECT_EQ(arguments.rfind(prefix, 0), 0u) << arguments;
+	EXPECT_EQ(arguments.substr(std::min(arguments.size(), prefix.size() + 6)), "/Quillet.tmp\n")
+	        << arguments;
 	EXPECT_EQ(host.CountNotifications(), 1);
 }
 
@@ -244,29 +271,33 @@ TEST_F(TrimletTest, ProgramBesideTheAddOnFileIsNotUsed)
 	HostWindow host("<p>text");
 	LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
 
-	host.Run(tool.Get());
+	std::string console = RunCaught(host, tool.Get());
 	EXPECT_FALSE(PathExists(record)) << "the program beside the add-on file ran";
-	// No program where it belongs: the text comes back as it was written, and is still
-	// reported as replaced.
+	// No program where it belongs: the text stays, and the console says why.
 	EXPECT_EQ(host.Text(), "<p>text");
-	EXPECT_EQ(host.CountNotifications(), 1);
+	EXPECT_EQ(host.CountNotifications(), 0);
+	EXPECT_EQ(console, "ERROR: Trimlet: the clean-up program '" + fFolder.Path() +
+	                           "/host/Support/tidy' is missing; the text was left as it was\n");
 }
 
-TEST_F(TrimletTest, LeftoverTemporaryFileIsTruncatedFirst)
+TEST_F(TrimletTest, LeftoverTemporaryFileIsLeftAlone)
 {
 	std::string toolPath = Install("host");
 	InstallProgram("host");
 	std::string text = "<p>short";
 	std::string expected = TidiedCopy(fFolder, text);
-	std::string privateFolder = fTemporary.substr(0, fTemporary.rfind('/'));
-	ASSERT_EQ(mkdir(privateFolder.c_str(), 0700), 0);
-	ASSERT_TRUE(WriteWholeFile(fTemporary, std::string(50000, 'x') + "</body></html>"));
+	ASSERT_EQ(mkdir(fPrivate.c_str(), 0700), 0);
+	std::string leftover = fPrivate + "/Quillet.tmp";
+	std::string contents = std::string(50000, 'x') + "</body></html>";
+	ASSERT_TRUE(WriteWholeFile(leftover, contents));
 
 	HostWindow host(text);
 	LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
 	host.Run(tool.Get());
 	EXPECT_EQ(host.Text(), expected);
-	EXPECT_FALSE(PathExists(fTemporary));
+	std::string after;
+	ASSERT_TRUE(ReadWholeFile(leftover, after));
+	EXPECT_TRUE(after == contents) << "the leftover file was used";
 }
 
 TEST_F(TrimletTest, WhatTheProgramDoesDecidesTheTextAndTheNotification)
@@ -278,14 +309,18 @@ TEST_F(TrimletTest, WhatTheProgramDoesDecidesTheTextAndTheNotification)
 		const char* text;   // what the view holds afterwards
 		int32 notifications;
 		const char* timeout; // TRIMLET_TIMEOUT_SECONDS, or null
+		const char* console; // in the one console line; null: the run prints nothing
 	} cases[] = {
-	        {"empties the file", ": > \"$3\"", "", 1, nullptr},
+	        {"empties the file", ": > \"$3\"", "", 1, nullptr, nullptr},
 	        {"kills itself after truncating the file", ": > \"$3\"; kill -KILL $$", "<p>before", 0,
-	         nullptr},
-	        {"is missing", "", "<p>before", 1, nullptr},
+	         nullptr, "crashed (signal 9, Killed)"},
+	        {"crashes", "printf 'x' > \"$3\"; kill -SEGV $$", "<p>before", 0, nullptr,
+	         "crashed (signal 11, Segmentation fault)"},
+	        {"is missing", "", "<p>before", 0, nullptr, "/Support/tidy' is missing"},
 	        {"fails after rewriting the file", "printf 'after' > \"$3\"; exit 1", "after", 1,
-	         nullptr},
-	        {"hangs", "exec sleep 600", "<p>before", 0, "0.3"},
+	         nullptr, nullptr},
+	        {"hangs", "exec sleep 600", "<p>before", 0, "0.3",
+	         "ran past the time limit of 0.3 seconds and was ended"},
 	};
 	for (const Case& row : cases) {
 		std::string root = std::string("host-") + std::to_string(&row - cases);
@@ -299,39 +334,105 @@ TEST_F(TrimletTest, WhatTheProgramDoesDecidesTheTextAndTheNotification)
 
 		HostWindow host("<p>before");
 		LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
-		host.Run(tool.Get());
+		std::string console = RunCaught(host, tool.Get());
 		EXPECT_EQ(host.Text(), row.text) << row.name;
 		EXPECT_EQ(host.CountNotifications(), row.notifications) << row.name;
-		EXPECT_FALSE(PathExists(fTemporary)) << row.name << ": the temporary file is left";
+		EXPECT_TRUE(PrivateFolderIsEmpty()) << row.name << ": the clean-up's folder is left";
+		if (row.console == nullptr) {
+			EXPECT_EQ(console, "") << row.name;
+			continue;
+		}
+		EXPECT_EQ(console.rfind("ERROR: Trimlet: ", 0), 0u) << row.name << ": " << console;
+		EXPECT_NE(console.find(row.console), std::string::npos) << row.name << ": " << console;
+		EXPECT_EQ(console.find('\n'), console.size() - 1) << row.name << ": not one line";
 	}
 }
 
-TEST_F(TrimletTest, NothingHappensWithoutATextViewOrASafeTemporaryFolder)
+TEST_F(TrimletTest, NothingHappensWithoutATextView)
 {
 	std::string toolPath = Install("host");
 	std::string record = fFolder / "ran";
 	InstallProgram("host", ": > '" + record + "'; : > \"$3\"");
 
-	{
-		HostWindow host("<p>text");
-		LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
-		host.Run(tool.Get(), false);
-		EXPECT_EQ(host.CountNotifications(), 0) << "no text view";
-		EXPECT_FALSE(PathExists(fTemporary)) << "no text view";
-	}
-	{
-		// Another user's folder could have been put there: the private folder is refused.
-		std::string elsewhere = fFolder.MakeFolder("elsewhere");
-		std::string runtime = getenv("XDG_RUNTIME_DIR");
-		ASSERT_EQ(symlink(elsewhere.c_str(), (runtime + "/quillet").c_str()), 0);
-		HostWindow host("<p>text");
-		LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
-		host.Run(tool.Get());
-		EXPECT_EQ(host.Text(), "<p>text") << "linked temporary folder";
-		EXPECT_EQ(host.CountNotifications(), 0) << "linked temporary folder";
-		EXPECT_FALSE(PathExists(elsewhere + "/Quillet.tmp"));
-	}
+	HostWindow host("<p>text");
+	LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
+	host.Run(tool.Get(), false);
+	EXPECT_EQ(host.CountNotifications(), 0);
 	EXPECT_FALSE(PathExists(record)) << "the program ran";
+}
+
+TEST_F(TrimletTest, UnsoundPrivateFolderIsPassedByNotWrittenThrough)
+{
+	std::string toolPath = Install("host");
+	InstallProgram("host", "printf ' cleaned' >> \"$3\"");
+	// The fallback is made in the shared temporary folder: one of the test's own.
+	std::string shared = fFolder.MakeFolder("shared");
+	const char* savedTemporary = getenv("TMPDIR");
+	std::string saved = savedTemporary != nullptr ? savedTemporary : "";
+	setenv("TMPDIR", shared.c_str(), 1);
+
+	struct Case
+	{
+		const char* name;
+		void (*plant)(const std::string& place, const std::string& elsewhere);
+	} cases[] = {
+	        {"a link to a folder elsewhere",
+	         [](const std::string& place, const std::string& elsewhere) {
+		         ASSERT_EQ(symlink(elsewhere.c_str(), place.c_str()), 0);
+	         }},
+	        {"a folder open to others",
+	         [](const std::string& place, const std::string&) {
+		         ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
+		         ASSERT_EQ(chmod(place.c_str(), 0777), 0);
+	         }},
+	};
+	for (const Case& row : cases) {
+		std::string elsewhere =
+		        fFolder.MakeFolder(std::string("elsewhere-") + std::to_string(&row - cases));
+		row.plant(fPrivate, elsewhere);
+		HostWindow host("<p>text");
+		LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
+		std::string console = RunCaught(host, tool.Get());
+		EXPECT_EQ(host.Text(), "<p>text cleaned") << row.name << ": " << console;
+		EXPECT_EQ(host.CountNotifications(), 1) << row.name;
+
+		// Nothing was written through the unsound folder; the fallback is private and empty.
+		for (const std::string& folder : {elsewhere, fPrivate}) {
+			DIR* listing = opendir(folder.c_str());
+			ASSERT_NE(listing, nullptr) << row.name;
+			while (dirent* entry = readdir(listing)) {
+				EXPECT_EQ(entry->d_name[0], '.')
+				        << row.name << ": " << entry->d_name << " was written in " << folder;
+			}
+			closedir(listing);
+		}
+		int fallbacks = 0;
+		DIR* listing = opendir(shared.c_str());
+		ASSERT_NE(listing, nullptr);
+		while (dirent* entry = readdir(listing)) {
+			if (entry->d_name[0] == '.')
+				continue;
+			fallbacks++;
+			std::string fallback = shared + "/" + entry->d_name;
+			EXPECT_EQ(std::string(entry->d_name)
+			                  .rfind("quillet-" + std::to_string(geteuid()) + "-", 0),
+			          0u)
+			        << entry->d_name;
+			struct stat info;
+			ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
+			EXPECT_TRUE(S_ISDIR(info.st_mode)) << row.name;
+			EXPECT_EQ(info.st_mode & 0777, 0700u) << row.name;
+			EXPECT_EQ(info.st_uid, geteuid()) << row.name;
+		}
+		closedir(listing);
+		EXPECT_EQ(fallbacks, 1) << row.name << ": one fallback folder for the process";
+		unlink(fPrivate.c_str());
+		rmdir(fPrivate.c_str());
+	}
+	if (savedTemporary != nullptr)
+		setenv("TMPDIR", saved.c_str(), 1);
+	else
+		unsetenv("TMPDIR");
 }
 
 TEST_F(TrimletTest, CleanUpsOfOneImageNeverOverlap)

@@ -111,17 +111,16 @@ TEST_F(TemporaryFolderTest, FallsBackToTmpWithoutAnAbsoluteTmpdir)
 	for (const char* value : {(const char*)nullptr, "", "relative"}) {
 		ScopedEnvironment variable("TMPDIR", value);
 		BPath path;
-		status_t status = find_directory(B_SYSTEM_TEMP_DIRECTORY, &path);
-		std::string expected = "/tmp/quillet-" + std::to_string(geteuid());
-		// The shared /tmp may already hold someone's unsafe folder; then it is refused.
-		if (status == B_OK)
-			EXPECT_EQ(std::string(path.Path()), expected);
-		else
-			EXPECT_EQ(status, B_NOT_ALLOWED);
+		ASSERT_EQ(find_directory(B_SYSTEM_TEMP_DIRECTORY, &path), B_OK);
+		// The shared /tmp may already hold someone's unsafe folder; then one made fresh
+		// beside it serves.
+		std::string usual = "/tmp/quillet-" + std::to_string(geteuid());
+		std::string got = path.Path();
+		EXPECT_TRUE(got == usual || got.rfind(usual + "-", 0) == 0) << got;
 	}
 }
 
-TEST_F(TemporaryFolderTest, RefusesUnsafeFolders)
+TEST_F(TemporaryFolderTest, PassesByUnsafeFoldersToAFreshOne)
 {
 	ScratchFolder elsewhere;
 	const struct
@@ -171,8 +170,26 @@ TEST_F(TemporaryFolderTest, RefusesUnsafeFolders)
 		struct stat before;
 		ASSERT_EQ(lstat(fExpected.c_str(), &before), 0);
 		BPath path;
-		EXPECT_EQ(find_directory(B_SYSTEM_TEMP_DIRECTORY, &path), B_NOT_ALLOWED);
-		EXPECT_EQ(path.Path(), nullptr);
+		ASSERT_EQ(find_directory(B_SYSTEM_TEMP_DIRECTORY, &path), B_OK);
+		// A folder made fresh in the temporary folder serves instead: private, and asked
+		// again, the same one.
+		std::string fallback = path.Path();
+		EXPECT_EQ(fallback.rfind(fExpected + "-", 0), 0u) << fallback;
+		EXPECT_EQ(fallback.size(), fExpected.size() + 7) << fallback;
+		struct stat info;
+		ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
+		EXPECT_TRUE(S_ISDIR(info.st_mode));
+		EXPECT_EQ(info.st_mode & 0777, 0700u);
+		EXPECT_EQ(info.st_uid, geteuid());
+		BPath again;
+		ASSERT_EQ(find_directory(B_SYSTEM_TEMP_DIRECTORY, &again), B_OK);
+		EXPECT_STREQ(again.Path(), path.Path());
+		// Gone meanwhile, it is made afresh rather than trusted by its name.
+		ASSERT_EQ(rmdir(fallback.c_str()), 0);
+		ASSERT_EQ(find_directory(B_SYSTEM_TEMP_DIRECTORY, &again), B_OK);
+		ASSERT_EQ(lstat(again.Path(), &info), 0);
+		EXPECT_EQ(info.st_mode & 0777, 0700u);
+		rmdir(again.Path());
 		// Nothing was changed to make it fit, and nothing was made behind a link.
 		struct stat after;
 		ASSERT_EQ(lstat(fExpected.c_str(), &after), 0);
@@ -182,6 +199,14 @@ TEST_F(TemporaryFolderTest, RefusesUnsafeFolders)
 		unlink(fExpected.c_str());
 		rmdir(fExpected.c_str());
 	}
+}
+
+TEST_F(TemporaryFolderTest, FailsWhenNoFolderCanBeMadeAtAll)
+{
+	ScopedEnvironment variable("TMPDIR", (fFolder / "missing").c_str());
+	BPath path;
+	EXPECT_EQ(find_directory(B_SYSTEM_TEMP_DIRECTORY, &path), B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(path.Path(), nullptr);
 }
 
 } // namespace
