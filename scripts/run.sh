@@ -33,5 +33,6 @@ cp "$top/host/samples/page.html" "$settings/page.html"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KIT_DISPLAY:-}" != headless ]; then
 	"$quillet" edit "$settings/page.html"
 else
-	KIT_DISPLAY=headless "$quillet" edit --demonstrate "$settings/page.html"
+	KIT_DISPLAY=headless "$build/host/demo/quillet-demonstration" \
+		--languages "$build/quillet/Languages" --tools "$build/quillet/Tools" "$settings/page.html"
 fi

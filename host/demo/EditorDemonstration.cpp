@@ -3,6 +3,8 @@
 
 #include "DocumentWindow.h"
 #include "EditorSettingsWindow.h"
+#include "ExitStatus.h"
+#include "HostContext.h"
 #include "LanguageModule.h"
 
 #include <interface/Button.h>
@@ -35,6 +37,17 @@ EditorDemonstration::Join()
 {
 	if (fThread.joinable())
 		fThread.join();
+}
+
+int
+EditorDemonstration::Finish(HostContext& context)
+{
+	Join();
+	for (const std::string& line : fLines) {
+		context.Output().Write(line.c_str());
+		context.Output().WriteChar('\n');
+	}
+	return context.Finish(fSucceeded ? EXIT_SUCCEEDED : EXIT_FAILED);
 }
 
 bool

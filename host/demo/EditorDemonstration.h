@@ -3,24 +3,27 @@
 #ifndef _EDITOR_DEMONSTRATION_H
 #define _EDITOR_DEMONSTRATION_H
 
+#include "EditCommand.h"
+
 #include <string>
 #include <thread>
 #include <vector>
 
 class BWindow;
-class DocumentWindow;
 
 // Start() runs the session on a thread of its own while the application runs; the thread
 // drives the windows only as a user would (keys, menus, clicks through kit/testing) and
 // reads them with their windows locked. It ends by quitting the editor, which ends the
-// application's loop; Join() then waits for it. Lines() is read after Join().
-class EditorDemonstration
+// application's loop; Join() then waits for it. Lines() is read after Join(); Finish()
+// joins and prints them.
+class EditorDemonstration : public EditorPlayer
 {
 public:
 	EditorDemonstration();
-	~EditorDemonstration();
+	~EditorDemonstration() override;
 
-	void Start(DocumentWindow* window);
+	void Start(DocumentWindow* window) override;
+	int Finish(HostContext& context) override;
 	void Join();
 
 	// What happened, a line a step; the last line says whether every step went as it should.

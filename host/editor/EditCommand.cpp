@@ -3,7 +3,6 @@
 
 #include "ArgumentReader.h"
 #include "DocumentWindow.h"
-#include "EditorDemonstration.h"
 #include "EditorSession.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
@@ -15,7 +14,7 @@
 const char* const EditCommand::SUMMARY = "edit a document, coloured as it is typed, with the tools";
 
 const char* const EditCommand::USAGE =
-        "Usage: quillet edit [--languages DIR] [--tools DIR] [--demonstrate] FILE\n"
+        "Usage: quillet edit [--languages DIR] [--tools DIR] FILE\n"
         "\n"
         "Opens FILE (a new document when it does not exist yet) in the editor's window. The\n"
         "first language module that handles the file's name colours it, again after every\n"
@@ -23,10 +22,7 @@ const char* const EditCommand::USAGE =
         "File > Settings.... The program ends when the window is closed.\n"
         "\n"
         "  --languages DIR   the folder of module images (default: Languages beside quillet)\n"
-        "  --tools DIR       the folder of tool images (default: Tools beside quillet)\n"
-        "  --demonstrate     play a short session through the editor's input (typing, both\n"
-        "                    tools, undo, settings, save, quit) and print each step; made for\n"
-        "                    an HTML page, and for machines without a screen\n";
+        "  --tools DIR       the folder of tool images (default: Tools beside quillet)\n";
 
 namespace {
 
@@ -37,18 +33,21 @@ const BRect WINDOW_FRAME(80, 60, 759, 579);
 int
 EditCommand::Main(HostContext& context, ArgumentReader& arguments)
 {
-	std::string languagesFolder = HostContext::DefaultLanguagesFolder();
-	std::string toolsFolder = HostContext::DefaultToolsFolder();
+	return Run(context, arguments, HostContext::DefaultLanguagesFolder(),
+	           HostContext::DefaultToolsFolder(), nullptr);
+}
+
+int
+EditCommand::Run(HostContext& context, ArgumentReader& arguments,
+                 const std::string& defaultLanguagesFolder, const std::string& defaultToolsFolder,
+                 EditorPlayer* player)
+{
+	std::string languagesFolder = defaultLanguagesFolder;
+	std::string toolsFolder = defaultToolsFolder;
 	const char* path = nullptr;
-	bool demonstrate = false;
 	Argument argument;
 	while (arguments.Next(argument)) {
 		std::string text(argument.text);
-		if (text == "--demonstrate" && argument.kind == ARGUMENT_OPTION &&
-		    argument.attachedValue == nullptr) {
-			demonstrate = true;
-			continue;
-		}
 		if (argument.kind == ARGUMENT_OPERAND) {
 			if (path != nullptr)
 				return context.UsageError("unexpected argument '%s'", text.c_str());
@@ -85,17 +84,10 @@ EditCommand::Main(HostContext& context, ArgumentReader& arguments)
 		return context.Fail("cannot read %s: %s", path, strerror_status(status));
 	}
 	window->Show();
-	EditorDemonstration demonstration;
-	if (demonstrate)
-		demonstration.Start(window);
+	if (player != nullptr)
+		player->Start(window);
 	application.Run();
-	if (!demonstrate)
-		return context.Finish(EXIT_SUCCEEDED);
-
-	demonstration.Join();
-	for (const std::string& line : demonstration.Lines()) {
-		context.Output().Write(line.c_str());
-		context.Output().WriteChar('\n');
-	}
-	return context.Finish(demonstration.Succeeded() ? EXIT_SUCCEEDED : EXIT_FAILED);
+	if (player != nullptr)
+		return player->Finish(context);
+	return context.Finish(EXIT_SUCCEEDED);
 }

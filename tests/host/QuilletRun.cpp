@@ -38,8 +38,15 @@ QuilletResult
 RunQuillet(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
            const std::string& workingFolder)
 {
+	return RunProgram(QUILLET_PROGRAM, arguments, environment, workingFolder);
+}
+
+QuilletResult
+RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+           const std::vector<std::string>& environment, const std::string& workingFolder)
+{
 	QuilletResult result;
-	std::vector<std::string> argumentStrings = {QUILLET_PROGRAM};
+	std::vector<std::string> argumentStrings = {program};
 	argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
 	std::vector<char*> argumentVector;
 	for (std::string& argument : argumentStrings)
@@ -65,7 +72,7 @@ RunQuillet(const std::vector<std::string>& arguments, const std::vector<std::str
 	if (!workingFolder.empty())
 		posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
 	pid_t child;
-	int spawnError = posix_spawn(&child, QUILLET_PROGRAM, &actions, nullptr, argumentVector.data(),
+	int spawnError = posix_spawn(&child, program.c_str(), &actions, nullptr, argumentVector.data(),
 	                             environmentVector.data());
 	posix_spawn_file_actions_destroy(&actions);
 	close(outputPipe[1]);

@@ -18,6 +18,10 @@ struct QuilletResult
 QuilletResult RunQuillet(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {},
                          const std::string& workingFolder = "");
+// The same for another program of the build.
+QuilletResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {},
+                         const std::string& workingFolder = "");
 
 // A result in a form for failure messages.
 std::string Describe(const QuilletResult& result);

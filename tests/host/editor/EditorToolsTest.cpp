@@ -173,8 +173,8 @@ TEST_F(EditorTest, ToolsMenuFollowsPositionsThenTitles)
 TEST_F(EditorTest, TheDemonstrationPlaysEveryStep)
 {
 	std::string path = WriteDocument("page.html", UNTIDY_PAGE);
-	QuilletResult result = RunQuillet({"edit", "--languages", fHost + "/Languages", "--tools",
-	                                   fHost + "/Tools", "--demonstrate", path});
+	QuilletResult result = RunProgram(DEMONSTRATION_PROGRAM, {"--languages", fHost + "/Languages",
+	                                                          "--tools", fHost + "/Tools", path});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output.find("FAILED"), std::string::npos) << result.output;
 	EXPECT_NE(result.output.find("Tidy up code: tidy rewrote the page"), std::string::npos)
@@ -201,6 +201,8 @@ TEST_F(EditorTest, RefusesWhatItCannotOpenBeforeAnyWindow)
 	        {{"edit", "one.c", "two.c"}, 2, "unexpected argument 'two.c'"},
 	        {{"edit", "--tools"}, 2, "--tools needs a folder"},
 	        {{"edit", "--colour", "x.c"}, 2, "unknown option '--colour'"},
+	        // The scripted session is the demonstration program's, not the product's.
+	        {{"edit", "--demonstrate", "x.html"}, 2, "unknown option '--demonstrate'"},
 	        {{"edit", folder}, 1, "cannot read"},
 	};
 	for (const Case& row : cases) {
