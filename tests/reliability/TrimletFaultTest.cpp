@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -146,6 +149,119 @@ TEST_F(TrimletFaultTest, TheSameRunWithoutAFaultReplacesTheDocument)
 		return "";
 	});
 	EXPECT_EQ(answer, "");
+}
+
+// The real program and the real tidy, with the fault striking tidy's own write of its
+// result: the input fits, the output does not.
+class TrimletResultFaultTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_FALSE(fFolder.Path().empty());
+		std::string image;
+		ASSERT_TRUE(ReadWholeFile(TRIMLET_IMAGE, image)) << TRIMLET_IMAGE;
+		fTools = fFolder.MakeFolder("host/Tools");
+		ASSERT_TRUE(WriteWholeFile(fTools + "/Trimlet", image, 0755));
+		std::string program = fFolder.MakeFolder("host/Support") + "/tidy";
+		ASSERT_EQ(symlink(TIDY_PROGRAM, program.c_str()), 0);
+		fRuntime = fFolder.MakeFolder("runtime");
+		ASSERT_EQ(chmod(fRuntime.c_str(), 0700), 0);
+		fPrivate = fFolder.MakeFolder("runtime/quillet");
+		ASSERT_EQ(chmod(fPrivate.c_str(), 0700), 0);
+		setenv("XDG_RUNTIME_DIR", fRuntime.c_str(), 1);
+		setenv("XDG_CONFIG_HOME", fFolder.MakeFolder("config").c_str(), 1);
+		unsetenv("TRIMLET_TIMEOUT_SECONDS");
+
+		// tidy closes every paragraph and adds a head: its result is nearly twice the page.
+		for (int line = 0; line < 9000; line++)
+			fPage += "<p>a\n";
+		fDocument = fFolder / "page.html";
+		std::string copy = fFolder / "copy.html";
+		ASSERT_TRUE(WriteWholeFile(copy, fPage));
+		RunProgram(TIDY_PROGRAM, {"-q", "-m", copy}, "", "/dev/null");
+		ASSERT_TRUE(ReadWholeFile(copy, fTidied));
+		ASSERT_GT(fTidied.size(), fPage.size() * 3 / 2);
+	}
+
+	TestFolder fFolder;
+	std::string fTools;
+	std::string fRuntime;
+	std::string fPrivate;
+	std::string fPage;
+	std::string fTidied;
+	std::string fDocument;
+};
+
+TEST_F(TrimletResultFaultTest, ResultThatCannotBeWrittenInFullNeverBecomesTheDocument)
+{
+	struct Case
+	{
+		const char* name;
+		std::function<std::string(const std::string& privateFolder)> strike;
+		int exitStatus;
+		const char* reason; // in the error output; null when the run succeeds
+	} cases[] = {
+	        {"a disk that holds the page but not tidy's result",
+	         [](const std::string& folder) {
+		         return MountSmallFileSystem(folder, 64 * 1024, 0700);
+	         },
+	         1, "is full"},
+	        {"a file-size limit between the page's size and the result's",
+	         [this](const std::string&) { return LimitFileSize(fPage.size() + 8192); }, 1,
+	         "file-size limit"},
+	        {"the same page on a disk with room",
+	         [](const std::string& folder) {
+		         return MountSmallFileSystem(folder, 1024 * 1024, 0700);
+	         },
+	         0, nullptr},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		ASSERT_TRUE(WriteWholeFile(fDocument, fPage));
+		std::string errorsPath = fFolder / "errors";
+		std::string answer = RunIsolated([&]() -> std::string {
+			std::string failure = EnterPrivateMounts();
+			if (failure.empty())
+				failure = row.strike(fPrivate);
+			if (!failure.empty())
+				return failure;
+			int status =
+			        RunProgram(QUILLET_PROGRAM, {"tool", "--tools", fTools, "Trimlet", fDocument},
+			                   "", errorsPath);
+			if (!WIFEXITED(status) || WEXITSTATUS(status) != row.exitStatus)
+				return "quillet ended with " + std::to_string(status);
+			DIR* folder = opendir(fPrivate.c_str());
+			if (folder == nullptr)
+				return "the private folder is gone";
+			std::string left;
+			while (dirent* entry = readdir(folder)) {
+				if (entry->d_name[0] != '.')
+					left += std::string(" ") + entry->d_name;
+			}
+			closedir(folder);
+			if (!left.empty())
+				return "left in the private folder:" + left;
+			return "";
+		});
+		if (IsUnavailable(answer))
+			GTEST_SKIP() << row.name << ": " << answer;
+		std::string errors;
+		ReadWholeFile(errorsPath, errors);
+		EXPECT_EQ(answer, "") << errors;
+
+		std::string after;
+		ASSERT_TRUE(ReadWholeFile(fDocument, after));
+		if (row.reason == nullptr) {
+			EXPECT_TRUE(after == fTidied) << "came " << after.size() << " bytes, tidy gives "
+			                              << fTidied.size() << "; " << errors;
+			continue;
+		}
+		EXPECT_TRUE(after == fPage) << "the document changed to " << after.size() << " bytes";
+		EXPECT_NE(errors.find("ERROR: Trimlet: "), std::string::npos) << errors;
+		EXPECT_NE(errors.find(row.reason), std::string::npos) << errors;
+		EXPECT_NE(errors.find("was left as it was"), std::string::npos) << errors;
+	}
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 #include <storage/Node.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -88,6 +92,116 @@ TEST_F(EditorTest, TrimletWorksOnTheDocumentOpenedLast)
 	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Tidy up code"}), B_OK);
 	Idle();
 	EXPECT_EQ(Text(), Tidied(fRoot, UNTIDY_PAGE));
+}
+
+// A failed clean-up says why in an alert, and the document stays as it was.
+TEST_F(EditorTest, FailedCleanUpIsShownInAnAlertAndLeavesTheDocument)
+{
+	struct Case
+	{
+		const char* name;
+		std::string script; // empty: no tidy at all
+		const char* timeout;
+		const char* reason;
+	} cases[] = {
+	        {"tidy crashes", "printf 'half' > \"$3\"; kill -SEGV $$", nullptr,
+	         "crashed (signal 11, Segmentation fault)"},
+	        {"tidy is missing", "", nullptr, "/Support/tidy' is missing"},
+	        {"tidy hangs", "exec sleep 600", "0.3", "ran past the time limit of 0.3 seconds"},
+	};
+	std::string path = WriteDocument("page.html", UNTIDY_PAGE);
+	Open(path);
+	std::string program = fHost + "/Support/tidy";
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		unlink(program.c_str());
+		if (!row.script.empty()) {
+			std::ofstream(program) << "#!/bin/sh\n" << row.script << "\n";
+			ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+		}
+		if (row.timeout != nullptr)
+			setenv("TRIMLET_TIMEOUT_SECONDS", row.timeout, 1);
+
+		ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Tidy up code"}), B_OK);
+		AlertRecord alert;
+		ASSERT_EQ(TestDriver::AnswerNextAlert(0, &alert), B_OK) << "no alert came";
+		unsetenv("TRIMLET_TIMEOUT_SECONDS");
+		Idle();
+		EXPECT_EQ(alert.title, DocumentWindow::TOOL_FAILED_ALERT_TITLE);
+		EXPECT_NE(alert.text.find("Tidy up code"), std::string::npos) << alert.text;
+		EXPECT_NE(alert.text.find(row.reason), std::string::npos) << alert.text;
+		EXPECT_NE(alert.text.find("the text was left as it was"), std::string::npos) << alert.text;
+		EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
+		EXPECT_EQ(Text(), UNTIDY_PAGE);
+		EXPECT_FALSE(Locked([&] { return fWindow->IsModified(); }));
+	}
+
+	// Once tidy is back, the same menu item works and shows nothing.
+	unlink(program.c_str());
+	ASSERT_EQ(symlink(TIDY_PROGRAM, program.c_str()), 0);
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Tidy up code"}), B_OK);
+	Idle();
+	EXPECT_EQ(Text(), Tidied(fRoot, UNTIDY_PAGE));
+}
+
+// Clean-ups of other processes of the same user, running meanwhile, never reach the
+// editor's text, nor the editor's theirs.
+TEST_F(EditorTest, CleanUpInTheEditorWhileOtherProcessesRunThem)
+{
+	auto page = [](const std::string& name, int lines) {
+		std::string text = "<title>" + name + "</title>\n";
+		for (int line = 0; line < lines; line++)
+			text += "<p>" + name + " line " + std::to_string(line) + "\n";
+		return text;
+	};
+	std::string own = page("editor", 3000);
+	std::string path = WriteDocument("own.html", own);
+	std::string expected = Tidied(fRoot, own);
+	Open(path);
+
+	// Each background process runs its clean-ups one after another, on a page of its own.
+	const int PROCESSES = 4;
+	const int RUNS = 5;
+	std::vector<std::string> theirs;
+	std::vector<pid_t> children;
+	for (int index = 0; index < PROCESSES; index++) {
+		std::string name = "other-" + std::to_string(index);
+		theirs.push_back(page(name, 1000 + 1500 * index));
+		std::string document = WriteDocument(name + ".html", theirs.back());
+		std::string loop = "for i in $(seq " + std::to_string(RUNS) + "); do cp '" + document +
+		                   ".orig' '" + document + "' && '" + QUILLET_PROGRAM + "' tool --tools '" +
+		                   fHost + "/Tools' Trimlet '" + document + "' || exit 1; done";
+		std::filesystem::copy_file(document, document + ".orig");
+		const char* arguments[] = {"/bin/sh", "-c", loop.c_str(), nullptr};
+		pid_t child = -1;
+		ASSERT_EQ(posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char**>(arguments),
+		                      environ),
+		          0);
+		children.push_back(child);
+	}
+
+	std::vector<std::string> seen;
+	for (int run = 0; run < RUNS; run++) {
+		ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Tidy up code"}), B_OK);
+		Idle();
+		seen.push_back(Text());
+		ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Edit", "Undo"}), B_OK);
+		Idle();
+	}
+	for (size_t index = 0; index < children.size(); index++) {
+		int status = -1;
+		waitpid(children[index], &status, 0);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		        << "background process " << index << " ended with " << status;
+		std::string after = ReadFile(fRoot + "/other-" + std::to_string(index) + ".html");
+		EXPECT_TRUE(after == Tidied(fRoot, theirs[index]))
+		        << "background document " << index << " holds " << after.size() << " bytes";
+	}
+	for (size_t run = 0; run < seen.size(); run++) {
+		EXPECT_TRUE(seen[run] == expected)
+		        << "run " << run << ": the editor held " << seen[run].size()
+		        << " bytes, tidy gives " << expected.size();
+	}
 }
 #endif
 
