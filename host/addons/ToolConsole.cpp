@@ -14,8 +14,10 @@ namespace {
 
 std::mutex sConsoleLock;
 
-// More than any reason a tool gives; the rest is passed on but not searched.
-const size_t KEPT_LENGTH = 1 << 20;
+// More than any reason a tool gives: a longer line is judged by its start, and error lines
+// beyond the total are passed on but not answered.
+const size_t KEPT_LINE_LENGTH = 4096;
+const size_t KEPT_ERROR_LENGTH = 65536;
 
 void
 WriteAll(int descriptor, const char* data, size_t length)
@@ -56,7 +58,21 @@ ToolConsole::Call(const std::function<void()>& call)
 	dup2(saved, STDOUT_FILENO);
 	close(saved);
 
-	std::string kept;
+	// Lines are searched as they pass, so that an error line after any amount of output is
+	// found; a very long line is judged by its start.
+	std::string errors;
+	std::string line;
+	bool lineFull = false;
+	auto endLine = [&] {
+		std::string_view text = ErrorText(line);
+		if (!text.empty() && errors.size() < KEPT_ERROR_LENGTH) {
+			if (!errors.empty())
+				errors += '\n';
+			errors.append(text.substr(0, KEPT_ERROR_LENGTH - errors.size()));
+		}
+		line.clear();
+		lineFull = false;
+	};
 	char buffer[16384];
 	off_t offset = 0;
 	for (;;) {
@@ -67,25 +83,16 @@ ToolConsole::Call(const std::function<void()>& call)
 			break;
 		offset += count;
 		WriteAll(STDOUT_FILENO, buffer, size_t(count));
-		if (kept.size() < KEPT_LENGTH)
-			kept.append(buffer, std::min(size_t(count), KEPT_LENGTH - kept.size()));
+		for (ssize_t index = 0; index < count; index++) {
+			if (buffer[index] == '\n')
+				endLine();
+			else if (!lineFull)
+				line += buffer[index];
+			lineFull = lineFull || line.size() >= KEPT_LINE_LENGTH;
+		}
 	}
 	close(capture);
-
-	std::string errors;
-	size_t start = 0;
-	while (start < kept.size()) {
-		size_t end = kept.find('\n', start);
-		if (end == std::string::npos)
-			end = kept.size();
-		std::string_view text = ErrorText(std::string_view(kept).substr(start, end - start));
-		if (!text.empty()) {
-			if (!errors.empty())
-				errors += '\n';
-			errors.append(text);
-		}
-		start = end + 1;
-	}
+	endLine();
 	return errors;
 }
 

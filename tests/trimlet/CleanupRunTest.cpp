@@ -236,6 +236,8 @@ TEST_F(CleanupRunTest, MisbehavingProgramsDecideWhetherTheTextIsReplaced)
 	         "removed the temporary file"},
 	        {"puts a link in its place", "rm -f \"$3\"; ln -s /etc/passwd \"$3\"", 0755,
 	         B_LINK_LIMIT, nullptr, "link"},
+	        {"leaves a result larger than a text can hold", "truncate -s 2147483648 \"$3\"", 0755,
+	         B_FILE_TOO_LARGE, nullptr, "2147483648 bytes, more than a text can hold"},
 	        {"puts a folder in its place", "rm -f \"$3\"; mkdir \"$3\"", 0755, B_BAD_VALUE, nullptr,
 	         "not a plain file"},
 	};

@@ -205,6 +205,34 @@ TEST_F(EditorTest, CleanUpInTheEditorWhileOtherProcessesRunThem)
 }
 #endif
 
+// The alert is the host's, for any tool's error line; the tool's other lines are not in it.
+TEST_F(EditorTest, AnyToolsErrorLineIsShownAndFailsTheToolCommand)
+{
+	std::filesystem::create_symlink(COMPLAINING_TOOL_IMAGE, fHost + "/Tools/Complaining");
+	const char* const TEXT = "<p>stays";
+	std::string path = WriteDocument("page.html", TEXT);
+	Open(path);
+
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Complain"}), B_OK);
+	AlertRecord alert;
+	ASSERT_EQ(TestDriver::AnswerNextAlert(0, &alert), B_OK) << "no alert came";
+	EXPECT_EQ(alert.title, DocumentWindow::TOOL_FAILED_ALERT_TITLE);
+	EXPECT_EQ(alert.text, "Complain did not succeed:\n\nthe complaining tool could not do it");
+	Idle();
+	EXPECT_EQ(Text(), TEXT);
+
+	QuilletResult result = RunQuillet({"tool", "--tools", fHost + "/Tools", "Complaining", path});
+	EXPECT_EQ(result.exitStatus, 1) << Describe(result);
+	EXPECT_EQ(result.output, "");
+	// The tool's lines as it printed them, then the host's.
+	EXPECT_NE(result.errorOutput.find("complaining now\nERROR: the complaining tool could not "
+	                                  "do it\nquillet: Complaining tool failed; " +
+	                                  path + " was left as it was\n"),
+	          std::string::npos)
+	        << Describe(result);
+	EXPECT_EQ(ReadFile(path), TEXT);
+}
+
 #ifdef HUEWAVE_IMAGE
 TEST_F(EditorTest, HuewaveOpensItsWindowAndQuittingTheEditorStopsIt)
 {
