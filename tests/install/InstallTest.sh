@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix (prefix) or makes and unpacks its Debian package
+# (package), then runs the installed programs in a private mount namespace where the build
+# tree and the sources are covered by empty folders, so that nothing can come from them.
+#
+#   InstallTest.sh prefix|package BUILD_DIR SOURCE_DIR SCRIPTED_USER_LIBRARY
+#
+# Exit status 0 when every check passed, 1 when one failed, 77 (skipped) when the namespace
+# cannot be made.
+set -u
+mode=$1
+build=$2
+source=$3
+scriptedUser=$4
+
+if [ "$(id -u)" -ne 0 ] || ! unshare -m --propagation private true 2>/dev/null; then
+	echo "skipped: hiding the build tree needs root and a private mount namespace (unshare -m)"
+	exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-install-XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# check NAME EXPECTED ACTUAL: a row passes when ACTUAL holds EXPECTED.
+check() {
+	if [[ $3 == *"$2"* ]]; then
+		echo "ok: $1"
+	else
+		echo "FAILED: $1"
+		echo "  expected to hold: $2"
+		echo "  came: $3"
+		failures=$((failures + 1))
+	fi
+}
+
+check_not() {
+	if [[ $3 != *"$2"* ]]; then
+		echo "ok: $1"
+	else
+		echo "FAILED: $1"
+		echo "  expected not to hold: $2"
+		echo "  came: $3"
+		failures=$((failures + 1))
+	fi
+}
+
+# Runs a script in the namespace, the build tree and the sources hidden; its output comes back.
+hidden() {
+	unshare -m --propagation private bash -c '
+		mount -t tmpfs -o size=1m,mode=0755 hidden "$1" && mount -t tmpfs -o size=1m,mode=0755 hidden "$2" || exit 99
+		shift 2
+		eval "$1"' hidden "$build" "$source" "$1" 2>&1
+}
+
+mkdir -p "$work/settings" "$work/data" "$work/documents"
+cp "$scriptedUser" "$work/scripted-user.so"
+printf 'int main(void)\n{\n\treturn 0; // done\n}\n' >"$work/documents/x.c"
+printf '<html><head><title>t</title></head><body><p>one<p>two</body></html>\n' \
+	>"$work/documents/page.html"
+export XDG_CONFIG_HOME=$work/settings XDG_DATA_HOME=$work/data
+export KIT_DISPLAY=headless
+export WORK=$work
+
+# What the build tree's own program shows, for the installed copies to match.
+treeColor=$("$build/quillet/quillet" color "$work/documents/x.c" 2>/dev/null)
+treeLanguages=$("$build/quillet/quillet" languages 2>/dev/null | cut -f1,3)
+
+if [ "$mode" = package ]; then
+	if ! (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1); then
+		echo "FAILED: cpack -G DEB"
+		cat "$work/cpack.log"
+		exit 1
+	fi
+	deb=$(ls "$work"/deb/*.deb)
+	depends=$(dpkg-deb -f "$deb" Depends)
+	for package in tidy libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-dejavu-core; do
+		check "the package depends on $package" "$package" "$depends"
+	done
+	check "the package recommends a browser" "chromium | www-browser" \
+		"$(dpkg-deb -f "$deb" Recommends)"
+	contents=$(dpkg-deb -c "$deb")
+	for path in ./usr/bin/quillet ./usr/bin/huewave ./usr/lib/quillet/quillet \
+		./usr/lib/quillet/Languages/Wordfiles/WordFileC ./usr/lib/quillet/Support/tidy \
+		./usr/share/applications/quillet.desktop ./usr/share/man/man1/quillet.1 \
+		./usr/share/bash-completion/completions/quillet; do
+		check "the package holds $path" "$path" "$contents"
+	done
+	check "Support/tidy points at the system's tidy" "./usr/lib/quillet/Support/tidy -> /usr/bin/tidy" "$contents"
+	dpkg-deb -x "$deb" "$work/root"
+	# The links inside are relative, so the unpacked tree runs where it lies.
+	result=$(hidden '"$WORK/root/usr/bin/quillet" color "$WORK/documents/x.c"; echo "status $?"')
+	check "quillet color from the unpacked package" "$treeColor" "$result"
+	check "quillet color from the unpacked package ends well" "status 0" "$result"
+	result=$(hidden '"$WORK/root/usr/bin/quillet" languages | cut -f1,3')
+	check "the package's languages are the build's" "$treeLanguages" "$result"
+	[ "$failures" -eq 0 ]
+	exit
+fi
+
+cmake --install "$build" --prefix "$work/a" >"$work/install.log" 2>&1 ||
+	{ echo "FAILED: cmake --install"; cat "$work/install.log"; exit 1; }
+cmake --install "$build" --prefix "$work/b" >>"$work/install.log" 2>&1 || exit 1
+# The second prefix lacks a language, so that a mix of the two shows.
+rm "$work/b/lib/quillet/Languages/Lexitint-Lang-Shell" "$work/b/lib/quillet/Languages/Wordfiles/WordFileShell"
+
+check "the build tree is out of reach" "left 0" "$(hidden 'echo "left $(ls -A "'"$build"'" | wc -l)"')"
+
+# Every subcommand, and Huewave, from the installed copy.
+declare -a names commands expected
+row() {
+	names+=("$1")
+	commands+=("$2")
+	expected+=("$3")
+}
+A='"$WORK/a/bin/quillet"'
+D='"$WORK/documents"'
+row "languages lists the installed images" "$A languages" \
+	"C	$work/a/lib/quillet/Languages/Lexitint-Lang-C	c h"
+row "languages --verbose shows the image's metadata" "$A languages --verbose" \
+	"signature: application/x-vnd.Quillet-Addon"
+row "ranges counts a document's ranges" "$A ranges --count $D/x.c; echo status \$?" "status 0"
+row "color shows the document coloured" "$A color $D/x.c" "$treeColor"
+row "colors stores a colour" "$A colors C 1=FF000080 && $A colors C" "1 ff000080"
+row "color --format html" "$A color --format html $D/x.c" "return"
+row "tool runs Trimlet with the system's tidy" "$A tool --stdout Trimlet $D/page.html" "<!DOCTYPE html>"
+row "tool --info reads Trimlet's menu data" "$A tool --info Trimlet" "Trimlet"
+row "settings opens and saves on closing" \
+	"ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}verify_asan_link_order=0 \
+	 LD_PRELOAD=\$WORK/scripted-user.so SCRIPTED_USER_ACTION='close-window:C Settings' \
+	 SCRIPTED_USER_RECORD=\$WORK/user $A settings C; echo status \$?; cat \$WORK/user" "status 0"$'\n'"closed"
+row "edit plays its demonstration" "cp $D/page.html $D/edited.html && $A edit --demonstrate $D/edited.html; echo status \$?" "status 0"
+row "huewave --html writes the fragment" '"$WORK/a/bin/huewave" --html "Hi yo"' \
+	"<font color=#ff0000>H</font><font color=#aa0055>i</font>"$'\n'"<font color=#5500aa>y</font>"
+row "huewave --page writes the whole page" '"$WORK/a/bin/huewave" --page --no-wrap "Hi"' "<HTML>"
+row "the second prefix keeps to its own folder" '"$WORK/b/bin/quillet" languages' \
+	"C	$work/b/lib/quillet/Languages/Lexitint-Lang-C	c h"
+for index in "${!names[@]}"; do
+	check "${names[index]}" "${expected[index]}" "$(hidden "${commands[index]}")"
+done
+check_not "the second prefix does not see the first's languages" "Shell" \
+	"$(hidden '"$WORK/b/bin/quillet" languages')"
+check_not "the first prefix does not see the second's" "$work/b" \
+	"$(hidden '"$WORK/a/bin/quillet" languages')"
+
+# Moved elsewhere as a whole, the copy follows.
+mv "$work/a" "$work/moved"
+check "a moved prefix finds its own folder" \
+	"C	$work/moved/lib/quillet/Languages/Lexitint-Lang-C	c h" \
+	"$(hidden '"$WORK/moved/bin/quillet" languages')"
+mv "$work/moved" "$work/a"
+
+# The desktop entries, the manual pages and the completion.
+for entry in quillet huewave; do
+	check "desktop-file-validate $entry.desktop" "status 0" \
+		"$(desktop-file-validate "$work/a/share/applications/$entry.desktop" 2>&1; echo "status $?")"
+done
+desktop=$(cat "$work/a/share/applications/quillet.desktop")
+check "the editor's entry opens a file" "Exec=quillet edit %f" "$desktop"
+for type in text/plain text/x-csrc text/x-chdr text/html; do
+	check "the editor's entry declares $type" "$type;" "$desktop"
+done
+check "the Huewave entry runs huewave" 'Exec="huewave"' "$(cat "$work/a/share/applications/huewave.desktop")"
+for icon in scalable/apps/quillet.svg scalable/apps/huewave.svg 16x16/apps/huewave.svg; do
+	check "icon $icon" "<svg" "$(cat "$work/a/share/icons/hicolor/$icon" 2>&1)"
+done
+
+manual=$(MANWIDTH=120 man -l "$work/a/share/man/man1/quillet.1" 2>&1)
+for subcommand in "" languages ranges colors color tool edit settings; do
+	# Each help's first line, as the program writes it, is in the page.
+	line=$(hidden "$A $subcommand --help" | head -n 1)
+	check "quillet(1) holds the help of '$subcommand'" "$line" "$manual"
+done
+check "huewave(1) holds Huewave's help" \
+	"$(hidden '"$WORK/a/bin/huewave" --help' | sed -n 4p)" \
+	"$(MANWIDTH=120 man -l "$work/a/share/man/man1/huewave.1" 2>&1)"
+
+complete() {
+	hidden "PATH=\$WORK/a/bin:\$PATH; source \$WORK/a/share/bash-completion/completions/quillet
+		COMP_WORDS=($1); COMP_CWORD=\$((\${#COMP_WORDS[@]} - 1)); _quillet
+		printf '%s\n' \"\${COMPREPLY[@]}\""
+}
+check "completion: the subcommands" "languages"$'\n'"ranges"$'\n'"colors" "$(complete 'quillet ""')"
+check "completion: a subcommand's options" "--language"$'\n'"--languages" "$(complete 'quillet ranges --lang')"
+check "completion: language names after --language" "Java"$'\n'"JavaScript" \
+	"$(complete 'quillet color --language J')"
+check "completion: a language name for colors" "HTML" "$(complete 'quillet colors H')"
+check "completion: files for color" "$work/documents/x.c" "$(complete "quillet color $work/documents/x")"
+
+[ "$failures" -eq 0 ]
