@@ -8,13 +8,13 @@ set(QUILLET_STAGING_DIR ${CMAKE_BINARY_DIR}/install-files)
 # A prefix as the install step sees it, staging (DESTDIR) included.
 set(QUILLET_INSTALL_ROOT [[$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}]])
 
-# The kit's libraries lie in the folder's lib/, found by each image from its own folder.
+# The kit's libraries lie in the folder's lib/, found by each image from its own folder; the
+# kit loads its display library from beside itself. The test driver is not installed.
 set_target_properties(quillet PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
-set_target_properties(kit_testing PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(Lexitint Trimlet Huewave PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 set(QUILLET_PROGRAM_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
-install(TARGETS kit kit_testing LIBRARY DESTINATION ${QUILLET_INSTALL_DIR}/lib)
+install(TARGETS kit kit-display LIBRARY DESTINATION ${QUILLET_INSTALL_DIR}/lib)
 install(TARGETS quillet RUNTIME DESTINATION ${QUILLET_INSTALL_DIR})
 # The one Lexitint image; Languages/ holds a name for it per word file.
 install(TARGETS Lexitint LIBRARY DESTINATION ${QUILLET_INSTALL_DIR}/Support

@@ -15,8 +15,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 # The libraries' packages (SDL2, fontconfig, FreeType...) come from the images themselves;
 # the kit's own libraries are inside.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-  ${CMAKE_BINARY_DIR}/kit ${CMAKE_BINARY_DIR}/kit/testing)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/kit)
 # Trimlet runs tidy, and the text is drawn in DejaVu Sans found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tidy, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | www-browser, xdg-utils")

@@ -3,7 +3,10 @@
 # (package), then runs the installed programs in a private mount namespace where the build
 # tree and the sources are covered by empty folders, so that nothing can come from them.
 #
-#   InstallTest.sh prefix|package BUILD_DIR SOURCE_DIR SCRIPTED_USER_LIBRARY
+#   InstallTest.sh prefix|package BUILD_DIR SOURCE_DIR SCRIPTED_USER_LIBRARY TEST_DRIVER_LIBRARY
+#
+# The scripted user (and the test driver it needs, which is not installed) closes the
+# windows of the subcommands that open one.
 #
 # Exit status 0 when every check passed, 1 when one failed, 77 (skipped) when the namespace
 # cannot be made.
@@ -12,6 +15,7 @@ mode=$1
 build=$2
 source=$3
 scriptedUser=$4
+testDriver=$5
 
 if [ "$(id -u)" -ne 0 ] || ! unshare -m --propagation private true 2>/dev/null; then
 	echo "skipped: hiding the build tree needs root and a private mount namespace (unshare -m)"
@@ -54,7 +58,9 @@ hidden() {
 }
 
 mkdir -p "$work/settings" "$work/data" "$work/documents"
-cp "$scriptedUser" "$work/scripted-user.so"
+mkdir -p "$work/user"
+cp "$scriptedUser" "$work/user/scripted-user.so"
+cp "$testDriver" "$work/user/"
 printf 'int main(void)\n{\n\treturn 0; // done\n}\n' >"$work/documents/x.c"
 printf '<html><head><title>t</title></head><body><p>one<p>two</body></html>\n' \
 	>"$work/documents/page.html"
@@ -82,6 +88,7 @@ if [ "$mode" = package ]; then
 	contents=$(dpkg-deb -c "$deb")
 	for path in ./usr/bin/quillet ./usr/bin/huewave ./usr/lib/quillet/quillet \
 		./usr/lib/quillet/Languages/Wordfiles/WordFileC ./usr/lib/quillet/Support/tidy \
+		./usr/lib/quillet/lib/libkit.so ./usr/lib/quillet/lib/libkit-display.so \
 		./usr/share/applications/quillet.desktop ./usr/share/man/man1/quillet.1 \
 		./usr/share/bash-completion/completions/quillet; do
 		check "the package holds $path" "$path" "$contents"
@@ -125,11 +132,17 @@ row "colors stores a colour" "$A colors C 1=FF000080 && $A colors C" "1 ff000080
 row "color --format html" "$A color --format html $D/x.c" "return"
 row "tool runs Trimlet with the system's tidy" "$A tool --stdout Trimlet $D/page.html" "<!DOCTYPE html>"
 row "tool --info reads Trimlet's menu data" "$A tool --info Trimlet" "Trimlet"
-row "settings opens and saves on closing" \
-	"ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}verify_asan_link_order=0 \
-	 LD_PRELOAD=\$WORK/scripted-user.so SCRIPTED_USER_ACTION='close-window:C Settings' \
-	 SCRIPTED_USER_RECORD=\$WORK/user $A settings C; echo status \$?; cat \$WORK/user" "status 0"$'\n'"closed"
-row "edit plays its demonstration" "cp $D/page.html $D/edited.html && $A edit --demonstrate $D/edited.html; echo status \$?" "status 0"
+# Runs a subcommand whose window the scripted user closes.
+closing() {
+	echo "ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}verify_asan_link_order=0 \
+		LD_LIBRARY_PATH=\$WORK/user LD_PRELOAD=\$WORK/user/scripted-user.so \
+		SCRIPTED_USER_ACTION='close-window:$1' SCRIPTED_USER_RECORD=\$WORK/user/record \
+		$2; echo status \$?; cat \$WORK/user/record"
+}
+row "settings opens and saves on closing" "$(closing "C Settings" "$A settings C")" \
+	"status 0"$'\n'"closed"
+row "edit opens the document in its window" "$(closing "x.c" "$A edit $D/x.c")" \
+	"status 0"$'\n'"closed"
 row "huewave --html writes the fragment" '"$WORK/a/bin/huewave" --html "Hi yo"' \
 	"<font color=#ff0000>H</font><font color=#aa0055>i</font>"$'\n'"<font color=#5500aa>y</font>"
 row "huewave --page writes the whole page" '"$WORK/a/bin/huewave" --page --no-wrap "Hi"' "<HTML>"
