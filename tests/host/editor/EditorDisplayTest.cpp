@@ -6,10 +6,15 @@
 #include "../../display/ScreenImages.h"
 #include "../../display/XSession.h"
 
+#include <app/AppDefs.h>
+#include <app/Application.h>
+#include <interface/Alert.h>
 #include <kernel/OS.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -180,4 +185,88 @@ TEST_F(EditorOnScreen, ColorsWhatIsTypedRunsBothToolsUndoesAndSavesOnQuit)
 	EXPECT_EQ(exitStatus, 0);
 	EXPECT_EQ(EditorTest::ReadFile(path), "int x; // typed on the screen");
 	EXPECT_EQ(WaitForWindow("Huewave", false), "gone") << "Huewave outlived the editor";
+}
+
+// What the kit's headless display renders of the editor's failure alert, drawn in this
+// process by an application of its own.
+static status_t
+HeadlessAlert(const char* title, const std::string& text, PixelImage* image)
+{
+	BApplication application("application/x-vnd.quillet-screen-test");
+	std::thread loop([&application] { application.Run(); });
+	BAlert* alert =
+	        new BAlert(title, text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+	alert->Go(nullptr);
+	BWindow* window = nullptr;
+	status_t status = TestDriver::WaitForWindow(title, &window);
+	if (status == B_OK)
+		status = TestDriver::WaitIdle(window);
+	if (status == B_OK)
+		status = TestDriver::ReadWindowPixels(window, image);
+	TestDriver::AnswerNextAlert(0);
+	application.PostMessage(B_QUIT_REQUESTED);
+	loop.join();
+	return status;
+}
+
+TEST_F(EditorOnScreen, FailedCleanUpShowsItsAlertAsTheHeadlessDisplayDoes)
+{
+	std::string program = fRoot + "/quillet/Support/tidy";
+	std::filesystem::remove(program);
+	std::ofstream(program) << "#!/bin/sh\nprintf 'half' > \"$3\"; kill -SEGV $$\n";
+	std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+	std::string path = fRoot + "/page.html";
+	std::ofstream(path) << "<p>one<p>two";
+
+	std::vector<std::string> environment = fSession.Environment();
+	environment.push_back("KIT_DISPLAY=sdl");
+	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
+	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
+	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
+	                         "--tools", fRoot + "/quillet/Tools", path},
+	                        environment, false, -1, false),
+	          B_OK);
+	std::string window = WaitForWindow("page.html");
+	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
+	Xdo({"windowactivate", "--sync", window});
+	Xdo({"key", "ctrl+t"});
+	std::string alert = WaitForWindow(DocumentWindow::TOOL_FAILED_ALERT_TITLE);
+	ASSERT_FALSE(alert.empty()) << "no alert for the failed clean-up";
+
+	PixelImage expected;
+	ASSERT_EQ(HeadlessAlert(DocumentWindow::TOOL_FAILED_ALERT_TITLE,
+	                        "Tidy up code did not succeed:\n\nTrimlet: the clean-up program "
+	                        "crashed (signal 11, Segmentation fault); the text was left as it was",
+	                        &expected),
+	          B_OK);
+	// The alert may still be on its way to the server: look again until it matches.
+	PixelImage shown;
+	int32 differences = -1;
+	bigtime_t deadline = system_time() + TIMEOUT;
+	do {
+		std::string dump;
+		if (fSession.Run({"xwd", "-silent", "-id", alert}, &dump) == B_OK &&
+		    ReadXwd(dump, &shown) == B_OK)
+			differences = CountDifferences(shown, expected, 8);
+		if (differences == 0)
+			break;
+		snooze(50000);
+	} while (system_time() < deadline);
+	EXPECT_EQ(shown.Width(), expected.Width());
+	EXPECT_EQ(shown.Height(), expected.Height());
+	EXPECT_EQ(differences, 0) << "pixels differ from the headless rendering";
+	std::string screenshot = testing::TempDir() + "quillet-tool-failed-on-screen.png";
+	EXPECT_EQ(shown.WritePng(screenshot.c_str()), B_OK);
+	printf("screenshot: %s\n", screenshot.c_str());
+
+	// Enter answers it; the document was never changed, so quitting asks nothing.
+	Xdo({"windowactivate", "--sync", alert});
+	Xdo({"key", "Return"});
+	EXPECT_EQ(WaitForWindow(DocumentWindow::TOOL_FAILED_ALERT_TITLE, false), "gone");
+	Xdo({"windowactivate", "--sync", window});
+	Xdo({"key", "ctrl+q"});
+	int exitStatus = -1;
+	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
+	EXPECT_EQ(exitStatus, 0);
+	EXPECT_EQ(EditorTest::ReadFile(path), "<p>one<p>two");
 }
