@@ -1,9 +1,12 @@
 // Listing and loading the language add-ons of a folder.
 #include "LanguageFolder.h"
 
+#include "LanguageDetection.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 status_t
@@ -57,14 +60,17 @@ LanguageFolder::ErrorTextAt(size_t index) const
 LanguageModule*
 LanguageFolder::FindByName(const std::string& name, std::vector<std::string>& skipped)
 {
+	LanguageModule* caseless = nullptr;
 	for (size_t index = 0; index < CountImages(); index++) {
 		LanguageModule* module = ModuleAt(index);
 		if (module == nullptr)
 			skipped.push_back(ErrorTextAt(index));
 		else if (module->Name() == name)
 			return module;
+		else if (caseless == nullptr && strcasecmp(module->Name().c_str(), name.c_str()) == 0)
+			caseless = module;
 	}
-	return nullptr;
+	return caseless;
 }
 
 LanguageModule*
@@ -76,6 +82,31 @@ LanguageFolder::FindForFile(const char* fileName, std::vector<std::string>& skip
 			skipped.push_back(ErrorTextAt(index));
 		else if (module->HandlesType(fileName))
 			return module;
+	}
+	return nullptr;
+}
+
+LanguageModule*
+LanguageFolder::FindForDocument(std::string_view path, std::string_view text,
+                                std::vector<std::string>& skipped)
+{
+	std::vector<std::string> names = LanguageDetection::Candidates(path, text);
+	for (size_t candidate = 0; candidate < names.size(); candidate++) {
+		for (size_t index = 0; index < CountImages(); index++) {
+			LanguageModule* module = ModuleAt(index);
+			// What went wrong with an image is said once, not once per name.
+			if (module == nullptr) {
+				if (candidate == 0)
+					skipped.push_back(ErrorTextAt(index));
+			} else if (module->HandlesType(names[candidate].c_str()))
+				return module;
+		}
+	}
+	if (names.empty()) {
+		for (size_t index = 0; index < CountImages(); index++) {
+			if (ModuleAt(index) == nullptr)
+				skipped.push_back(ErrorTextAt(index));
+		}
 	}
 	return nullptr;
 }

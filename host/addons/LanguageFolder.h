@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Used by the main thread only. Every entry of the folder that is not a folder itself and
@@ -25,11 +26,16 @@ public:
 	// Valid once ModuleAt(index) has answered null.
 	const std::string& ErrorTextAt(size_t index) const;
 
-	// The first module in name order that calls itself name, or that accepts the document
+	// The first module in name order that calls itself name (letter case aside when none
+	// matches it exactly), or that accepts the document
 	// fileName; null when there is none. Images that do not load are passed over, and what
 	// went wrong with each is added to skipped.
 	LanguageModule* FindByName(const std::string& name, std::vector<std::string>& skipped);
 	LanguageModule* FindForFile(const char* fileName, std::vector<std::string>& skipped);
+	// The first module that accepts one of the document's names (LanguageDetection), the
+	// best name first; text is the start of the document.
+	LanguageModule* FindForDocument(std::string_view path, std::string_view text,
+	                                std::vector<std::string>& skipped);
 
 private:
 	struct Entry

@@ -3,6 +3,8 @@
 
 #include "ArgumentReader.h"
 #include "ColoredDocument.h"
+#include "CompleteColoring.h"
+#include "ConsoleCapture.h"
 #include "DocumentRenderer.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
@@ -12,15 +14,23 @@
 const char* const ColorCommand::SUMMARY = "show a document in its module's colours";
 
 const char* const ColorCommand::USAGE =
-        "Usage: quillet color [--languages DIR] [--language NAME] [--format ansi|html] FILE\n"
+        "Usage: quillet color [--languages DIR] [--language NAME] [--format ansi|html]\n"
+        "                     [--line-numbers] [--verbose] FILE\n"
         "\n"
-        "Colours FILE once, the way the editor shows it: every range the module delivers\n"
-        "colours the bytes from its start to its end, later ranges over earlier ones.\n"
+        "Colours FILE ('-' for the standard input) the way the editor shows it: the whole\n"
+        "parse, then every word it left out offered to the module as if just typed. A\n"
+        "keyword or word is coloured without the delimiter before it, a comment up to the end\n"
+        "of its line, a string from quote to quote; later ranges over earlier ones. The first\n"
+        "time a language is used, its shipped colours are put in place unless the user has\n"
+        "colours of their own for it.\n"
         "\n"
         "  --languages DIR   the folder of module images (default: Languages beside quillet)\n"
-        "  --language NAME   the module named NAME (default: the first that accepts FILE)\n"
-        "  --format ansi     24-bit terminal colour escapes (the default)\n"
-        "  --format html     a whole web page on the module's background colour\n";
+        "  --language NAME   the module named NAME, letter case aside (default: the first\n"
+        "                    that accepts FILE by its name, its extension or its #! line)\n"
+        "  --format ansi     24-bit terminal colour escapes, line by line (the default)\n"
+        "  --format html     a whole web page on the module's background colour\n"
+        "  --line-numbers    each line starts with its number\n"
+        "  --verbose         show the modules' console lines, each distinct one once\n";
 
 namespace {
 
@@ -36,6 +46,8 @@ ColorCommand::Main(HostContext& context, ArgumentReader& arguments)
 {
 	ColoredDocument document;
 	output_format format = FORMAT_ANSI;
+	DocumentRenderer::line_numbers numbers = DocumentRenderer::WITHOUT_LINE_NUMBERS;
+	ConsoleCapture::shown consoleLines = ConsoleCapture::LINES_HIDDEN;
 
 	Argument argument;
 	while (arguments.Next(argument)) {
@@ -56,31 +68,35 @@ ColorCommand::Main(HostContext& context, ArgumentReader& arguments)
 				format = FORMAT_HTML;
 			else
 				return context.UsageError("unknown format '%s' (ansi or html)", value);
-		} else
+		} else if (text == "--line-numbers" && argument.attachedValue == nullptr)
+			numbers = DocumentRenderer::WITH_LINE_NUMBERS;
+		else if (text == "--verbose" && argument.attachedValue == nullptr)
+			consoleLines = ConsoleCapture::LINES_SHOWN;
+		else
 			return context.UsageError("unknown option '%s'", text.c_str());
 	}
 	if (document.FileName() == nullptr)
 		return context.UsageError("no document given");
 
+	ConsoleCapture console;
+	console.Begin();
 	int status = document.Read(context);
 	if (status == EXIT_SUCCEEDED)
-		status = document.MakeColorer(context);
-	if (status != EXIT_SUCCEEDED)
+		status = document.MakeColorer(context, ColorerSetup::COLORS_SHIPPED_WHEN_NONE);
+	if (status != EXIT_SUCCEEDED) {
+		console.End(consoleLines);
 		return status;
+	}
 
 	// Bytes behind a NUL are not part of the colorer's text; they are shown uncoloured.
 	SyntaxColorer& colorer = document.Colorer();
 	RangePainter painter(document.Bytes().size(), document.TextLength());
-	colorer.ReparseAll(document.Text());
-	colorer.InitColorGet();
-	int start;
-	int end;
-	rgb_color color;
-	while (colorer.GetColorRange(start, end, color))
-		painter.Add(start, end, color);
-	painter.Resolve();
+	CompleteColoring::Run(colorer, document.Text(), int32(document.TextLength()), document.Rule(),
+	                      painter);
+	console.End(consoleLines);
 
-	DocumentRenderer renderer(document.Bytes(), painter, colorer.GetBackgroundColor());
+	DocumentRenderer renderer(document.Bytes(), painter, colorer.GetBackgroundColor(),
+	                          document.PlainColor(), numbers);
 	if (format == FORMAT_ANSI)
 		renderer.WriteAnsi(context.Output());
 	else {

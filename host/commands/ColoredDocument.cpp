@@ -7,8 +7,9 @@
 #include "HostContext.h"
 
 #include <cstring>
+#include <unistd.h>
 
-ColoredDocument::ColoredDocument() : fFileName(nullptr), fTextLength(0)
+ColoredDocument::ColoredDocument() : fFileName(nullptr), fTextLength(0), fPlainColor{0, 0, 0, 0}
 {
 }
 
@@ -36,9 +37,13 @@ ColoredDocument::ReadArgument(HostContext& context, const Argument& argument,
 int
 ColoredDocument::Read(HostContext& context)
 {
-	status_t status = DocumentFile::Read(fFileName, fBytes);
-	if (status != B_OK)
-		return context.Fail("cannot read %s: %s", fFileName, strerror_status(status));
+	bool standardInput = strcmp(fFileName, "-") == 0;
+	status_t status = standardInput ? DocumentFile::Read(STDIN_FILENO, fBytes)
+	                                : DocumentFile::Read(fFileName, fBytes);
+	if (status != B_OK) {
+		return context.Fail("cannot read %s: %s", standardInput ? "the standard input" : fFileName,
+		                    strerror_status(status));
+	}
 	// Positions reach the colorer as int.
 	if (fBytes.Size() > size_t(INT32_MAX))
 		return context.Fail("%s is too large to colour", fFileName);
@@ -47,13 +52,16 @@ ColoredDocument::Read(HostContext& context)
 }
 
 int
-ColoredDocument::MakeColorer(HostContext& context)
+ColoredDocument::MakeColorer(HostContext& context, ColorerSetup::colors_choice colors)
 {
 	LanguageModule* module = nullptr;
-	int status = fChoice.Choose(context, fFileName, module);
+	int status = fChoice.Choose(context, fFileName, module, Bytes());
 	if (status != EXIT_SUCCEEDED)
 		return status;
-	fColorer = module->InstantiateColorer();
+	std::string warning;
+	fColorer = ColorerSetup::Make(*module, colors, fRule, fPlainColor, warning);
+	if (!warning.empty())
+		context.Warn("%s", warning.c_str());
 	if (fColorer == nullptr)
 		return context.Fail("%s made no colorer", module->Path().c_str());
 	return EXIT_SUCCEEDED;

@@ -2,6 +2,7 @@
 #ifndef _COLORED_DOCUMENT_H
 #define _COLORED_DOCUMENT_H
 
+#include "ColorerSetup.h"
 #include "DocumentBuffer.h"
 #include "ModuleChoice.h"
 
@@ -22,7 +23,8 @@ public:
 	                  int& status);
 	const char* FileName() const { return fFileName; }
 
-	// Reads the document's bytes; the failure reported and its exit status returned.
+	// Reads the document's bytes ("-" is the standard input); the failure reported and its
+	// exit status returned.
 	int Read(HostContext& context);
 	// Every byte of the file.
 	std::string_view Bytes() const { return fBytes.Bytes(); }
@@ -32,8 +34,12 @@ public:
 
 	// Picks the module and makes its colorer; the failure reported and its exit status
 	// returned.
-	int MakeColorer(HostContext& context);
+	int MakeColorer(HostContext& context,
+	                ColorerSetup::colors_choice colors = ColorerSetup::COLORS_AS_STORED);
 	SyntaxColorer& Colorer() const { return *fColorer; }
+	// How the host applies the colorer's ranges, and the colour of bytes they do not reach.
+	const RangeRule& Rule() const { return fRule; }
+	rgb_color PlainColor() const { return fPlainColor; }
 
 private:
 	ModuleChoice fChoice;
@@ -41,6 +47,8 @@ private:
 	DocumentBuffer fBytes;
 	size_t fTextLength;
 	std::unique_ptr<SyntaxColorer> fColorer;
+	RangeRule fRule;
+	rgb_color fPlainColor;
 };
 
 #endif // _COLORED_DOCUMENT_H

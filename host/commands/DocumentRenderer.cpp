@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-const rgb_color BLACK = {0, 0, 0, 0};
 
 // Bytes that cannot be copied as they are, for each format.
 struct SpecialBytes
@@ -91,40 +91,77 @@ WriteHtmlEscaped(HostOutput& output, std::string_view text)
 } // namespace
 
 DocumentRenderer::DocumentRenderer(std::string_view text, const RangePainter& painter,
-                                   rgb_color background)
-    : fText(text), fPainter(painter), fBackground(background)
+                                   rgb_color background, rgb_color plain, line_numbers numbers)
+    : fText(text), fPainter(painter), fBackground(background), fPlain(plain), fNumbers(numbers)
 {
+}
+
+int
+DocumentRenderer::_NumberWidth() const
+{
+	int64 lines = 1;
+	for (const char* next = fText.data();
+	     (next = static_cast<const char*>(memchr(next, '\n', fText.data() + fText.size() - next)));
+	     next++)
+		lines++;
+	int width = 1;
+	for (; lines >= 10; lines /= 10)
+		width++;
+	return width;
+}
+
+void
+DocumentRenderer::_WriteNumber(HostOutput& output, int64 number, int width) const
+{
+	char digits[24];
+	int length = snprintf(digits, sizeof(digits), "%*lld ", width, (long long)number);
+	output.Write(digits, size_t(length));
 }
 
 void
 DocumentRenderer::WriteAnsi(HostOutput& output) const
 {
 	const std::vector<rgb_color>& palette = fPainter.Palette();
-	WriteAnsiColor(output, 48, fBackground);
-	bool colorWritten = false;
-	rgb_color lastColor = BLACK;
+	int numberWidth = fNumbers == WITH_LINE_NUMBERS ? _NumberWidth() : 0;
+	int64 lineNumber = 0;
+	bool lineOpen = false;
+	rgb_color color = fPlain;
+	auto openLine = [&]() {
+		WriteAnsiColor(output, 48, fBackground);
+		if (numberWidth > 0) {
+			WriteAnsiColor(output, 38, fPlain);
+			_WriteNumber(output, ++lineNumber, numberWidth);
+		}
+		WriteAnsiColor(output, 38, color);
+		lineOpen = true;
+	};
 	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
-		rgb_color color = colorIndex == RangePainter::NO_COLOR ? BLACK : palette[colorIndex];
+		rgb_color runColor = colorIndex == RangePainter::NO_COLOR ? fPlain : palette[colorIndex];
 		// Colours that differ only in alpha look the same on a terminal.
-		if (!colorWritten || !SameLook(color, lastColor)) {
-			WriteAnsiColor(output, 38, color);
-			colorWritten = true;
-			lastColor = color;
+		if (!SameLook(runColor, color)) {
+			color = runColor;
+			if (lineOpen)
+				WriteAnsiColor(output, 38, color);
 		}
 		size_t plainStart = start;
 		for (size_t index = start; index < end; index++) {
 			uint8 byte = fText[index];
+			if (!lineOpen)
+				openLine();
 			if (byte == '\n') {
-				// Carries the background to the end of the terminal's line.
+				// The background reaches the end of the terminal's line; the reset closes
+				// the line before its line ending.
 				output.Write(fText.data() + plainStart, index - plainStart);
-				output.Write("\x1b[K\n");
+				output.Write("\x1b[K\x1b[0m");
+				if (index > 0 && fText[index - 1] == '\r')
+					output.WriteChar('\r');
+				output.WriteChar('\n');
 				plainStart = index + 1;
+				lineOpen = false;
 			} else if (SPECIAL_BYTES.ansi[byte]) {
 				output.Write(fText.data() + plainStart, index - plainStart);
 				plainStart = index + 1;
-				if (byte == '\r' && index + 1 < fText.size() && fText[index + 1] == '\n')
-					output.WriteChar('\r');
-				else {
+				if (byte != '\r' || index + 1 >= fText.size() || fText[index + 1] != '\n') {
 					output.WriteChar('^');
 					output.WriteChar(byte == 0x7f ? '?' : char(byte + '@'));
 				}
@@ -132,20 +169,21 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 		}
 		output.Write(fText.data() + plainStart, end - plainStart);
 	});
-	output.Write("\x1b[0m");
+	if (lineOpen)
+		output.Write("\x1b[0m");
 }
 
 void
 DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 {
-	// A style for each colour as it shows, alpha aside; text in the page's own black needs
-	// none. Neighbouring runs that look the same share one element.
+	// A style for each colour as it shows, alpha aside; text in the page's own plain colour
+	// needs none. Neighbouring runs that look the same share one element.
 	const std::vector<rgb_color>& palette = fPainter.Palette();
 	std::vector<int32> styleOfColor(palette.size(), -1);
 	std::vector<rgb_color> styles;
 	for (size_t index = 0; index < palette.size(); index++) {
 		rgb_color color = palette[index];
-		if (SameLook(color, BLACK))
+		if (SameLook(color, fPlain))
 			continue;
 		auto found = std::find_if(styles.begin(), styles.end(),
 		                          [color](rgb_color style) { return SameLook(style, color); });
@@ -159,8 +197,10 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 	output.Write("</title>\n<style>\nbody, pre { margin: 0; background-color: ");
 	WriteCssColor(output, fBackground);
 	output.Write("; color: ");
-	WriteCssColor(output, BLACK);
+	WriteCssColor(output, fPlain);
 	output.Write("; }\npre { padding: 0.5em; }\n");
+	if (fNumbers == WITH_LINE_NUMBERS)
+		output.Write(".n { opacity: 0.6; user-select: none; }\n");
 	std::vector<std::string> openTags;
 	for (size_t index = 0; index < styles.size(); index++) {
 		output.Write(".c");
@@ -173,6 +213,20 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 	output.Write("</style>\n</head>\n<body>\n<pre>");
 
 	int32 openStyle = -1;
+	int numberWidth = fNumbers == WITH_LINE_NUMBERS ? _NumberWidth() : 0;
+	int64 lineNumber = 0;
+	// The number stands outside the line's colour, which goes on behind it.
+	auto writeNumber = [&]() {
+		if (openStyle >= 0)
+			output.Write("</span>");
+		output.Write("<span class=\"n\">");
+		_WriteNumber(output, ++lineNumber, numberWidth);
+		output.Write("</span>");
+		if (openStyle >= 0)
+			output.Write(openTags[openStyle]);
+	};
+	if (numberWidth > 0 && !fText.empty())
+		writeNumber();
 	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
 		int32 style = colorIndex == RangePainter::NO_COLOR ? -1 : styleOfColor[colorIndex];
 		if (style != openStyle) {
@@ -184,7 +238,11 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 		}
 		size_t plainStart = start;
 		for (size_t index = start; index < end; index++) {
-			if (SPECIAL_BYTES.html[uint8(fText[index])]) {
+			if (numberWidth > 0 && fText[index] == '\n' && index + 1 < fText.size()) {
+				output.Write(fText.data() + plainStart, index + 1 - plainStart);
+				plainStart = index + 1;
+				writeNumber();
+			} else if (SPECIAL_BYTES.html[uint8(fText[index])]) {
 				output.Write(fText.data() + plainStart, index - plainStart);
 				WriteHtmlEscaped(output, fText.substr(index, 1));
 				plainStart = index + 1;

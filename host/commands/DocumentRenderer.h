@@ -8,24 +8,39 @@
 
 class HostOutput;
 
-// Bytes that no range colours are shown in black, the text colour of the platform. Colours
-// are written without their alpha byte, which the modules leave at 0 for opaque colours.
+// Bytes that no range colours are shown in the plain colour (the module's text colour).
+// Colours are written without their alpha byte, which the modules leave at 0 for opaque
+// colours.
 class DocumentRenderer
 {
 public:
-	DocumentRenderer(std::string_view text, const RangePainter& painter, rgb_color background);
+	enum line_numbers {
+		WITHOUT_LINE_NUMBERS,
+		WITH_LINE_NUMBERS,
+	};
 
-	// 24-bit colour escapes on the module's background. Control bytes other than tab and
-	// line feed (and a carriage return before a line feed) are shown as ^X, so that a
-	// document cannot send commands to the terminal that shows it.
+	DocumentRenderer(std::string_view text, const RangePainter& painter, rgb_color background,
+	                 rgb_color plain, line_numbers numbers = WITHOUT_LINE_NUMBERS);
+
+	// 24-bit colour escapes on the module's background, line by line: each line starts
+	// with the background and its colour and ends with a reset, so that any line shown
+	// alone (by grep, or by a pager from the middle) keeps its colours, and a carriage
+	// return before a line feed comes after the reset, where it erases nothing. Control
+	// bytes other than tab and line feed (and that carriage return) are shown as ^X, so
+	// that a document cannot send commands to the terminal that shows it.
 	void WriteAnsi(HostOutput& output) const;
 	// A whole page: a style for each colour, the text in a <pre> with its markup escaped.
 	void WriteHtml(HostOutput& output, std::string_view title) const;
 
 private:
+	int _NumberWidth() const;
+	void _WriteNumber(HostOutput& output, int64 number, int width) const;
+
 	std::string_view fText;
 	const RangePainter& fPainter;
 	rgb_color fBackground;
+	rgb_color fPlain;
+	line_numbers fNumbers;
 };
 
 #endif // _DOCUMENT_RENDERER_H

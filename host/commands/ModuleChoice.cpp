@@ -5,6 +5,8 @@
 #include "ExitStatus.h"
 #include "HostContext.h"
 
+#include <cstring>
+
 ModuleChoice::ModuleChoice()
     : fFolderPath(HostContext::DefaultLanguagesFolder()), fLanguageName(nullptr)
 {
@@ -30,7 +32,8 @@ ModuleChoice::ReadOption(const Argument& argument, ArgumentReader& arguments, bo
 }
 
 int
-ModuleChoice::Choose(HostContext& context, const char* fileName, LanguageModule*& module)
+ModuleChoice::Choose(HostContext& context, const char* fileName, LanguageModule*& module,
+                     std::string_view text)
 {
 	module = nullptr;
 	if (fFolder.SetTo(fFolderPath.c_str()) != B_OK)
@@ -40,7 +43,7 @@ ModuleChoice::Choose(HostContext& context, const char* fileName, LanguageModule*
 	if (fLanguageName != nullptr)
 		module = fFolder.FindByName(fLanguageName, skipped);
 	else
-		module = fFolder.FindForFile(fileName, skipped);
+		module = fFolder.FindForDocument(fileName, text, skipped);
 	// An image that does not load may be the one that was meant; said even when another
 	// module serves.
 	for (const std::string& reason : skipped)
@@ -49,5 +52,8 @@ ModuleChoice::Choose(HostContext& context, const char* fileName, LanguageModule*
 		return EXIT_SUCCEEDED;
 	if (fLanguageName != nullptr)
 		return context.Fail("no module named %s in %s", fLanguageName, fFolderPath.c_str());
+	if (strcmp(fileName, "-") == 0)
+		return context.Fail("no module in %s handles the standard input (try --language)",
+		                    fFolderPath.c_str());
 	return context.Fail("no module in %s handles %s", fFolderPath.c_str(), fileName);
 }

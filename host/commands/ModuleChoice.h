@@ -5,6 +5,7 @@
 #include "LanguageFolder.h"
 
 #include <string>
+#include <string_view>
 
 class ArgumentReader;
 class HostContext;
@@ -24,9 +25,11 @@ public:
 	const char* LanguageName() const { return fLanguageName; }
 	void SetLanguageName(const char* name) { fLanguageName = name; }
 
-	// The module named by --language, or else the first that accepts fileName. On failure
-	// the reason is reported and the exit status returned; EXIT_SUCCEEDED otherwise.
-	int Choose(HostContext& context, const char* fileName, LanguageModule*& module);
+	// The module named by --language, or else the first that accepts the document by its
+	// name or its first line (text). On failure the reason is reported and the exit status
+	// returned; EXIT_SUCCEEDED otherwise.
+	int Choose(HostContext& context, const char* fileName, LanguageModule*& module,
+	           std::string_view text = {});
 
 private:
 	std::string fFolderPath;

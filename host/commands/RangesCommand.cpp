@@ -14,9 +14,9 @@ const char* const RangesCommand::SUMMARY = "print the colour ranges a module giv
 const char* const RangesCommand::USAGE =
         "Usage: quillet ranges [--languages DIR] [--language NAME] [--count] [OP]... FILE\n"
         "\n"
-        "Creates one colorer for FILE and runs the operations in the order given, each\n"
-        "followed by a walk over the new ranges. Each range is printed on its own line as\n"
-        "START END R G B A.\n"
+        "Creates one colorer for FILE ('-' for the standard input) and runs the operations\n"
+        "in the order given, each followed by a walk over the new ranges. Each range is\n"
+        "printed on its own line as START END R G B A, as the colorer delivers it.\n"
         "\n"
         "Operations (with none, one --reparse):\n"
         "  --reparse         colour the whole text (ReparseAll)\n"

@@ -5,10 +5,12 @@
 
 #include <storage/File.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,7 +59,7 @@ ColorSetFile::ParseColor(std::string_view text, rgb_color& color)
 
 ColorSetFile::ColorSetFile(const std::string& folderPath, const std::string& moduleName)
     : fPath(folderPath + "/WordFile" + moduleName + "_prefs"), fSettings(SETTINGS_WHAT),
-      fRead(false)
+      fRead(false), fHasColorSet(false)
 {
 }
 
@@ -74,7 +76,8 @@ ColorSetFile::Read()
 	if (status != B_OK)
 		return status;
 	fRead = true;
-	if (fSettings.FindMessage(COLORS_FIELD, &fColors) != B_OK)
+	fHasColorSet = fSettings.FindMessage(COLORS_FIELD, &fColors) == B_OK;
+	if (!fHasColorSet)
 		fColors = BMessage();
 	return B_OK;
 }
@@ -143,4 +146,20 @@ ColorSetFile::_ColorsToStore() const
 		colors.AddData(KEYS[index], B_RGB_COLOR_TYPE, &color, sizeof(color), true, 1);
 	}
 	return colors;
+}
+
+ColorSetFile::FolderLock::FolderLock(const std::string& folderPath)
+    : fDescriptor(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+	// Without the folder there is no file to protect; the write that follows fails alone.
+	if (fDescriptor >= 0) {
+		while (flock(fDescriptor, LOCK_EX) != 0 && errno == EINTR) {
+		}
+	}
+}
+
+ColorSetFile::FolderLock::~FolderLock()
+{
+	if (fDescriptor >= 0)
+		close(fDescriptor);
 }

@@ -37,6 +37,8 @@ public:
 	// The colour under KEYS[keyIndex] as the colorers read it: found only with
 	// B_RGB_COLOR_TYPE and at least four bytes.
 	bool FindColor(int keyIndex, rgb_color& color) const;
+	// Whether the file holds a colour set at all: a "Colors" message, however many keys.
+	bool HasColorSet() const { return fHasColorSet; }
 	void SetColor(int keyIndex, rgb_color color);
 
 	// Replaces "Colors" by the colours set and those found, keeps every other field, and
@@ -46,10 +48,28 @@ public:
 private:
 	BMessage _ColorsToStore() const;
 
+public:
+	// Holds an exclusive lock on the settings folder while it lives, so that two runs of the
+	// host never read and rewrite one colour-set file in between each other. The add-ons do
+	// not take it; they only ever write back what they read.
+	class FolderLock
+	{
+	public:
+		explicit FolderLock(const std::string& folderPath);
+		~FolderLock();
+		FolderLock(const FolderLock&) = delete;
+		FolderLock& operator=(const FolderLock&) = delete;
+
+	private:
+		int fDescriptor;
+	};
+
+private:
 	std::string fPath;
 	BMessage fSettings;
 	BMessage fColors;
 	bool fRead;
+	bool fHasColorSet;
 	std::optional<rgb_color> fChanges[KEY_COUNT];
 };
 

@@ -36,13 +36,8 @@ struct BufferMemory
 
 template <typename Memory>
 status_t
-read_whole(const char* path, Memory memory)
+read_descriptor(int descriptor, Memory memory)
 {
-	memory.SetSize(0);
-	int descriptor = open(path, O_RDONLY | O_CLOEXEC);
-	if (descriptor < 0)
-		return status_from_errno(errno);
-
 	// The size is only a hint: pipes have none, and a file may grow while it is read.
 	struct stat info;
 	size_t capacity = 1 << 16;
@@ -72,8 +67,20 @@ read_whole(const char* path, Memory memory)
 			break;
 		length += count;
 	}
-	close(descriptor);
 	memory.SetSize(status == B_OK ? length : 0);
+	return status;
+}
+
+template <typename Memory>
+status_t
+read_whole(const char* path, Memory memory)
+{
+	memory.SetSize(0);
+	int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+	if (descriptor < 0)
+		return status_from_errno(errno);
+	status_t status = read_descriptor(descriptor, memory);
+	close(descriptor);
 	return status;
 }
 
@@ -89,4 +96,11 @@ status_t
 DocumentFile::Read(const char* path, DocumentBuffer& buffer)
 {
 	return read_whole(path, BufferMemory{buffer});
+}
+
+status_t
+DocumentFile::Read(int descriptor, DocumentBuffer& buffer)
+{
+	buffer.SetSize(0);
+	return read_descriptor(descriptor, BufferMemory{buffer});
 }

@@ -17,6 +17,8 @@ public:
 	static status_t Read(const char* path, std::string& text);
 	// The same into memory meant for large documents.
 	static status_t Read(const char* path, DocumentBuffer& buffer);
+	// Everything left to read from an open descriptor (standard input), which stays open.
+	static status_t Read(int descriptor, DocumentBuffer& buffer);
 };
 
 #endif // _DOCUMENT_FILE_H

@@ -1,6 +1,8 @@
 // Keeping a colorer up to date with a document and applying what it delivers.
 #include "ColoringSession.h"
 
+#include "ColorerSetup.h"
+#include "CompleteColoring.h"
 #include "RangePainter.h"
 
 #include <algorithm>
@@ -20,12 +22,6 @@ Opaque(rgb_color color)
 	return color;
 }
 
-bool
-IsSpace(char byte)
-{
-	return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
-}
-
 } // namespace
 
 const rgb_color ColoringSession::PLAIN_TEXT_COLOR = {0, 0, 0, 255};
@@ -34,7 +30,7 @@ ColoringSession::Target::~Target()
 {
 }
 
-ColoringSession::ColoringSession() : fTextEnd(0)
+ColoringSession::ColoringSession() : fTextEnd(0), fPlainColor(PLAIN_TEXT_COLOR)
 {
 }
 
@@ -46,6 +42,26 @@ void
 ColoringSession::SetColorer(std::unique_ptr<SyntaxColorer> colorer)
 {
 	fColorer = std::move(colorer);
+	fRule = RangeRule();
+	fPlainColor = PLAIN_TEXT_COLOR;
+}
+
+void
+ColoringSession::SetModule(LanguageModule& module)
+{
+	RangeRule rule;
+	rgb_color plain;
+	std::string warning;
+	SetColorer(ColorerSetup::Make(module, ColorerSetup::COLORS_SHIPPED_WHEN_NONE, rule, plain,
+	                              warning));
+	fRule = rule;
+	SetPlainColor(plain);
+}
+
+void
+ColoringSession::SetPlainColor(rgb_color color)
+{
+	fPlainColor = Opaque(color);
 }
 
 rgb_color
@@ -79,11 +95,16 @@ ColoringSession::Inserted(int32 offset, const char* bytes, int32 length, Target&
 		return;
 	}
 
+	// The new bytes start plain: a delimiter among them keeps that colour, since the ranges
+	// of the words around it leave it out.
+	if (offset < fTextEnd)
+		target.ApplyColor(offset, std::min(offset + length, fTextEnd), fPlainColor);
+	const WordFileFacts& facts = fRule.Facts();
 	std::vector<int32> positions = {offset};
 	if (offset > 0)
 		positions.push_back(offset - 1);
 	for (int32 index = offset + 1; index < offset + length; index++) {
-		if (IsSpace(Text()[index - 1]) && !IsSpace(Text()[index]))
+		if (facts.IsDelimiter(uint8(Text()[index - 1])) && !facts.IsDelimiter(uint8(Text()[index])))
 			positions.push_back(index);
 	}
 	positions.push_back(offset + length);
@@ -122,20 +143,13 @@ ColoringSession::ColorAll(Target& target)
 {
 	if (fColorer == nullptr)
 		return;
-	fColorer->ReparseAll(Text());
 	RangePainter painter{size_t(TextLength()), size_t(fTextEnd)};
-	fColorer->InitColorGet();
-	int start;
-	int end;
-	rgb_color color;
-	while (fColorer->GetColorRange(start, end, color))
-		painter.Add(start, end, color);
-	painter.Resolve();
+	CompleteColoring::Run(*fColorer, Text(), fTextEnd, fRule, painter);
 
 	const std::vector<rgb_color>& palette = painter.Palette();
 	painter.ForEachRun([&](size_t runStart, size_t runEnd, uint32 colorIndex) {
-		rgb_color runColor = colorIndex == RangePainter::NO_COLOR ? PLAIN_TEXT_COLOR
-		                                                          : Opaque(palette[colorIndex]);
+		rgb_color runColor =
+		        colorIndex == RangePainter::NO_COLOR ? fPlainColor : Opaque(palette[colorIndex]);
 		target.ApplyColor(int32(runStart), int32(runEnd), runColor);
 	});
 }
@@ -163,10 +177,10 @@ ColoringSession::_Walk(Target& target)
 	int start;
 	int end;
 	rgb_color color;
+	int32 first;
+	int32 last;
 	while (fColorer->GetColorRange(start, end, color)) {
-		int32 first = std::max(start, 0);
-		int32 last = std::min(end, fTextEnd - 1);
-		if (last >= first)
+		if (fRule.Apply(Text(), fTextEnd, start, end, first, last))
 			target.ApplyColor(first, last + 1, Opaque(color));
 	}
 }

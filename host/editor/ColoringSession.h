@@ -2,6 +2,7 @@
 #ifndef _COLORING_SESSION_H
 #define _COLORING_SESSION_H
 
+#include "RangeRule.h"
 #include "TextCopy.h"
 
 #include <addon/SyntaxColorer.h>
@@ -10,15 +11,17 @@
 #include <memory>
 #include <vector>
 
+class LanguageModule;
+
 // Plain code, used by one thread at a time (the document window's). The session keeps its
 // own contiguous copy of the document, changed with each edit, because the colorer needs the
 // whole text as one NUL-terminated string after every edit: asking the text view for that
 // would join its two halves around the edit twice a keystroke, where the copy moves the
 // bytes on the edit's shorter side once.
 //
-// Ranges colour the bytes from their start to their end, both included, clipped to the
-// text; a range whose end lies before its start colours nothing, and later ranges paint over
-// earlier ones. Without a colorer the session only keeps the copy.
+// Ranges colour the bytes that RangeRule gives them, clipped to the text; later ranges paint
+// over earlier ones, and bytes no range reaches show in the plain colour. Without a colorer
+// the session only keeps the copy.
 class ColoringSession
 {
 public:
@@ -37,6 +40,12 @@ public:
 	~ColoringSession();
 
 	void SetColorer(std::unique_ptr<SyntaxColorer> colorer);
+	// The module's colorer as a user meets it: its shipped colours put in place when the
+	// user has none, its ranges read by its word file, and its text colour as the plain one.
+	void SetModule(LanguageModule& module);
+	void SetRule(const RangeRule& rule) { fRule = rule; }
+	void SetPlainColor(rgb_color color);
+	rgb_color PlainColor() const { return fPlainColor; }
 	SyntaxColorer* Colorer() const { return fColorer.get(); }
 	// The colorer's background, opaque; white without a colorer.
 	rgb_color BackgroundColor() const;
@@ -57,7 +66,8 @@ public:
 	// once the copy has followed it.
 	void RecolorAt(int32 position, Target& target);
 
-	// ReparseAll and a walk; every byte gets a colour, the plain one where no range reached.
+	// ReparseAll and a walk, then each word it left out offered as if just typed; every
+	// byte gets a colour, the plain one where no range reached.
 	void ColorAll(Target& target);
 
 private:
@@ -70,6 +80,8 @@ private:
 	TextCopy fCopy;
 	// Where the colorer's text ends: the first NUL byte of the copy.
 	int32 fTextEnd;
+	RangeRule fRule;
+	rgb_color fPlainColor;
 };
 
 #endif // _COLORING_SESSION_H

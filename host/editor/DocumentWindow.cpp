@@ -164,7 +164,7 @@ DocumentWindow::_ShowDocument(const char* path, const std::string& bytes)
 		}
 	}
 	if (fModule != nullptr)
-		fColoring.SetColorer(fModule->InstantiateColorer());
+		fColoring.SetModule(*fModule);
 
 	// A new text view for each document: the old one's undo belongs to the old text.
 	if (fScrollView != nullptr) {

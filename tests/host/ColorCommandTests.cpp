@@ -15,6 +15,8 @@ const std::string BLUE = "\x1b[38;2;0;0;255m";
 const std::string BLACK = "\x1b[38;2;0;0;0m";
 const std::string ON_WHITE = "\x1b[48;2;255;255;255m";
 const std::string RESET = "\x1b[0m";
+// The scripted module's TextInserted colour: the host offers it each word no range reached.
+const std::string INSERTED = "\x1b[38;2;1;2;3m";
 
 TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 {
@@ -24,26 +26,30 @@ TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 		std::string document;
 		std::string expected;
 	};
+	// The scripted ranges read as words: the host colours from the byte after the start
+	// (where a word's delimiter stands) to the end.
 	const PaintCase cases[] = {
-	        // Both ends included; later ranges over earlier ones.
-	        {"0 5 ff0000ff\n2 3 00ff00ff\n", "abcdef", RED + "ab" + GREEN + "cd" + RED + "ef"},
+	        // Later ranges over earlier ones.
+	        {"-1 5 ff0000ff\n1 3 00ff00ff\n", "abcdef", RED + "ab" + GREEN + "cd" + RED + "ef"},
 	        // An end before the start colours nothing.
-	        {"0 5 ff0000ff\n4 2 00ff00ff\n", "abcdef", RED + "abcdef"},
+	        {"-1 5 ff0000ff\n3 2 00ff00ff\n", "abcdef", RED + "abcdef"},
 	        // Clipped at both ends of the text.
-	        {"-3 0 0000ffff\n5 99 00ff00ff\n", "abcdef", BLUE + "a" + BLACK + "bcde" + GREEN + "f"},
-	        {"-9 -1 0000ffff\n6 9 00ff00ff\n", "abcdef", BLACK + "abcdef"},
+	        {"-4 0 0000ffff\n4 99 00ff00ff\n", "abcdef", BLUE + "a" + BLACK + "bcde" + GREEN + "f"},
+	        // The first word, reached by none, is offered at 0, and a range at 0 where no
+	        // delimiter stands colours from 0.
+	        {"-10 -1 0000ffff\n5 9 00ff00ff\n", "abcdef", INSERTED + "a" + BLACK + "bcdef"},
 	        // Bytes behind a NUL are not the colorer's text: they stay uncoloured.
-	        {"0 9 ff0000ff\n", std::string("ab\0cd", 5), RED + "ab" + BLACK + "^@cd"},
-	        {"0 0 ff0000ff\n", "", ""},
+	        {"-1 9 ff0000ff\n", std::string("ab\0cd", 5), RED + "ab" + BLACK + "^@cd"},
+	        {"-1 0 ff0000ff\n", "", ""},
 	        // Colours that differ only in alpha, and uncoloured bytes, all show as one black.
-	        {"0 1 000000ff\n2 2 00000000\n", "abcd", BLACK + "abcd"},
+	        {"-1 1 000000ff\n1 2 00000000\n", "abcd", BLACK + "abcd"},
 	        // Ranges that cover the text many times over are painted from the last one back;
 	        // the same ranges on a longer text are painted one over the other. Both agree.
-	        {"0 3 ff0000ff\n0 3 00ff00ff\n0 3 0000ffff\n0 3 ff0000ff\n1 2 00ff00ff\n", "abcd",
-	         RED + "a" + GREEN + "bc" + RED + "d"},
-	        {"0 3 ff0000ff\n0 3 00ff00ff\n0 3 0000ffff\n0 3 ff0000ff\n1 2 00ff00ff\n", "abcdefgh",
-	         RED + "a" + GREEN + "bc" + RED + "d" + BLACK + "efgh"},
-	        {"0 7 ff0000ff\n2 7 00ff00ff\n4 7 0000ffff\n6 7 00ff00ff\n0 0 0000ffff\n", "abcdefgh",
+	        {"-1 3 ff0000ff\n-1 3 00ff00ff\n-1 3 0000ffff\n-1 3 ff0000ff\n1 2 00ff00ff\n", "abcd",
+	         RED + "ab" + GREEN + "c" + RED + "d"},
+	        {"-1 3 ff0000ff\n-1 3 00ff00ff\n-1 3 0000ffff\n-1 3 ff0000ff\n1 2 00ff00ff\n",
+	         "abcdefgh", RED + "ab" + GREEN + "c" + RED + "d" + BLACK + "efgh"},
+	        {"-1 7 ff0000ff\n1 7 00ff00ff\n3 7 0000ffff\n5 7 00ff00ff\n-1 0 0000ffff\n", "abcdefgh",
 	         BLUE + "a" + RED + "b" + GREEN + "cd" + BLUE + "ef" + GREEN + "gh"},
 	};
 	for (const PaintCase& row : cases) {
@@ -53,7 +59,8 @@ TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 		std::string document = WriteDocument("doc.Alpha", row.document);
 		QuilletResult result = Run({"color", "--languages", fLanguages, document});
 		EXPECT_EQ(result.exitStatus, 0) << row.script << Describe(result);
-		EXPECT_EQ(result.output, ON_WHITE + row.expected + RESET)
+		// An empty document has no line to colour.
+		EXPECT_EQ(result.output, row.document.empty() ? "" : ON_WHITE + row.expected + RESET)
 		        << row.script << testing::PrintToString(result.output);
 	}
 }
@@ -61,22 +68,24 @@ TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 TEST_F(ColorCommandTest, ManyColoursKeepTheirOwn)
 {
 	// More colours than one byte per text byte can tell apart; the last byte stays uncoloured
-	// and an early colour comes back at the end.
+	// and an early colour comes back at the end. The text starts with a delimiter, so that the
+	// second range, which starts at 0, does not colour from 0.
 	const int COUNT = 300;
 	std::string script;
 	std::string expected = ON_WHITE;
 	char line[64];
 	for (int index = 0; index < COUNT; index++) {
-		snprintf(line, sizeof(line), "%d %d %02x%02x01ff\n", index, index, index >> 8,
+		snprintf(line, sizeof(line), "%d %d %02x%02x01ff\n", index - 1, index, index >> 8,
 		         index & 0xff);
 		script += line;
-		snprintf(line, sizeof(line), "\x1b[38;2;%d;%d;1mx", index >> 8, index & 0xff);
+		snprintf(line, sizeof(line), "\x1b[38;2;%d;%d;1m%c", index >> 8, index & 0xff,
+		         index == 0 ? ' ' : 'x');
 		expected += line;
 	}
-	script += "301 301 000201ff\n";
+	script += "300 301 000201ff\n";
 	expected += BLACK + "x" + "\x1b[38;2;0;2;1mx" + RESET;
 	InstallScripted("Alpha", script);
-	std::string document = WriteDocument("doc.Alpha", std::string(COUNT + 2, 'x'));
+	std::string document = WriteDocument("doc.Alpha", " " + std::string(COUNT + 1, 'x'));
 	QuilletResult result = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output, expected);
@@ -88,8 +97,9 @@ TEST_F(ColorCommandTest, AnsiShowsControlBytesInsteadOfSendingThem)
 	std::string document = WriteDocument("doc.Alpha", "a\tb\x1b]0;x\x07\r\nc\rd\x7f\n");
 	QuilletResult result = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
-	EXPECT_EQ(result.output,
-	          "\x1b[48;2;16;32;48m" + BLACK + "a\tb^[]0;x^G\r\x1b[K\nc^Md^?\x1b[K\n" + RESET)
+	EXPECT_EQ(result.output, "\x1b[48;2;16;32;48m" + INSERTED + "a" + BLACK + "\tb^[]0;x^G\x1b[K" +
+	                                 RESET + "\r\n" + "\x1b[48;2;16;32;48m" + BLACK +
+	                                 "c^Md^?\x1b[K" + RESET + "\n")
 	        << testing::PrintToString(result.output);
 }
 
@@ -97,8 +107,8 @@ TEST_F(ColorCommandTest, HtmlIsAWholePageOnTheModulesBackground)
 {
 	// Black needs no style of its own, and a colour that differs from another only in alpha
 	// shares its style and, beside it, its element.
-	InstallScripted("Alpha", "BG 11223344\n0 2 ff000000\n4 4 0000ff00\n6 6 ff000000\n"
-	                         "3 3 00000080\n5 5 0000ffff\n");
+	InstallScripted("Alpha", "BG 11223344\n-1 2 ff000000\n3 4 0000ff00\n5 6 ff000000\n"
+	                         "2 3 00000080\n4 5 0000ffff\n");
 	std::string document = WriteDocument("a&b.Alpha", "<a>&\"b\"\x01z");
 	QuilletResult result = Run({"color", "--languages", fLanguages, "--format", "html", document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);

@@ -80,15 +80,19 @@ TEST(ColoringSessionTest, AppliesRangesFromStartToEndClippedLaterOverEarlier)
 		const char* expected;
 	};
 	// The text is "abcdefgh"; every byte gets a colour, the plain one where no range reached.
+	// The ranges read as words: from the byte after the start (the word's delimiter) to the
+	// end.
 	const Case cases[] = {
-	        {"both ends included", {{2, 4, RED}}, "..rrr..."},
-	        {"start -1 is clipped", {{-1, 1, RED}}, "rr......"},
-	        {"end past the text is clipped", {{6, 40, RED}}, "......rr"},
-	        {"end before start colours nothing", {{5, 3, RED}}, "........"},
-	        {"a one-byte range", {{3, 3, RED}}, "...r...."},
-	        {"later over earlier", {{0, 7, RED}, {2, 3, BLUE}}, "rrbbrrrr"},
-	        {"earlier stays where later does not reach", {{2, 3, BLUE}, {3, 5, RED}}, "..brrr.."},
-	        {"wholly outside", {{-5, -1, RED}, {8, 9, BLUE}}, "........"},
+	        {"after the start up to the end", {{1, 4, RED}}, "..rrr..."},
+	        {"start before -1 is clipped", {{-2, 1, RED}}, "rr......"},
+	        {"end past the text is clipped", {{5, 40, RED}}, "......rr"},
+	        {"end before start colours nothing", {{4, 3, RED}}, "........"},
+	        {"a one-byte word", {{2, 3, RED}}, "...r...."},
+	        {"a word with nothing after its start", {{3, 3, RED}}, "........"},
+	        {"the text's first word from 0", {{0, 2, RED}}, "rrr....."},
+	        {"later over earlier", {{-1, 7, RED}, {1, 3, BLUE}}, "rrbbrrrr"},
+	        {"earlier stays where later does not reach", {{1, 3, BLUE}, {2, 5, RED}}, "..brrr.."},
+	        {"wholly outside", {{-6, -1, RED}, {7, 9, BLUE}}, "........"},
 	};
 	for (const Case& row : cases) {
 		SCOPED_TRACE(row.name);
@@ -111,13 +115,15 @@ TEST(ColoringSessionTest, AnEditColoursWhatTheWalkGivesAndNothingElse)
 		std::vector<Range> ranges;
 		const char* expected;
 	};
-	// After typing "x" at 3 of "abcdefg": only the stretches the walk names change.
+	// After typing "x" at 3 of "abcdefg": the new byte starts plain, and only the stretches
+	// the walk names change besides it.
 	const Case cases[] = {
-	        {"a range", {{2, 4, BLUE}}, "--bbb---"},
-	        {"end before start", {{4, 3, BLUE}}, "--------"},
-	        {"start -1", {{-1, 0, BLUE}}, "b-------"},
-	        {"past the end", {{7, 9, RED}}, "-------r"},
-	        {"later over earlier", {{0, 3, RED}, {1, 1, BLUE}}, "rbrr----"},
+	        {"a range", {{1, 4, BLUE}}, "--bbb---"},
+	        {"end before start", {{4, 3, BLUE}}, "---.----"},
+	        {"start -2", {{-2, 0, BLUE}}, "b--.----"},
+	        {"past the end", {{6, 9, RED}}, "---.---r"},
+	        {"later over earlier", {{-1, 3, RED}, {1, 2, BLUE}}, "rrbr----"},
+	        {"the first word from 0", {{0, 1, BLUE}}, "bb-.----"},
 	};
 	for (const Case& row : cases) {
 		SCOPED_TRACE(row.name);
@@ -180,7 +186,7 @@ TEST(ColoringSessionTest, TheColorersTextEndsAtTheFirstNulByte)
 	EXPECT_TRUE(colorer->fCalls.empty());
 
 	// A range reaching past the NUL colours only the text before it.
-	colorer->fRanges = {{0, 5, RED}};
+	colorer->fRanges = {{-1, 5, RED}};
 	session.Inserted(1, "y", 1, target);
 	EXPECT_EQ(target.fBytes.substr(0, 7), "rrr----");
 

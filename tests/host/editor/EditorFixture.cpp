@@ -3,6 +3,7 @@
 
 #include "AddOnCallLock.h"
 #include "ColorSetFile.h"
+#include "CompleteColoring.h"
 #include "LanguageModule.h"
 #include "SettingsApplication.h"
 
@@ -313,21 +314,27 @@ EditorTest::ByteColors()
 std::vector<rgb_color>
 EditorTest::ExpectedColors(const std::string& text, const char* fileName)
 {
+	// The host's own reading of the module's ranges, on the whole parse and the words it
+	// left out; what the window must then show.
 	AddOnCallGuard guard(AddOnCallLock::Get());
 	std::vector<rgb_color> colors(text.size(), PLAIN);
 	for (LanguageModule* module : fSession->Modules()) {
 		if (!module->HandlesType(fileName))
 			continue;
 		std::unique_ptr<SyntaxColorer> colorer = module->InstantiateColorer();
-		colorer->ReparseAll(text.c_str());
-		colorer->InitColorGet();
-		int start;
-		int end;
-		rgb_color color;
-		while (colorer->GetColorRange(start, end, color)) {
-			for (int index = std::max(start, 0); index <= end && index < int(text.size()); index++)
-				colors[index] = color;
-		}
+		WordFileFacts facts;
+		EXPECT_EQ(facts.Read(module->WordFilePath()), B_OK);
+		RangePainter painter(text.size(), text.size());
+		CompleteColoring::Run(*colorer, text.c_str(), int32(text.size()), RangeRule(facts),
+		                      painter);
+		painter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
+			for (size_t index = start; index < end; index++) {
+				if (colorIndex != RangePainter::NO_COLOR) {
+					colors[index] = painter.Palette()[colorIndex];
+					colors[index].alpha = 255;
+				}
+			}
+		});
 		break;
 	}
 	return colors;

@@ -1,0 +1,33 @@
+// Makes a module's colorer the way a user meets it: with its shipped colours in place, and
+// with what the host needs to apply its ranges.
+#ifndef _COLORER_SETUP_H
+#define _COLORER_SETUP_H
+
+#include "LanguageModule.h"
+#include "RangeRule.h"
+
+#include <memory>
+#include <string>
+
+class ColorerSetup
+{
+public:
+	enum colors_choice {
+		// The first use of a language by a user without a colour set of their own brings
+		// its shipped one.
+		COLORS_SHIPPED_WHEN_NONE,
+		// The colorer starts with exactly what the user's file holds.
+		COLORS_AS_STORED,
+	};
+
+	// Where the shipped colour set of module lies: "Wordfiles/ColorSet<NAME>" beside it.
+	static std::string ShippedColorsPath(const LanguageModule& module);
+
+	// Makes the colorer; null when the module made none. A shipped set that could not be
+	// put in place is said in warning and does not stop the colorer.
+	static std::unique_ptr<SyntaxColorer> Make(LanguageModule& module, colors_choice colors,
+	                                           RangeRule& rule, rgb_color& plainColor,
+	                                           std::string& warning);
+};
+
+#endif // _COLORER_SETUP_H

@@ -1,0 +1,33 @@
+// Colouring a whole text so that every word gets the colour its colorer gives it at its place.
+#ifndef _COMPLETE_COLORING_H
+#define _COMPLETE_COLORING_H
+
+#include "RangePainter.h"
+#include "RangeRule.h"
+
+#include <addon/SyntaxColorer.h>
+
+// The colorer's whole parse steps over some words (those behind two delimiters in a row and
+// the one-letter ones among them). After it and its walk, each word that no range reached is
+// offered to the colorer with TextInserted at its first byte, as if it had just been typed,
+// and a second walk delivers what that gives. Both passes are linear in the text; the second
+// calls the colorer once per missed word only.
+class CompleteColoring
+{
+public:
+	// text holds length bytes and a NUL; the painter covers at least them. The painter is
+	// resolved on return.
+	static void Run(SyntaxColorer& colorer, const char* text, int32 length, const RangeRule& rule,
+	                RangePainter& painter);
+
+	// Hands every pending range to the painter, as the rule applies it.
+	static void Walk(SyntaxColorer& colorer, const char* text, int32 length, const RangeRule& rule,
+	                 RangePainter& painter);
+
+	// Calls TextInserted at the first byte of each word of the text that lies where the
+	// resolved painter has no colour; answers how many it offered.
+	static int32 OfferMissedWords(SyntaxColorer& colorer, const char* text, int32 length,
+	                              const RangeRule& rule, const RangePainter& painter);
+};
+
+#endif // _COMPLETE_COLORING_H

@@ -1,0 +1,41 @@
+// Which bytes of the text a delivered range colours: the host's reading of the three kinds.
+#ifndef _RANGE_RULE_H
+#define _RANGE_RULE_H
+
+#include "WordFileFacts.h"
+
+#include <support/SupportDefs.h>
+
+// The colorer hands over every range in one form, (start, end), but the three kinds mean
+// different bytes by it:
+//
+//  - a line comment runs from its marker to the line feed that ends its line (or to the end
+//    of the text); it colours from the marker up to the end of the line, without the line
+//    feed and without a carriage return before it;
+//  - a string runs from its opening double quote to its closing one; it colours both quotes
+//    and what lies between;
+//  - a keyword or plain word starts at the delimiter before the word (at -1 for the text's
+//    first word); it colours from the byte after its start to its end, so that the
+//    delimiter keeps its own colour. A range that starts at 0 where no delimiter stands
+//    colours from 0: there the colorer had no delimiter to start at.
+//
+// A comment is told by the module's marker standing at its start and a line's end at its
+// end; a string by a double quote at each end. Everything is clipped to the text.
+class RangeRule
+{
+public:
+	RangeRule() = default;
+	explicit RangeRule(const WordFileFacts& facts) : fFacts(facts) {}
+
+	const WordFileFacts& Facts() const { return fFacts; }
+
+	// The bytes [first, last] that the range colours in text (length bytes, the colorer's
+	// text); false when it colours none.
+	bool Apply(const char* text, int32 length, int32 start, int32 end, int32& first,
+	           int32& last) const;
+
+private:
+	WordFileFacts fFacts;
+};
+
+#endif // _RANGE_RULE_H
