@@ -3,7 +3,7 @@
 #define _CLIPBOARD_H
 
 #include <app/Message.h>
-#include <app/RecursiveLock.h>
+#include <app/private/RecursiveLock.h>
 #include <kernel/OS.h>
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // BHandler: an object that receives the messages a looper dispatches to it.
 #include <app/Handler.h>
 
-#include "LooperRegistry.h"
+#include <app/private/LooperRegistry.h>
 
 #include <app/Looper.h>
 

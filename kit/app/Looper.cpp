@@ -1,7 +1,7 @@
 // BLooper: a thread with a message queue that dispatches each message to a handler.
 #include <app/Looper.h>
 
-#include "LooperRegistry.h"
+#include <app/private/LooperRegistry.h>
 
 #include <app/Message.h>
 

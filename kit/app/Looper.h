@@ -5,7 +5,7 @@
 #include <app/Handler.h>
 #include <app/MessageQueue.h>
 #include <app/Messenger.h>
-#include <app/RecursiveLock.h>
+#include <app/private/RecursiveLock.h>
 #include <kernel/OS.h>
 
 #include <atomic>

@@ -1,5 +1,5 @@
 // LooperRegistry: the process's live loopers by token.
-#include "LooperRegistry.h"
+#include <app/private/LooperRegistry.h>
 
 #include <app/Looper.h>
 

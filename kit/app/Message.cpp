@@ -21,7 +21,7 @@
 // B_BAD_DATA and costs no more memory than its own length.
 #include <app/Message.h>
 
-#include "MessageField.h"
+#include <app/private/MessageField.h>
 
 #include <support/DataIO.h>
 #include <support/Flattenable.h>

@@ -1,7 +1,7 @@
 // BMessage's fields and items: lookup, adding, finding, replacing, removing, and delivery.
 #include <app/Message.h>
 
-#include "MessageField.h"
+#include <app/private/MessageField.h>
 
 #include <app/Handler.h>
 

@@ -1,7 +1,7 @@
 // BMessenger: a safe address of a handler in a looper, for posting messages to it.
 #include <app/Messenger.h>
 
-#include "LooperRegistry.h"
+#include <app/private/LooperRegistry.h>
 
 #include <app/Handler.h>
 #include <app/Looper.h>

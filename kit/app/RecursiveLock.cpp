@@ -1,5 +1,5 @@
 // RecursiveLock: a lock that its holder may take again, usable from any thread.
-#include "RecursiveLock.h"
+#include <app/private/RecursiveLock.h>
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 // The surface table and input routing shared by every display.
-#include <display/Display.h>
+#include <display/private/Display.h>
 
-#include <display/DisplayBackend.h>
-#include <display/HeadlessDisplay.h>
+#include <display/private/DisplayBackend.h>
+#include <display/private/HeadlessDisplay.h>
 
 #include <algorithm>
 #include <cstdio>

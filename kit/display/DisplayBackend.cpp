@@ -1,5 +1,5 @@
 // Loading the display back end from beside the kit's own library.
-#include <display/DisplayBackend.h>
+#include <display/private/DisplayBackend.h>
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
 // The display back end's entry: the SDL2 screen and the font engine.
-#include <display/DisplayBackend.h>
-#include <display/SdlDisplay.h>
-#include <display/TtfFontEngine.h>
+#include <display/private/DisplayBackend.h>
+#include <display/private/SdlDisplay.h>
+#include <display/private/TtfFontEngine.h>
 
 #include <cstdio>
 

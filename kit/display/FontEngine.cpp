@@ -1,7 +1,7 @@
 // The process's font engine, made by the display back end when text is first measured.
-#include <display/FontEngine.h>
+#include <display/private/FontEngine.h>
 
-#include <display/DisplayBackend.h>
+#include <display/private/DisplayBackend.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // A display without a screen.
-#include <display/HeadlessDisplay.h>
+#include <display/private/HeadlessDisplay.h>
 
 namespace BPrivate {
 

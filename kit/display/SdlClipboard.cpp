@@ -1,7 +1,7 @@
 // The bridge between be_clipboard's plain text and the desktop's clipboard.
-#include <display/SdlClipboard.h>
+#include <display/private/SdlClipboard.h>
 
-#include <display/Display.h>
+#include <display/private/Display.h>
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The display on a real screen: its thread, its tasks, the clipboard and what it is told.
-#include <display/SdlDisplay.h>
+#include <display/private/SdlDisplay.h>
 
-#include <display/SdlClipboard.h>
-#include <display/SdlInput.h>
+#include <display/private/SdlClipboard.h>
+#include <display/private/SdlInput.h>
 #include <kernel/OS.h>
 
 #include <SDL.h>

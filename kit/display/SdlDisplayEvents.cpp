@@ -1,7 +1,7 @@
 // The display thread's handling of SDL's events: the pointer, keys and the window manager.
-#include <display/SdlDisplay.h>
+#include <display/private/SdlDisplay.h>
 
-#include <display/SdlInput.h>
+#include <display/private/SdlInput.h>
 #include <kernel/OS.h>
 
 #include <SDL.h>

@@ -1,8 +1,8 @@
 // The display thread's work on the windows: creating, showing, moving and painting them, and
 // the drag picture drawn over them.
-#include <display/SdlDisplay.h>
+#include <display/private/SdlDisplay.h>
 
-#include <interface/Painter.h>
+#include <interface/private/Painter.h>
 
 #include <SDL.h>
 

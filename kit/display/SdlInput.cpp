@@ -1,5 +1,5 @@
 // Turns SDL's keys, modifiers and buttons into the kit's input events.
-#include <display/SdlInput.h>
+#include <display/private/SdlInput.h>
 
 #include <interface/InterfaceDefs.h>
 #include <kernel/OS.h>

@@ -1,5 +1,5 @@
 // Fonts found through fontconfig and drawn with SDL2_ttf, one glyph at a time from a cache.
-#include <display/TtfFontEngine.h>
+#include <display/private/TtfFontEngine.h>
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

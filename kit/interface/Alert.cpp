@@ -3,10 +3,10 @@
 
 #include <app/Invoker.h>
 #include <app/Message.h>
-#include <interface/AlertRegistry.h>
 #include <interface/Button.h>
 #include <interface/Screen.h>
 #include <interface/TextView.h>
+#include <interface/private/AlertRegistry.h>
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 #ifndef _ALERT_H
 #define _ALERT_H
 
-#include <interface/AlertView.h>
 #include <interface/Window.h>
+#include <interface/private/AlertView.h>
 
 #include <memory>
 #include <string>

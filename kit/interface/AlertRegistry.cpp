@@ -1,5 +1,5 @@
 // The alerts on screen.
-#include <interface/AlertRegistry.h>
+#include <interface/private/AlertRegistry.h>
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 // Drawing an alert's background and the icon that tells its kind.
-#include <interface/AlertView.h>
+#include <interface/private/AlertView.h>
 
 #include <cmath>
 

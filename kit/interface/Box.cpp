@@ -1,7 +1,7 @@
 // The framed box: its three border styles and the label set into the top edge.
 #include <interface/Box.h>
 
-#include <interface/ParentColor.h>
+#include <interface/private/ParentColor.h>
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The control base: label, value, enabled state and the message sent when the control is used.
 #include <interface/Control.h>
 
-#include <interface/ParentColor.h>
+#include <interface/private/ParentColor.h>
 
 #include <app/Message.h>
 #include <interface/Window.h>

@@ -1,11 +1,11 @@
 // The drag and drop in progress.
-#include <interface/DragSession.h>
+#include <interface/private/DragSession.h>
 
 #include <app/Message.h>
-#include <app/MessagePrivate.h>
-#include <display/Display.h>
+#include <app/private/MessagePrivate.h>
+#include <display/private/Display.h>
 #include <interface/Bitmap.h>
-#include <interface/WindowState.h>
+#include <interface/private/WindowState.h>
 
 #include <cstring>
 #include <memory>

@@ -1,7 +1,7 @@
 // Fonts as values of a face and a size, measured by the font engine.
 #include <interface/Font.h>
 
-#include <display/FontEngine.h>
+#include <display/private/FontEngine.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The system colours, shading and the current modifier keys.
 #include <interface/InterfaceDefs.h>
 
-#include <display/Display.h>
+#include <display/private/Display.h>
 
 #include <algorithm>
 

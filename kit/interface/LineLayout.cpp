@@ -1,5 +1,5 @@
 // The lines of a text view, laid out again only where the text or its look changed.
-#include <interface/LineLayout.h>
+#include <interface/private/LineLayout.h>
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 
 #include <app/Message.h>
 #include <interface/MenuBar.h>
-#include <interface/MenuOverlay.h>
 #include <interface/Window.h>
+#include <interface/private/MenuOverlay.h>
 
 #include <algorithm>
 #include <cmath>

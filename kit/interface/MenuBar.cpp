@@ -1,7 +1,7 @@
 // The menu bar: its row of titles, its size in the window, and the window's shortcut hooks.
 #include <interface/MenuBar.h>
 
-#include <interface/MenuOverlay.h>
+#include <interface/private/MenuOverlay.h>
 
 #include <cctype>
 #include <cmath>

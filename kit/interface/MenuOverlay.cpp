@@ -1,5 +1,5 @@
 // Tracking the pointer through a menu bar's open menus, and opening and closing them.
-#include <interface/MenuOverlay.h>
+#include <interface/private/MenuOverlay.h>
 
 #include <interface/MenuBar.h>
 #include <interface/Window.h>

@@ -1,5 +1,5 @@
 // A sorted list of byte offsets in a gap vector with a lazily applied shift of its tail.
-#include <interface/OffsetTable.h>
+#include <interface/private/OffsetTable.h>
 
 namespace BPrivate {
 

@@ -1,5 +1,5 @@
 // Taking the parent's colour for views drawn on panels.
-#include <interface/ParentColor.h>
+#include <interface/private/ParentColor.h>
 
 #include <interface/View.h>
 

@@ -1,7 +1,7 @@
 // The screen, as the display reports it.
 #include <interface/Screen.h>
 
-#include <display/Display.h>
+#include <display/private/Display.h>
 
 const screen_id B_MAIN_SCREEN_ID = {0};
 

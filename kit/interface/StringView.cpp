@@ -1,7 +1,7 @@
 // The static text view: its text, alignment and drawing.
 #include <interface/StringView.h>
 
-#include <interface/ParentColor.h>
+#include <interface/private/ParentColor.h>
 
 #include <cmath>
 

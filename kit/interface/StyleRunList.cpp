@@ -1,5 +1,5 @@
 // The style runs of a text.
-#include <interface/StyleRunList.h>
+#include <interface/private/StyleRunList.h>
 
 namespace BPrivate {
 

@@ -1,5 +1,5 @@
 // The bytes of a text view in a gap buffer.
-#include <interface/TextBuffer.h>
+#include <interface/private/TextBuffer.h>
 
 #include <cstring>
 #include <new>

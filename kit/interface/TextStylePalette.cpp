@@ -1,5 +1,5 @@
 // The distinct font and colour pairs of a text view.
-#include <interface/TextStylePalette.h>
+#include <interface/private/TextStylePalette.h>
 
 #include <bit>
 #include <functional>

@@ -1,5 +1,5 @@
 // The undo history of a text view.
-#include <interface/TextUndoStack.h>
+#include <interface/private/TextUndoStack.h>
 
 #include <cctype>
 

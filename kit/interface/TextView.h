@@ -2,12 +2,12 @@
 #ifndef _TEXT_VIEW_H
 #define _TEXT_VIEW_H
 
-#include <interface/LineLayout.h>
-#include <interface/StyleRunList.h>
-#include <interface/TextBuffer.h>
-#include <interface/TextStylePalette.h>
-#include <interface/TextUndoStack.h>
 #include <interface/View.h>
+#include <interface/private/LineLayout.h>
+#include <interface/private/StyleRunList.h>
+#include <interface/private/TextBuffer.h>
+#include <interface/private/TextStylePalette.h>
+#include <interface/private/TextUndoStack.h>
 
 #include <unordered_set>
 

@@ -5,7 +5,7 @@
 #include <app/Message.h>
 #include <interface/Bitmap.h>
 #include <interface/Window.h>
-#include <interface/WindowState.h>
+#include <interface/private/WindowState.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // Views: drawing into the pixels of their window or bitmap, and the update cycle.
 #include <interface/View.h>
 
-#include <display/FontEngine.h>
+#include <display/private/FontEngine.h>
 #include <interface/Bitmap.h>
-#include <interface/Painter.h>
 #include <interface/Window.h>
-#include <interface/WindowState.h>
+#include <interface/private/Painter.h>
+#include <interface/private/WindowState.h>
 
 #include <cmath>
 #include <cstring>

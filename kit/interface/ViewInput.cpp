@@ -4,9 +4,9 @@
 #include <app/Message.h>
 #include <app/MessageQueue.h>
 #include <interface/Bitmap.h>
-#include <interface/DragSession.h>
 #include <interface/Window.h>
-#include <interface/WindowState.h>
+#include <interface/private/DragSession.h>
+#include <interface/private/WindowState.h>
 #include <kernel/OS.h>
 
 void

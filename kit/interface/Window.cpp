@@ -6,7 +6,7 @@
 #include <app/Message.h>
 #include <interface/Button.h>
 #include <interface/View.h>
-#include <interface/WindowState.h>
+#include <interface/private/WindowState.h>
 
 #include <algorithm>
 #include <cctype>

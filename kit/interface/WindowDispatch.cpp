@@ -3,9 +3,9 @@
 
 #include <app/Message.h>
 #include <app/Messenger.h>
-#include <interface/DragSession.h>
 #include <interface/View.h>
-#include <interface/WindowState.h>
+#include <interface/private/DragSession.h>
+#include <interface/private/WindowState.h>
 #include <kernel/OS.h>
 
 #include <cctype>

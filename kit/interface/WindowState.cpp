@@ -1,5 +1,5 @@
 // A window's private state: its pixels, its surface, its updates and the process's windows.
-#include <interface/WindowState.h>
+#include <interface/private/WindowState.h>
 
 #include <app/Message.h>
 #include <interface/View.h>

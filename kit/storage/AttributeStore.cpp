@@ -15,9 +15,9 @@
 // creation time in the key keeps such an entry from attaching to a new file; where the file
 // system records no creation time, the key has 0 there and inode reuse can show stale
 // attributes.
-#include <storage/AttributeStore.h>
+#include <storage/private/AttributeStore.h>
 
-#include <storage/PrivateDirectory.h>
+#include <storage/private/PrivateDirectory.h>
 
 #include <cerrno>
 #include <cinttypes>

@@ -2,7 +2,7 @@
 #include <storage/Entry.h>
 
 #include <storage/Path.h>
-#include <storage/PathResolution.h>
+#include <storage/private/PathResolution.h>
 
 #include <cerrno>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include <storage/FindDirectory.h>
 
 #include <storage/Path.h>
-#include <storage/PrivateDirectory.h>
+#include <storage/private/PrivateDirectory.h>
 
 #include <cerrno>
 #include <cstdlib>

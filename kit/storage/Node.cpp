@@ -1,8 +1,8 @@
 // BNode: an open descriptor, and attributes in extended attributes or the fallback store.
 #include <storage/Node.h>
 
-#include <storage/AttributeStore.h>
 #include <storage/Entry.h>
+#include <storage/private/AttributeStore.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 #include <storage/Path.h>
 
 #include <storage/Entry.h>
-#include <storage/PathResolution.h>
+#include <storage/private/PathResolution.h>
 
 using namespace storage_private;
 

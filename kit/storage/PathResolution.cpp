@@ -1,5 +1,5 @@
 // Internal: absolute entry paths, with links in the folders (and optionally the leaf) resolved.
-#include <storage/PathResolution.h>
+#include <storage/private/PathResolution.h>
 
 #include <storage/Path.h>
 

@@ -1,5 +1,5 @@
 // Internal: creating folders and checking that a folder is private to its user.
-#include <storage/PrivateDirectory.h>
+#include <storage/private/PrivateDirectory.h>
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // BString: byte-indexed string operations with every argument clipped to the text.
 #include <support/String.h>
 
-#include "StringPrivate.h"
+#include <support/private/StringPrivate.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // BString: finding bytes and comparing strings, byte by byte.
 #include <support/String.h>
 
-#include "StringPrivate.h"
+#include <support/private/StringPrivate.h>
 
 #include <algorithm>
 #include <cstring>

@@ -2,12 +2,12 @@
 #include <testing/TestDriver.h>
 
 #include <app/Message.h>
-#include <display/Display.h>
-#include <interface/AlertRegistry.h>
-#include <interface/DragSession.h>
+#include <display/private/Display.h>
 #include <interface/View.h>
 #include <interface/Window.h>
-#include <interface/WindowState.h>
+#include <interface/private/AlertRegistry.h>
+#include <interface/private/DragSession.h>
+#include <interface/private/WindowState.h>
 #include <kernel/OS.h>
 
 #include <atomic>

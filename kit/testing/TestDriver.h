@@ -3,10 +3,10 @@
 #ifndef _KIT_TEST_DRIVER_H
 #define _KIT_TEST_DRIVER_H
 
-#include <interface/AlertView.h>
 #include <interface/GraphicsDefs.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Rect.h>
+#include <interface/private/AlertView.h>
 
 #include <functional>
 #include <initializer_list>

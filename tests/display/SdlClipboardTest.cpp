@@ -1,6 +1,6 @@
 // The bridge between be_clipboard's text and the desktop's, against a desktop of the test's.
-#include <display/Display.h>
-#include <display/SdlClipboard.h>
+#include <display/private/Display.h>
+#include <display/private/SdlClipboard.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // How SDL's keys, text, modifiers and buttons become the kit's input.
-#include <display/SdlInput.h>
+#include <display/private/SdlInput.h>
 
 #include <gtest/gtest.h>
 

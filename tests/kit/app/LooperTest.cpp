@@ -3,8 +3,8 @@
 
 #include <app/Looper.h>
 #include <app/Message.h>
-#include <app/MessagePrivate.h>
 #include <app/Messenger.h>
+#include <app/private/MessagePrivate.h>
 #include <kernel/OS.h>
 
 #include <gtest/gtest.h>

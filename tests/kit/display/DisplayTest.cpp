@@ -1,5 +1,5 @@
 // The display's routing of input by its table of surfaces, and the pixels it keeps.
-#include <display/HeadlessDisplay.h>
+#include <display/private/HeadlessDisplay.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The fallback attribute store: persistence, damaged files, locking, and BNode using it on a
 // file system that refuses user extended attributes.
-#include <storage/AttributeStore.h>
 #include <storage/Node.h>
+#include <storage/private/AttributeStore.h>
 
 // The kit tests share one scratch folder helper.
 #include "../app/AppTestSupport.h"

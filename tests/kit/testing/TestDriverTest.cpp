@@ -1,9 +1,9 @@
 // The test driver itself: PNG files, alerts answered by a click, launches, finding windows.
 #include <app/Roster.h>
 #include <interface/Alert.h>
-#include <interface/AlertRegistry.h>
 #include <interface/View.h>
 #include <interface/Window.h>
+#include <interface/private/AlertRegistry.h>
 #include <storage/Entry.h>
 #include <testing/TestDriver.h>
 

@@ -1,9 +1,9 @@
 // The text view's model checked against plain reference copies: bytes, style runs and lines
 // after random edits of the kinds a text view makes.
-#include <interface/LineLayout.h>
-#include <interface/StyleRunList.h>
-#include <interface/TextBuffer.h>
-#include <interface/TextUndoStack.h>
+#include <interface/private/LineLayout.h>
+#include <interface/private/StyleRunList.h>
+#include <interface/private/TextBuffer.h>
+#include <interface/private/TextUndoStack.h>
 
 #include <gtest/gtest.h>
 

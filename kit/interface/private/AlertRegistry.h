@@ -2,7 +2,7 @@
 #ifndef _KIT_ALERT_REGISTRY_H
 #define _KIT_ALERT_REGISTRY_H
 
-#include <interface/AlertView.h>
+#include <interface/private/AlertView.h>
 #include <support/SupportDefs.h>
 
 #include <string>

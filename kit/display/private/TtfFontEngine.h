@@ -2,7 +2,7 @@
 #ifndef _KIT_TTF_FONT_ENGINE_H
 #define _KIT_TTF_FONT_ENGINE_H
 
-#include <display/FontEngine.h>
+#include <display/private/FontEngine.h>
 
 namespace BPrivate {
 

@@ -2,7 +2,7 @@
 #ifndef _KIT_SDL_DISPLAY_H
 #define _KIT_SDL_DISPLAY_H
 
-#include <display/Display.h>
+#include <display/private/Display.h>
 
 #include <atomic>
 #include <condition_variable>

@@ -3,7 +3,7 @@
 #define _KIT_WINDOW_STATE_H
 
 #include <app/Messenger.h>
-#include <display/Display.h>
+#include <display/private/Display.h>
 #include <interface/Window.h>
 
 #include <atomic>

@@ -3,7 +3,7 @@
 #ifndef _KIT_HEADLESS_DISPLAY_H
 #define _KIT_HEADLESS_DISPLAY_H
 
-#include <display/Display.h>
+#include <display/private/Display.h>
 
 namespace BPrivate {
 

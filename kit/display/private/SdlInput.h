@@ -2,7 +2,7 @@
 #ifndef _KIT_SDL_INPUT_H
 #define _KIT_SDL_INPUT_H
 
-#include <display/Display.h>
+#include <display/private/Display.h>
 
 #include <SDL.h>
 

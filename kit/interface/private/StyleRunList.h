@@ -2,7 +2,7 @@
 #ifndef _STYLE_RUN_LIST_H
 #define _STYLE_RUN_LIST_H
 
-#include <interface/OffsetTable.h>
+#include <interface/private/OffsetTable.h>
 
 namespace BPrivate {
 

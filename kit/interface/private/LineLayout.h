@@ -3,7 +3,7 @@
 #ifndef _LINE_LAYOUT_H
 #define _LINE_LAYOUT_H
 
-#include <interface/OffsetTable.h>
+#include <interface/private/OffsetTable.h>
 
 #include <functional>
 #include <vector>
