@@ -180,6 +180,15 @@ CleanupRun::_RemoveFolder()
 status_t
 CleanupRun::_WriteText(const char* text, size_t length)
 {
+	// A write past the file-size limit would end the host by its signal.
+	rlimit limit;
+	if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+	    length > limit.rlim_cur) {
+		return _Fail(B_FILE_TOO_LARGE, "the text (" + std::to_string(length) +
+		                                       " bytes) is larger than the file-size limit (" +
+		                                       std::to_string(limit.rlim_cur) + " bytes)");
+	}
+
 	// The folder is new, so the file cannot exist; a file that does was not made by us.
 	FileDescriptor file(
 	        open(fTemporaryPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));

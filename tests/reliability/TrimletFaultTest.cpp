@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -111,6 +112,12 @@ TEST_F(TrimletFaultTest, TemporaryFileThatCannotBeWrittenLeavesTheDocument)
 	         }},
 	        {"file-size limit while writing",
 	         [](const std::string&) { return LimitFileSize(64 * 1024); }},
+	        {"file-size limit with its signal at the default, which would end the host",
+	         [](const std::string&) {
+		         std::string failure = LimitFileSize(64 * 1024);
+		         signal(SIGXFSZ, SIG_DFL);
+		         return failure;
+	         }},
 	};
 	for (const Case& row : cases) {
 		SCOPED_TRACE(row.name);

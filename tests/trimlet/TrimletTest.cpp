@@ -435,6 +435,31 @@ TEST_F(TrimletTest, UnsoundPrivateFolderIsPassedByNotWrittenThrough)
 		unsetenv("TMPDIR");
 }
 
+TEST_F(TrimletTest, NoTemporaryFolderAnywhereLeavesTheTextAndSaysSo)
+{
+	std::string toolPath = Install("host");
+	std::string record = fFolder / "ran";
+	InstallProgram("host", ": > '" + record + "'");
+	const char* savedTemporary = getenv("TMPDIR");
+	std::string saved = savedTemporary != nullptr ? savedTemporary : "";
+	setenv("XDG_RUNTIME_DIR", (fFolder / "no-runtime").c_str(), 1);
+	setenv("TMPDIR", (fFolder / "no-temporary").c_str(), 1);
+
+	HostWindow host("<p>text");
+	LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
+	std::string console = RunCaught(host, tool.Get());
+	if (savedTemporary != nullptr)
+		setenv("TMPDIR", saved.c_str(), 1);
+	else
+		unsetenv("TMPDIR");
+
+	EXPECT_EQ(host.Text(), "<p>text");
+	EXPECT_EQ(host.CountNotifications(), 0);
+	EXPECT_FALSE(PathExists(record)) << "the program ran";
+	EXPECT_EQ(console, "ERROR: Trimlet: no private temporary folder: No such file or directory; "
+	                   "the text was left as it was\n");
+}
+
 TEST_F(TrimletTest, CleanUpsOfOneImageNeverOverlap)
 {
 	std::string toolPath = Install("host");
