@@ -246,11 +246,24 @@ TtfFontEngine::GetFamilyAndStyle(int32 face, std::string* family, std::string* s
 float
 TtfFontEngine::StringWidth(int32 face, float size, const char* string, int32 length)
 {
-	struct NullSink : GlyphSink
-	{
-		void Glyph(float, const GlyphImage&) override {}
-	} sink;
-	return Render(face, size, string, length, sink);
+	// Render's layout without keeping the glyphs: text views measure far more than they draw.
+	if (string == nullptr || length <= 0)
+		return 0;
+	std::lock_guard<std::mutex> guard(fData->lock);
+	SizedFont* font = fData->FontFor(face, size);
+	if (font == nullptr)
+		return 0;
+	float penX = 0;
+	uint32 previous = 0;
+	int32 index = 0;
+	while (index < length && string[index] != '\0') {
+		uint32 character = NextCharacter(string, length, &index);
+		if (previous != 0)
+			penX += TTF_GetFontKerningSizeGlyphs32(font->font, previous, character);
+		penX += fData->GlyphFor(font, character)->advance;
+		previous = character;
+	}
+	return penX;
 }
 
 void

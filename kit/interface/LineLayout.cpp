@@ -40,6 +40,8 @@ LineLayout::Invalidate()
 void
 LineLayout::MarkDirty(int32 start, int32 finish)
 {
+	if (fSource.changed)
+		fSource.changed(start);
 	if (fDirtyStart < 0) {
 		fDirtyStart = start;
 		fDirtyEnd = finish;
@@ -115,6 +117,10 @@ int32
 LineLayout::ParagraphEnd(int32 offset)
 {
 	int32 length = fSource.length();
+	if (fSource.nextLineFeed) {
+		int32 lineFeed = fSource.nextLineFeed(offset);
+		return lineFeed < length ? lineFeed + 1 : length;
+	}
 	while (offset < length) {
 		if (fSource.byteAt(offset++) == '\n')
 			break;

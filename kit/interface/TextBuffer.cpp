@@ -19,6 +19,25 @@ TextBuffer::ByteAt(int32 offset) const
 }
 
 int32
+TextBuffer::Find(char byte, int32 offset) const
+{
+	if (offset < 0)
+		offset = 0;
+	// The bytes before the gap, then those after it.
+	if (offset < fGapStart) {
+		const void* found = memchr(fBytes.get() + offset, byte, size_t(fGapStart - offset));
+		if (found != nullptr)
+			return int32(static_cast<const char*>(found) - fBytes.get());
+		offset = fGapStart;
+	}
+	if (offset >= fLength)
+		return fLength;
+	const char* after = fBytes.get() + GapLength();
+	const void* found = memchr(after + offset, byte, size_t(fLength - offset));
+	return found != nullptr ? int32(static_cast<const char*>(found) - after) : fLength;
+}
+
+int32
 TextBuffer::Copy(int32 offset, int32 length, char* buffer) const
 {
 	if (offset < 0)

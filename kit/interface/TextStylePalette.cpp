@@ -1,6 +1,7 @@
 // The distinct font and colour pairs of a text view.
 #include <interface/private/TextStylePalette.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -24,6 +25,8 @@ TextStylePalette::Add(const BFont& font, const rgb_color& color)
 	Style style{font, color, {}};
 	font.GetHeight(&style.height);
 	uint32 id = (uint32)fStyles.size();
+	fMaxAscent = std::max(fMaxAscent, style.height.ascent);
+	fMaxDescent = std::max(fMaxDescent, style.height.descent + style.height.leading);
 	fStyles.push_back(style);
 	fIds.emplace(key, id);
 	return id;

@@ -35,7 +35,9 @@ BTextView::_LayoutSource()
 	        [this](int32 offset) { return fText.ByteAt(offset); },
 	        [this]() { return fText.Length(); },
 	        [this](int32 from, int32 to) { return _Width(from, to); },
-	        [this](int32 from, int32 to) { return _LineHeight(from, to); }};
+	        [this](int32 from, int32 to) { return _LineHeight(from, to); },
+	        [this](int32 offset) { fWidths.Changed(offset); },
+	        [this](int32 offset) { return fText.Find('\n', offset); }};
 }
 
 void

@@ -4,11 +4,13 @@
 
 #include <interface/View.h>
 #include <interface/private/LineLayout.h>
+#include <interface/private/LineWidthCache.h>
 #include <interface/private/StyleRunList.h>
 #include <interface/private/TextBuffer.h>
 #include <interface/private/TextStylePalette.h>
 #include <interface/private/TextUndoStack.h>
 
+#include <string>
 #include <unordered_set>
 
 class BClipboard;
@@ -179,17 +181,23 @@ private:
 	// Layout.
 	void _UpdateWrapWidth();
 	float _Width(int32 from, int32 to) const;
+	// The pen position after bytes [from, to) of one style run in font, starting at x.
+	float _AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::string& bytes) const;
 	float _LineHeight(int32 from, int32 to) const;
 	float _LineAscent(int32 line) const;
 	float _LineLeft(int32 line) const;
 	int32 _ContentEnd(int32 line) const;
 	void _SelectFromAnchor(int32 offset);
 	void _DrawLine(int32 line, float lineTop);
+	void _DrawRun(int32 runStart, int32 runEnd, float runX,
+	              const BPrivate::TextStylePalette::Style& style, bool selected,
+	              rgb_color highlight, rgb_color background, float left, float baseline);
 	void _UpdateScrollBars();
 
 	mutable BPrivate::TextBuffer fText;
 	BPrivate::StyleRunList fRuns;
 	mutable BPrivate::TextStylePalette fPalette;
+	mutable BPrivate::LineWidthCache fWidths;
 	mutable BPrivate::LineLayout fLayout;
 	BPrivate::TextUndoStack fUndo;
 

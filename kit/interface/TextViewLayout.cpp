@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+using BPrivate::LineWidthCache;
 using BPrivate::StyleRunList;
 using BPrivate::TextStylePalette;
 
@@ -17,37 +18,50 @@ BTextView::_UpdateWrapWidth()
 }
 
 float
-BTextView::_Width(int32 from, int32 to) const
+BTextView::_AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::string& bytes) const
 {
 	// Tabs stop at multiples of the tab width from the line's left edge.
+	bytes.resize(to - from);
+	fText.Copy(from, to - from, bytes.data());
+	size_t start = 0;
+	while (start < bytes.size()) {
+		size_t tab = bytes.find('\t', start);
+		size_t end = tab == std::string::npos ? bytes.size() : tab;
+		size_t visible = end;
+		// A line feed takes no room.
+		while (visible > start && bytes[visible - 1] == '\n')
+			visible--;
+		if (visible > start)
+			x += font.StringWidth(bytes.data() + start, (int32)(visible - start));
+		if (tab == std::string::npos)
+			break;
+		x = (std::floor(x / fTabWidth) + 1) * fTabWidth;
+		start = tab + 1;
+	}
+	return x;
+}
+
+float
+BTextView::_Width(int32 from, int32 to) const
+{
+	// A long line is measured on from the last known position before `to`, which the same
+	// fold reached before.
 	float x = 0;
-	std::string bytes;
 	int32 position = from;
+	if (to - from >= LineWidthCache::SPACING)
+		fWidths.Before(from, to, &position, &x);
+	std::string bytes;
 	while (position < to) {
 		int32 index = fRuns.IndexAt(position);
 		StyleRunList::Run run = fRuns.RunAt(index);
-		int32 pieceEnd = std::min(to, run.offset + run.length);
+		int32 runEnd = run.offset + run.length;
+		int32 pieceEnd = std::min(to, runEnd);
 		if (pieceEnd <= position)
 			pieceEnd = to;
-		bytes.resize(pieceEnd - position);
-		fText.Copy(position, pieceEnd - position, bytes.data());
-		const BFont& font = fPalette.At(run.style).font;
-		size_t start = 0;
-		while (start < bytes.size()) {
-			size_t tab = bytes.find('\t', start);
-			size_t end = tab == std::string::npos ? bytes.size() : tab;
-			size_t visible = end;
-			// A line feed takes no room.
-			while (visible > start && bytes[visible - 1] == '\n')
-				visible--;
-			if (visible > start)
-				x += font.StringWidth(bytes.data() + start, (int32)(visible - start));
-			if (tab == std::string::npos)
-				break;
-			x = (std::floor(x / fTabWidth) + 1) * fTabWidth;
-			start = tab + 1;
-		}
+		x = _AdvanceInRun(x, position, pieceEnd, fPalette.At(run.style).font, bytes);
 		position = pieceEnd;
+		if (position == runEnd)
+			fWidths.Note(from, position, x);
 	}
 	return x;
 }
@@ -65,6 +79,9 @@ BTextView::_LineHeight(int32 from, int32 to) const
 		const font_height& height = fPalette.At(run.style).height;
 		ascent = std::max(ascent, height.ascent);
 		descent = std::max(descent, height.descent + height.leading);
+		// No later run can be taller, which on a long line of one font ends the walk early.
+		if (ascent >= fPalette.MaxAscent() && descent >= fPalette.MaxDescent())
+			break;
 	}
 	return std::ceil(ascent) + std::ceil(descent);
 }
@@ -80,6 +97,8 @@ BTextView::_LineAscent(int32 line) const
 		if (run.offset >= end && index > fRuns.IndexAt(from))
 			break;
 		ascent = std::max(ascent, fPalette.At(run.style).height.ascent);
+		if (ascent >= fPalette.MaxAscent())
+			break;
 	}
 	return std::ceil(ascent);
 }
@@ -332,12 +351,51 @@ BTextView::_DrawLine(int32 line, float lineTop)
 		FillRect(BRect(x1, lineTop, x2 - 1, lineTop + height - 1));
 	}
 
-	// Pieces end at run, tab and selection boundaries.
-	std::string bytes;
+	// Only the runs that reach into the view are drawn, each measured on from the one before,
+	// so a long line costs what its visible part costs. A glyph may stand out of its advance,
+	// hence the margin.
+	BRect bounds = Bounds();
+	float margin = 0;
 	int32 position = start;
-	while (position < end) {
+	float runX = 0;
+	std::string bytes;
+	{
+		StyleRunList::Run run = fRuns.RunAt(fRuns.IndexAt(start));
+		margin = 2 * fPalette.At(run.style).font.Size();
+	}
+	float visibleLeft = bounds.left - left - margin;
+	float visibleRight = bounds.right - left + margin;
+	if (end - start >= LineWidthCache::SPACING)
+		fWidths.BeforeX(start, visibleLeft, &position, &runX);
+	while (position < end && runX <= visibleRight) {
 		StyleRunList::Run run = fRuns.RunAt(fRuns.IndexAt(position));
-		int32 pieceEnd = std::min(end, run.offset + run.length);
+		int32 runEnd = std::min(end, run.offset + run.length);
+		if (runEnd <= position)
+			runEnd = end;
+		const TextStylePalette::Style& style = fPalette.At(run.style);
+		float runEndX = _AdvanceInRun(runX, position, runEnd, style.font, bytes);
+		if (runEnd == run.offset + run.length)
+			fWidths.Note(start, runEnd, runEndX);
+		if (runEndX >= visibleLeft)
+			_DrawRun(position, runEnd, runX, style, selected, highlight, background, left,
+			         baseline);
+		runX = runEndX;
+		position = runEnd;
+	}
+}
+
+void
+BTextView::_DrawRun(int32 runStart, int32 runEnd, float runX, const TextStylePalette::Style& style,
+                    bool selected, rgb_color highlight, rgb_color background, float left,
+                    float baseline)
+{
+	// Pieces end at tab and selection boundaries; each is placed where the line's fold puts
+	// it, measured from its run's start.
+	std::string bytes;
+	std::string measured;
+	int32 position = runStart;
+	while (position < runEnd) {
+		int32 pieceEnd = runEnd;
 		if (fSelectionStart > position && fSelectionStart < pieceEnd)
 			pieceEnd = fSelectionStart;
 		if (fSelectionEnd > position && fSelectionEnd < pieceEnd)
@@ -353,13 +411,14 @@ BTextView::_DrawLine(int32 line, float lineTop)
 			pieceEnd = position + (int32)tab;
 			bytes.resize(tab);
 		}
-		const TextStylePalette::Style& style = fPalette.At(run.style);
+		float x = position == runStart
+		                  ? runX
+		                  : _AdvanceInRun(runX, runStart, position, style.font, measured);
 		bool inSelection = selected && position >= fSelectionStart && position < fSelectionEnd;
 		BView::SetFont(&style.font);
 		SetHighColor(style.color);
 		SetLowColor(inSelection ? highlight : background);
-		DrawString(bytes.data(), (int32)bytes.size(),
-		           BPoint(left + _Width(start, position), baseline));
+		DrawString(bytes.data(), (int32)bytes.size(), BPoint(left + x, baseline));
 		position = pieceEnd;
 	}
 }

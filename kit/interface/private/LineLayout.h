@@ -33,6 +33,12 @@ public:
 		// The height in whole pixels of a line holding bytes [from, to) (to == from for an
 		// empty line).
 		std::function<float(int32, int32)> height;
+		// Told of every change, with the first offset whose measurements it may alter; may
+		// be empty.
+		std::function<void(int32)> changed = nullptr;
+		// The offset of the first line feed at or after an offset, or the length; may be
+		// empty.
+		std::function<int32(int32)> nextLineFeed = nullptr;
 	};
 
 	explicit LineLayout(Source source);

@@ -19,6 +19,8 @@ public:
 	char ByteAt(int32 offset) const;
 	// Copies bytes [offset, offset + length) clipped to the text; returns the count copied.
 	int32 Copy(int32 offset, int32 length, char* buffer) const;
+	// The offset of the first byte equal to byte at or after offset, or the length.
+	int32 Find(char byte, int32 offset) const;
 	// The whole text, NUL-terminated; valid until the next change.
 	const char* Text();
 

@@ -27,6 +27,9 @@ public:
 	uint32 Add(const BFont& font, const rgb_color& color);
 	const Style& At(uint32 id) const { return fStyles[id]; }
 	int32 Count() const { return (int32)fStyles.size(); }
+	// The greatest ascent, and descent with leading, of any style: no line is taller.
+	float MaxAscent() const { return fMaxAscent; }
+	float MaxDescent() const { return fMaxDescent; }
 
 private:
 	struct Key
@@ -43,6 +46,8 @@ private:
 
 	std::vector<Style> fStyles;
 	std::unordered_map<Key, uint32, KeyHash> fIds;
+	float fMaxAscent = 0;
+	float fMaxDescent = 0;
 };
 
 } // namespace BPrivate
