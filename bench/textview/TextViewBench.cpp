@@ -109,6 +109,75 @@ TypeAndDraw(benchmark::State& state)
 }
 BENCHMARK(TypeAndDraw)->Arg(5 * 1024)->Arg(5 * 1024 * 1024);
 
+// A view of one line of length bytes (code with every line feed made a space), coloured in
+// runs of five bytes as a colourer leaves it, drawn into a bitmap, with the caret at caret
+// (-1: at the end). A length of 0 stands for an ordinary C file of short lines instead.
+struct DrawnView
+{
+	BBitmap bitmap;
+	BTextView* view;
+
+	DrawnView(int32 length, int32 caret)
+	    : bitmap(BRect(0, 0, 399, 299), B_RGB32, true), view(nullptr)
+	{
+		const int32 ordinaryLength = 20 * 1024;
+		std::unique_ptr<BTextView> owner = MakeView(length > 0 ? length : ordinaryLength);
+		if (length > 0) {
+			std::string line = owner->Text();
+			for (char& byte : line) {
+				if (byte == '\n')
+					byte = ' ';
+			}
+			owner->SetText(line.c_str());
+		}
+		int32 textLength = owner->TextLength();
+		BFont font(be_fixed_font);
+		rgb_color colors[2] = {make_color(200, 0, 0), make_color(0, 0, 200)};
+		for (int32 offset = 0; offset + 5 <= textLength; offset += 5)
+			owner->SetFontAndColor(offset, offset + 5, &font, B_FONT_ALL, &colors[offset / 5 % 2]);
+		view = owner.release();
+		bitmap.Lock();
+		// The bitmap owns the view from here on.
+		bitmap.AddChild(view);
+		caret = caret < 0 ? textLength : caret;
+		view->Select(caret, caret);
+		view->ScrollToSelection();
+		view->Draw(view->Bounds());
+	}
+	~DrawnView()
+	{
+		view->Sync();
+		bitmap.Unlock();
+	}
+};
+
+// One frame of a window showing the start of the text.
+void
+FrameAtTheStart(benchmark::State& state)
+{
+	DrawnView drawn((int32)state.range(0), 0);
+	for (auto _ : state) {
+		drawn.view->Invalidate();
+		drawn.view->Draw(drawn.view->Bounds());
+	}
+}
+BENCHMARK(FrameAtTheStart)->Arg(0)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
+
+// A key typed at the end of the line and taken back, each followed by its frame.
+void
+KeyAtTheEndOfALine(benchmark::State& state)
+{
+	DrawnView drawn((int32)state.range(0), -1);
+	int32 caret = drawn.view->TextLength();
+	for (auto _ : state) {
+		drawn.view->Insert("x");
+		drawn.view->Draw(drawn.view->Bounds());
+		drawn.view->Delete(caret, caret + 1);
+		drawn.view->Draw(drawn.view->Bounds());
+	}
+}
+BENCHMARK(KeyAtTheEndOfALine)->Arg(80)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
+
 int
 main(int argc, char** argv)
 {
@@ -126,5 +195,9 @@ main(int argc, char** argv)
 	         "TypeInTheMiddle/5120", 3},
 	        {"a keystroke and its redraw in 5 MB against 5 KB", "TypeAndDraw/5242880",
 	         "TypeAndDraw/5120", 3},
+	        {"a frame of a 1 MB line's start against one of a C file", "FrameAtTheStart/1048576",
+	         "FrameAtTheStart/0", 3},
+	        {"a key at the end of a 1 MB line against one at the end of a short line",
+	         "KeyAtTheEndOfALine/1048576", "KeyAtTheEndOfALine/80", 3},
 	});
 }
