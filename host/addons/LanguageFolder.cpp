@@ -10,10 +10,29 @@
 #include <sys/stat.h>
 
 status_t
-LanguageFolder::SetTo(const char* path)
+LanguageFolder::SetTo(const char* path, const std::string& userFolder)
 {
 	fImagePaths.clear();
 	fEntries.clear();
+	fWarnings.clear();
+	fUserLanguages.reset();
+	if (!UserLanguages::WordFilesIn(userFolder).empty()) {
+		DIR* shipped = opendir(path);
+		if (shipped != nullptr) {
+			closedir(shipped);
+			auto merged = std::make_unique<UserLanguages>();
+			if (merged->Merge(path, userFolder) == B_OK) {
+				fWarnings = merged->Warnings();
+				fUserLanguages = std::move(merged);
+			} else {
+				fWarnings.push_back("the word files of " + userFolder +
+				                    " are left out: " + merged->ErrorText());
+			}
+		}
+	}
+	if (fUserLanguages != nullptr)
+		path = fUserLanguages->Path().c_str();
+
 	DIR* folder = opendir(path);
 	if (folder == nullptr) {
 		status_t status = status_from_errno(errno);
@@ -47,6 +66,18 @@ LanguageFolder::ModuleAt(size_t index)
 		entry.tried = true;
 		entry.module = std::make_unique<LanguageModule>();
 		entry.status = entry.module->Load(fImagePaths[index].c_str());
+		if (entry.status == B_OK && fUserLanguages != nullptr) {
+			const std::string& imagePath = fImagePaths[index];
+			std::string imageName = imagePath.substr(imagePath.rfind('/') + 1);
+			const UserLanguages::WordFile* wordFile =
+			        fUserLanguages->FindWordFile("WordFile" + entry.module->Name());
+			entry.module->SetOrigin(fUserLanguages->ShownImagePath(imageName),
+			                        wordFile != nullptr ? wordFile->path
+			                                            : entry.module->WordFilePath(),
+			                        wordFile == nullptr || !wordFile->user ? WORD_FILE_SHIPPED
+			                        : wordFile->replacesShipped ? WORD_FILE_USERS_REPLACING
+			                                                    : WORD_FILE_USERS);
+		}
 	}
 	return entry.status == B_OK ? entry.module.get() : nullptr;
 }

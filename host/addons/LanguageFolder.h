@@ -3,6 +3,7 @@
 #define _LANGUAGE_FOLDER_H
 
 #include "LanguageModule.h"
+#include "UserLanguages.h"
 
 #include <memory>
 #include <string>
@@ -11,12 +12,19 @@
 
 // Used by the main thread only. Every entry of the folder that is not a folder itself and
 // whose name does not start with a dot counts as a module image ("Wordfiles/" lies there too).
+//
+// With the user's word-file folder (UserLanguages::DefaultFolder(), for the folder beside the
+// program) and word files in it, the modules load from a merged folder of links instead, in
+// which the user's word files add languages and replace shipped ones of the same name; each
+// module still shows the shipped image's path and the word file that serves it.
 class LanguageFolder
 {
 public:
-	status_t SetTo(const char* path);
+	status_t SetTo(const char* path, const std::string& userFolder = std::string());
 	// The reason SetTo() failed.
 	const std::string& ErrorText() const { return fErrorText; }
+	// What went wrong with the user's word files, which SetTo() then leaves out.
+	const std::vector<std::string>& Warnings() const { return fWarnings; }
 
 	size_t CountImages() const { return fImagePaths.size(); }
 	const std::string& ImagePathAt(size_t index) const { return fImagePaths[index]; }
@@ -46,6 +54,9 @@ private:
 	};
 
 	std::string fErrorText;
+	std::vector<std::string> fWarnings;
+	// Before the entries, so that it goes after their modules.
+	std::unique_ptr<UserLanguages> fUserLanguages;
 	std::vector<std::string> fImagePaths;
 	std::vector<Entry> fEntries;
 };

@@ -27,7 +27,7 @@ FullPath(const char* path)
 
 LanguageModule::LanguageModule()
     : fInitModule(nullptr), fGetModuleName(nullptr), fHandlesType(nullptr),
-      fInstantiateLanguage(nullptr)
+      fInstantiateLanguage(nullptr), fWordFileOrigin(WORD_FILE_SHIPPED)
 {
 }
 
@@ -71,9 +71,20 @@ LanguageModule::FindBeginConfiguration(begin_configuration_func& function)
 	return fImage.FindFunction(BEGIN_CONFIGURATION_SYMBOL, function);
 }
 
+void
+LanguageModule::SetOrigin(const std::string& shownPath, const std::string& wordFilePath,
+                          word_file_origin origin)
+{
+	fShownPath = shownPath;
+	fWordFilePath = wordFilePath;
+	fWordFileOrigin = origin;
+}
+
 std::string
 LanguageModule::WordFilePath() const
 {
+	if (!fWordFilePath.empty())
+		return fWordFilePath;
 	const std::string& path = fImage.Path();
 	return path.substr(0, path.rfind('/') + 1) + "Wordfiles/WordFile" + fName;
 }

@@ -22,7 +22,8 @@ const char* const ColorsCommand::USAGE =
         "Keys: BG, Text, String, Comment, and 1 to 8 for the keyword groups.\n"
         "Colours: eight hex digits, red, green, blue and alpha.\n"
         "\n"
-        "  --languages DIR  the folder of module images (default: Languages beside quillet)\n";
+        "  --languages DIR  the folder of module images (default: Languages beside quillet,\n"
+        "                   with the user's own word files: see 'quillet languages --help')\n";
 
 namespace {
 

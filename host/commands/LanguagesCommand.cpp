@@ -40,17 +40,24 @@ const char* const LanguagesCommand::USAGE =
         "Lists the language modules in DIR in name order, one a line: the module's name,\n"
         "its image and the file extensions of its word file, separated by tabs.\n"
         "\n"
-        "  --languages DIR  the folder of module images (default: Languages beside quillet)\n"
+        "The default folder is Languages beside quillet, joined by the user's own word files\n"
+        "(WordFile<NAME>) in $XDG_DATA_HOME/quillet/Languages, else in\n"
+        "~/.local/share/quillet/Languages: each adds the language NAME, or serves it in\n"
+        "place of the shipped word file of the same name.\n"
+        "\n"
+        "  --languages DIR  the folder of module images, taken alone\n"
         "  --for FILE       only the modules that accept the document FILE, named exactly as\n"
         "                   given (it need not exist); fails when none does\n"
-        "  --verbose        also each image's signature, version and version texts, and its\n"
-        "                   file type and application flags when it states them, on\n"
-        "                   indented lines below its own\n";
+        "  --verbose        also each module's word file and where it comes from, and its\n"
+        "                   image's signature, version and version texts, file type and\n"
+        "                   application flags when it states them, on indented lines below\n"
+        "                   its own\n";
 
 int
 LanguagesCommand::Main(HostContext& context, ArgumentReader& arguments)
 {
 	std::string folderPath = HostContext::DefaultLanguagesFolder();
+	std::string userFolder = UserLanguages::DefaultFolder();
 	const char* forFile = nullptr;
 	bool verbose = false;
 
@@ -67,15 +74,19 @@ LanguagesCommand::Main(HostContext& context, ArgumentReader& arguments)
 				return context.UsageError("%s needs a value", std::string(argument.text).c_str());
 			if (argument.text == "--for")
 				forFile = value;
-			else
+			else {
 				folderPath = value;
+				userFolder.clear();
+			}
 		} else
 			return context.UsageError("unknown option '%s'", std::string(argument.text).c_str());
 	}
 
 	LanguageFolder folder;
-	if (folder.SetTo(folderPath.c_str()) != B_OK)
+	if (folder.SetTo(folderPath.c_str(), userFolder) != B_OK)
 		return context.Fail("cannot read the languages folder %s", folder.ErrorText().c_str());
+	for (const std::string& warning : folder.Warnings())
+		context.Warn("%s", warning.c_str());
 
 	int status = EXIT_SUCCEEDED;
 	int listed = 0;
@@ -112,8 +123,19 @@ LanguagesCommand::_WriteModule(HostContext& context, const LanguageModule& modul
 	output.WriteChar('\t');
 	output.WriteEscaped(extensions);
 	output.WriteChar('\n');
-	if (verbose)
-		_WriteMetadata(context, module);
+	if (!verbose)
+		return;
+	static const char* const ORIGINS[] = {
+	        "the languages folder's",
+	        "the user's own",
+	        "the user's own, in place of the languages folder's",
+	};
+	output.Write("\tword file: ");
+	output.WriteEscaped(module.WordFilePath());
+	output.Write(" (");
+	output.Write(ORIGINS[module.WordFileOrigin()]);
+	output.Write(")\n");
+	_WriteMetadata(context, module);
 }
 
 void

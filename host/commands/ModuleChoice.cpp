@@ -8,7 +8,8 @@
 #include <cstring>
 
 ModuleChoice::ModuleChoice()
-    : fFolderPath(HostContext::DefaultLanguagesFolder()), fLanguageName(nullptr)
+    : fFolderPath(HostContext::DefaultLanguagesFolder()),
+      fUserFolder(UserLanguages::DefaultFolder()), fLanguageName(nullptr)
 {
 }
 
@@ -24,9 +25,11 @@ ModuleChoice::ReadOption(const Argument& argument, ArgumentReader& arguments, bo
 		missingValue = true;
 		return true;
 	}
-	if (argument.text == "--languages")
+	if (argument.text == "--languages") {
+		// A folder given is taken alone.
 		fFolderPath = value;
-	else
+		fUserFolder.clear();
+	} else
 		fLanguageName = value;
 	return true;
 }
@@ -36,8 +39,10 @@ ModuleChoice::Choose(HostContext& context, const char* fileName, LanguageModule*
                      std::string_view text)
 {
 	module = nullptr;
-	if (fFolder.SetTo(fFolderPath.c_str()) != B_OK)
+	if (fFolder.SetTo(fFolderPath.c_str(), fUserFolder) != B_OK)
 		return context.Fail("cannot read the languages folder %s", fFolder.ErrorText().c_str());
+	for (const std::string& warning : fFolder.Warnings())
+		context.Warn("%s", warning.c_str());
 
 	std::vector<std::string> skipped;
 	if (fLanguageName != nullptr)

@@ -33,6 +33,7 @@ public:
 
 private:
 	std::string fFolderPath;
+	std::string fUserFolder;
 	const char* fLanguageName;
 	LanguageFolder fFolder;
 };

@@ -23,7 +23,8 @@ const char* const RangesCommand::USAGE =
         "  --at POS          re-colour around POS (TextInserted)\n"
         "  --deleted-at POS  re-colour around POS (TextDeleted)\n"
         "\n"
-        "  --languages DIR   the folder of module images (default: Languages beside quillet)\n"
+        "  --languages DIR   the folder of module images (default: Languages beside quillet,\n"
+        "                    with the user's own word files: see 'quillet languages --help')\n"
         "  --language NAME   the module named NAME (default: the first that accepts FILE)\n"
         "  --count           print only the number of ranges delivered in all\n";
 

@@ -22,7 +22,8 @@ const char* const SettingsCommand::USAGE =
         "ends. A colour picker of the host answers the panel's \"Pick Color\": drag its colour\n"
         "onto a swatch.\n"
         "\n"
-        "  --languages DIR   the folder of module images (default: Languages beside quillet)\n";
+        "  --languages DIR   the folder of module images (default: Languages beside quillet,\n"
+        "                    with the user's own word files: see 'quillet languages --help')\n";
 
 namespace {
 

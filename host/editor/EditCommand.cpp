@@ -21,7 +21,8 @@ const char* const EditCommand::USAGE =
         "edit; the tool add-ons are in the Tools menu, their settings and the modules' under\n"
         "File > Settings.... The program ends when the window is closed.\n"
         "\n"
-        "  --languages DIR   the folder of module images (default: Languages beside quillet)\n"
+        "  --languages DIR   the folder of module images (default: Languages beside quillet,\n"
+        "                    with the user's own word files: see 'quillet languages --help')\n"
         "  --tools DIR       the folder of tool images (default: Tools beside quillet)\n";
 
 namespace {
@@ -44,6 +45,7 @@ EditCommand::Run(HostContext& context, ArgumentReader& arguments,
 {
 	std::string languagesFolder = defaultLanguagesFolder;
 	std::string toolsFolder = defaultToolsFolder;
+	std::string userFolder = UserLanguages::DefaultFolder();
 	const char* path = nullptr;
 	Argument argument;
 	while (arguments.Next(argument)) {
@@ -60,13 +62,16 @@ EditCommand::Run(HostContext& context, ArgumentReader& arguments,
 		if (!arguments.TakeValue(argument, value))
 			return context.UsageError("%s needs a folder", text.c_str());
 		(text == "--languages" ? languagesFolder : toolsFolder) = value;
+		// A folder given is taken alone.
+		if (text == "--languages")
+			userFolder.clear();
 	}
 	if (path == nullptr)
 		return context.UsageError("which document? Give a FILE");
 
 	// The session outlives the application, whose loop ends only after the window and the
 	// tools' windows are gone.
-	EditorSession session(languagesFolder, toolsFolder);
+	EditorSession session(languagesFolder, toolsFolder, userFolder);
 	std::vector<std::string> problems;
 	session.LoadModules(problems);
 	for (const std::string& problem : problems)

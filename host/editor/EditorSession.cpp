@@ -4,8 +4,9 @@
 #include "DocumentWindow.h"
 #include "HostContext.h"
 
-EditorSession::EditorSession(const std::string& languagesFolder, const std::string& toolsFolder)
-    : fLanguagesFolder(languagesFolder), fToolsFolder(toolsFolder)
+EditorSession::EditorSession(const std::string& languagesFolder, const std::string& toolsFolder,
+                             const std::string& userFolder)
+    : fLanguagesFolder(languagesFolder), fToolsFolder(toolsFolder), fUserFolder(userFolder)
 {
 }
 
@@ -13,10 +14,11 @@ void
 EditorSession::LoadModules(std::vector<std::string>& problems)
 {
 	fModules.clear();
-	if (fFolder.SetTo(fLanguagesFolder.c_str()) != B_OK) {
+	if (fFolder.SetTo(fLanguagesFolder.c_str(), fUserFolder) != B_OK) {
 		problems.push_back("cannot read the languages folder " + fFolder.ErrorText());
 		return;
 	}
+	problems.insert(problems.end(), fFolder.Warnings().begin(), fFolder.Warnings().end());
 	for (size_t index = 0; index < fFolder.CountImages(); index++) {
 		if (LanguageModule* module = fFolder.ModuleAt(index))
 			fModules.push_back(module);

@@ -18,10 +18,13 @@ class DocumentWindow;
 class EditorSession
 {
 public:
-	EditorSession(const std::string& languagesFolder, const std::string& toolsFolder);
+	// With userFolder, the user's word files join the languages folder (LanguageFolder).
+	EditorSession(const std::string& languagesFolder, const std::string& toolsFolder,
+	              const std::string& userFolder = std::string());
 
 	// Loads every image of the languages folder, calling InitModule on each; what could not
-	// be loaded is added to problems (a missing folder too: the editor then colours nothing).
+	// be loaded is added to problems (a missing folder too: the editor then colours nothing),
+	// and so is what went wrong with the user's word files.
 	void LoadModules(std::vector<std::string>& problems);
 	const std::vector<LanguageModule*>& Modules() const { return fModules; }
 
@@ -31,6 +34,7 @@ public:
 private:
 	std::string fLanguagesFolder;
 	std::string fToolsFolder;
+	std::string fUserFolder;
 	LanguageFolder fFolder;
 	std::vector<LanguageModule*> fModules;
 	ToolRegistry fTools;

@@ -149,8 +149,12 @@ TEST_F(LanguagesCommandTest, VerboseAddsEachImagesMetadata)
 	InstallImage(DESCRIBED_MODULE, "Beta", "File Extensions = b\n");
 	std::string prefix = fLanguages + "/Lexitint-Lang-";
 	// A file type and flags are printed only by an image that states them.
-	std::string expected = "Alpha\t" + prefix + "Alpha\t\n" + "Beta\t" + prefix +
-	                       "Beta\tb\n"
+	auto wordFile = [this](const char* name) {
+		return "\tword file: " + fLanguages + "/Wordfiles/WordFile" + name +
+		       " (the languages folder's)\n";
+	};
+	std::string expected = "Alpha\t" + prefix + "Alpha\t\n" + wordFile("Alpha") + "Beta\t" +
+	                       prefix + "Beta\tb\n" + wordFile("Beta") +
 	                       "\tsignature: application/x-vnd.Quillet-Described\n"
 	                       "\tversion: 2.5.1\n"
 	                       "\tshort version: Described 2.5.1\n"
@@ -160,8 +164,7 @@ TEST_F(LanguagesCommandTest, VerboseAddsEachImagesMetadata)
 	                       "other flags 0x00000100\n";
 	if (HaveLexitint()) {
 		InstallLexitint("C", "File Extensions = c\n");
-		expected += "C\t" + prefix +
-		            "C\tc\n"
+		expected += "C\t" + prefix + "C\tc\n" + wordFile("C") +
 		            "\tsignature: application/x-vnd.Quillet-Addon\n"
 		            "\tversion: 0.0.0\n"
 		            "\tshort version: Quillet Addon\n"

@@ -156,10 +156,46 @@ check_not "the second prefix does not see the first's languages" "Shell" \
 check_not "the first prefix does not see the second's" "$work/b" \
 	"$(hidden '"$WORK/a/bin/quillet" languages')"
 
+# The user's own word files: one adds a language, one replaces a shipped word file.
+userFolder=$work/data/quillet/Languages
+mkdir -p "$userFolder" "$work/runtime" "$work/home/.local/share/quillet/Languages"
+printf 'File Extensions = foo\n/C1\nbar\n' >"$userFolder/WordFileFoo"
+printf '/L1"C" File Extensions = c xc\n/C1\nint\n' >"$userFolder/WordFileC"
+printf 'File Extensions = bar\n' >"$work/home/.local/share/quillet/Languages/WordFileBar"
+printf 'bar baz\n' >"$work/documents/y.foo"
+export XDG_RUNTIME_DIR=$work/runtime
+names=() commands=() expected=()
+row "a user's word file adds a language served by the Lexitint image" "$A languages" \
+	"Foo	$work/a/lib/quillet/Support/Lexitint	foo"
+row "a user's word file replaces the shipped one" "$A languages" \
+	"C	$work/a/lib/quillet/Languages/Lexitint-Lang-C	c xc"
+row "languages --verbose names the user's new word file" "$A languages --verbose" \
+	"word file: $userFolder/WordFileFoo (the user's own)"
+row "languages --verbose names the replacing word file" "$A languages --verbose" \
+	"word file: $userFolder/WordFileC (the user's own, in place of the languages folder's)"
+row "languages --verbose names a shipped word file" "$A languages --verbose" \
+	"word file: $work/a/lib/quillet/Languages/Wordfiles/WordFileHTML (the languages folder's)"
+row "the added language colours its documents" "$A ranges --count $D/y.foo; echo status \$?" "status 0"
+row "the replaced word file serves its new extension" "$A languages --for z.xc" "C	"
+row "a folder given is taken alone" "$A languages --languages \$WORK/a/lib/quillet/Languages" \
+	"C	$work/a/lib/quillet/Languages/Lexitint-Lang-C	c h"
+row "without XDG_DATA_HOME the word files are in ~/.local/share" \
+	"env -u XDG_DATA_HOME HOME=\$WORK/home $A languages" "Bar	$work/a/lib/quillet/Support/Lexitint	bar"
+for index in "${!names[@]}"; do
+	check "${names[index]}" "${expected[index]}" "$(hidden "${commands[index]}")"
+done
+check_not "a folder given leaves the user's word files out" "Foo" \
+	"$(hidden "$A languages --languages \$WORK/a/lib/quillet/Languages")"
+# Two at once, each with a folder of its own, and nothing left behind by either.
+result=$(hidden "$A languages >\$WORK/first & $A languages >\$WORK/second; wait
+	cat \$WORK/first \$WORK/second | grep -c '^Foo'; ls -A \$WORK/runtime/quillet | grep -c languages-")
+check "two runs at once each see the user's language" "2" "$(echo "$result" | head -n 1)"
+check "two runs at once leave no merged folder behind" "0" "$(echo "$result" | tail -n 1)"
+
 # Moved elsewhere as a whole, the copy follows.
 mv "$work/a" "$work/moved"
 check "a moved prefix finds its own folder" \
-	"C	$work/moved/lib/quillet/Languages/Lexitint-Lang-C	c h" \
+	"Foo	$work/moved/lib/quillet/Support/Lexitint	foo" \
 	"$(hidden '"$WORK/moved/bin/quillet" languages')"
 mv "$work/moved" "$work/a"
 
@@ -198,6 +234,7 @@ check "completion: a subcommand's options" "--language"$'\n'"--languages" "$(com
 check "completion: language names after --language" "Java"$'\n'"JavaScript" \
 	"$(complete 'quillet color --language J')"
 check "completion: a language name for colors" "HTML" "$(complete 'quillet colors H')"
+check "completion: the user's language" "Foo" "$(complete 'quillet settings F')"
 check "completion: files for color" "$work/documents/x.c" "$(complete "quillet color $work/documents/x")"
 
 [ "$failures" -eq 0 ]
