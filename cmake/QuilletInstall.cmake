@@ -24,9 +24,10 @@ install(TARGETS Trimlet Huewave LIBRARY DESTINATION ${QUILLET_INSTALL_DIR}/Tools
 install(FILES huewave/Help.html DESTINATION ${QUILLET_INSTALL_DIR}/Tools)
 install(FILES huewave/Help.html DESTINATION ${QUILLET_INSTALL_DIR})
 
-# Every word file of the folder as it is when installing, each with its name of the image.
+# Every word file and shipped colour set of the folder as it is when installing, each word
+# file with its name of the image.
 install(DIRECTORY wordfiles/ DESTINATION ${QUILLET_INSTALL_DIR}/Languages/Wordfiles
-  FILES_MATCHING PATTERN "WordFile*")
+  FILES_MATCHING PATTERN "WordFile*" PATTERN "ColorSet*")
 if(QUILLET_TIDY_PROGRAM)
   set(QUILLET_SYSTEM_TIDY ${QUILLET_TIDY_PROGRAM})
 else()
