@@ -130,10 +130,9 @@ TEST_F(SettingsCommandTest, ClosingTheWindowSavesThePanelsColoursAndEndsWithZero
 	                         "7 000000ff\n"
 	                         "8 000000ff\n");
 
-	// The panel's blue for group 1 now reaches the colorers (the keyword's range takes the
-	// delimiter before it).
+	// The panel's blue for group 1 now reaches the colorers: the keyword alone takes it.
 	QuilletResult after = Run({"color", "--languages", fLanguages, document});
-	EXPECT_NE(after.output.find("\x1b[38;2;0;0;255m int"), std::string::npos)
+	EXPECT_NE(after.output.find("\x1b[38;2;0;0;255mint\x1b"), std::string::npos)
 	        << testing::PrintToString(after.output);
 }
 

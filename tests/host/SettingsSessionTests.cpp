@@ -168,7 +168,7 @@ TEST_F(SettingsSessionTest, APickedColourDraggedOntoASwatchIsSavedAndColoursDocu
 	std::string document = WriteDocument("keyword.t", "x int y\n");
 	QuilletResult shown = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(shown.exitStatus, 0) << Describe(shown);
-	EXPECT_NE(shown.output.find(AnsiColor(picked) + " int"), std::string::npos)
+	EXPECT_NE(shown.output.find(AnsiColor(picked) + "int\x1b"), std::string::npos)
 	        << testing::PrintToString(shown.output);
 }
 
