@@ -37,10 +37,10 @@ FolderIsEmpty(const std::string& path)
 // A page of its own for each index, of growing length, so that a page that reached another
 // document would show.
 std::string
-NumberedPage(int index)
+NumberedPage(int index, int scale)
 {
 	std::string page = "<title>page " + std::to_string(index) + "</title>\n";
-	for (int line = 0; line < 300 + 700 * (index % 5); line++)
+	for (int line = 0; line < scale * (3 + 7 * (index % 5)); line++)
 		page += "<p>page " + std::to_string(index) + ", line " + std::to_string(line) + "\n";
 	return page;
 }
@@ -256,9 +256,10 @@ TEST_F(ToolCommandTest, ProcessesAtOnceEachGetTheirOwnPageTidied)
 		const char* name;
 		int processes;
 		int rounds;
+		int scale; // the pages' length, so that the clean-ups overlap
 	} cases[] = {
-	        {"two at once", 2, 6},
-	        {"twenty at once", 20, 1},
+	        {"two at once", 2, 8, 1000},
+	        {"twenty at once", 20, 1, 100},
 	};
 	for (const Case& row : cases) {
 		for (int round = 0; round < row.rounds; round++) {
@@ -266,7 +267,7 @@ TEST_F(ToolCommandTest, ProcessesAtOnceEachGetTheirOwnPageTidied)
 			std::vector<std::string> expected;
 			std::vector<std::vector<std::string>> runs;
 			for (int index = 0; index < row.processes; index++) {
-				std::string page = NumberedPage(index + round * row.processes);
+				std::string page = NumberedPage(index + round * row.processes, row.scale);
 				std::string document = fFolder / ("page-" + std::to_string(index) + ".html");
 				ASSERT_TRUE(WriteWholeFile(document, page));
 				documents.push_back(document);
