@@ -326,7 +326,9 @@ CleanupRun::_CheckComplete(const struct stat& result)
 	if (probeSize <= 0)
 		return B_OK;
 
+	// The folder is the run's own, so a file the program left under the probe's name goes.
 	std::string probePath = fRunFolder + "/" + ROOM_PROBE_NAME;
+	unlink(probePath.c_str());
 	FileDescriptor probe(
 	        open(probePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
 	int error = probe.Get() < 0 ? errno : posix_fallocate(probe.Get(), 0, probeSize);
