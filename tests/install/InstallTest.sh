@@ -209,6 +209,10 @@ check "the editor's entry opens a file" "Exec=quillet edit %f" "$desktop"
 for type in text/plain text/x-csrc text/x-chdr text/html; do
 	check "the editor's entry declares $type" "$type;" "$desktop"
 done
+# A file manager runs the entry's command with the file in place of %f.
+exec=$(sed -n 's/^Exec=//p' "$work/a/share/applications/quillet.desktop")
+check "the editor's entry opens a C file in the editor" "status 0"$'\n'"closed" \
+	"$(hidden "PATH=\$WORK/a/bin:\$PATH; $(closing x.c "${exec/\%f/$D/x.c}")")"
 check "the Huewave entry runs huewave" 'Exec="huewave"' "$(cat "$work/a/share/applications/huewave.desktop")"
 for icon in scalable/apps/quillet.svg scalable/apps/huewave.svg 16x16/apps/huewave.svg; do
 	check "icon $icon" "<svg" "$(cat "$work/a/share/icons/hicolor/$icon" 2>&1)"
