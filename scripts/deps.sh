@@ -29,7 +29,7 @@ QUILLET_BUILD_PACKAGES=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	tidy chromium
 	libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-	xvfb xdotool xclip x11-apps x11-utils openbox
+	xvfb xdotool xclip x11-apps x11-utils x11-xserver-utils openbox
 	dpkg-dev shared-mime-info desktop-file-utils man-db
 	clang-14 libclang-rt-14-dev
 )

@@ -105,10 +105,8 @@ TEST_F(DemoOnScreen, TypedTextArrivesInTheTextView)
 	         {{"type", "--delay", "20", "ac"}, {"key", "Left"}, {"type", "b"}},
 	         "abc"},
 	        {"return", {{"type", "a"}, {"key", "Return"}, {"type", "b"}}, "a\\nb"},
-	        // One character a command: the tool remaps a key for each one outside the keymap.
-	        {"UTF-8",
-	         {{"type", "--delay", "50", "\xc3\xa9"}, {"type", "--delay", "50", "\xe2\x82\xac"}},
-	         "\xc3\xa9\xe2\x82\xac"},
+	        // Keys the session adds to the keymap.
+	        {"UTF-8", {{"key", "eacute"}, {"key", "EuroSign"}}, "\xc3\xa9\xe2\x82\xac"},
 	};
 	for (const auto& entry : cases) {
 		EXPECT_EQ(std::string("text [") + entry.expected + "]", TextAfter(entry.commands))

@@ -56,6 +56,14 @@ XSession::Start(const std::string& windowManagerConfig)
 	close(fds[0]);
 	fDisplay = ":" + number.substr(0, number.find('\n'));
 
+	// Characters outside the keymap get keys of their own before any program starts. The
+	// tool that types would otherwise remap a key for each one and put the map back at once,
+	// and a program that reads the key after that sees another character or none.
+	status = Run({"xmodmap", "-e", "keycode any = eacute", "-e", "keycode any = EuroSign", "-e",
+	              "keycode any = U6F22"});
+	if (status != B_OK)
+		return status;
+
 	status = fWindowManager.Start({"openbox", "--sm-disable", "--config-file", windowManagerConfig},
 	                              Environment(), false, -1, true);
 	if (status != B_OK)
