@@ -3,27 +3,31 @@
 
 #include "ArgumentReader.h"
 #include "ColorSetFile.h"
+#include "ColorerSetup.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
 #include "ModuleChoice.h"
 #include "SettingsFolder.h"
+#include "ShippedColors.h"
 
 #include <vector>
 
 const char* const ColorsCommand::SUMMARY = "show or store a module's colours";
 
 const char* const ColorsCommand::USAGE =
-        "Usage: quillet colors [--languages DIR] NAME [KEY=RRGGBBAA]...\n"
+        "Usage: quillet colors [--languages DIR] [--reset] NAME [KEY=RRGGBBAA]...\n"
         "\n"
         "Without KEY, prints the colours that module NAME's colour-set file holds, one\n"
         "'KEY RRGGBBAA' a line. With KEYs, stores those colours in the file; the other keys\n"
-        "keep what the file holds. Colorers created afterwards use them.\n"
+        "keep what the file holds. Colorers created afterwards use them. A user without\n"
+        "colours of their own for NAME first gets the colour set shipped with it.\n"
         "\n"
         "Keys: BG, Text, String, Comment, and 1 to 8 for the keyword groups.\n"
         "Colours: eight hex digits, red, green, blue and alpha.\n"
         "\n"
         "  --languages DIR  the folder of module images (default: Languages beside quillet,\n"
-        "                   with the user's own word files: see 'quillet languages --help')\n";
+        "                   with the user's own word files: see 'quillet languages --help')\n"
+        "  --reset          put the shipped colour set back in place of the user's colours\n";
 
 namespace {
 
@@ -41,6 +45,7 @@ ColorsCommand::Main(HostContext& context, ArgumentReader& arguments)
 	ModuleChoice choice;
 	const char* moduleName = nullptr;
 	std::vector<ColorChange> changes;
+	bool reset = false;
 
 	Argument argument;
 	while (arguments.Next(argument)) {
@@ -48,7 +53,10 @@ ColorsCommand::Main(HostContext& context, ArgumentReader& arguments)
 		bool missingValue = false;
 		if (argument.kind == ARGUMENT_OPTION && text == "--language")
 			return context.UsageError("unknown option '--language' (the module is NAME)");
-		if (choice.ReadOption(argument, arguments, missingValue)) {
+		if (argument.kind == ARGUMENT_OPTION && text == "--reset" &&
+		    argument.attachedValue == nullptr)
+			reset = true;
+		else if (choice.ReadOption(argument, arguments, missingValue)) {
 			if (missingValue)
 				return context.UsageError("%s needs a value", text.c_str());
 		} else if (argument.kind == ARGUMENT_OPTION)
@@ -83,6 +91,30 @@ ColorsCommand::Main(HostContext& context, ArgumentReader& arguments)
 	status_t status = SettingsFolder::Find(folder);
 	if (status != B_OK)
 		return context.Fail("cannot find the user settings directory: %s", strerror_status(status));
+	if (reset) {
+		ShippedColors shipped;
+		status = shipped.Read(ColorerSetup::ShippedColorsPath(*module));
+		if (status == B_BAD_DATA)
+			return context.Fail("%s", shipped.ErrorText().c_str());
+		if (status != B_OK) {
+			return context.Fail("no colour set is shipped with %s: %s", module->Name().c_str(),
+			                    strerror_status(status));
+		}
+		status = shipped.Restore(folder, module->Name());
+		if (status != B_OK) {
+			return context.Fail("cannot restore the colour set of %s: %s", module->Name().c_str(),
+			                    strerror_status(status));
+		}
+	} else {
+		std::string warning;
+		ColorerSetup::PutShippedInPlace(*module, warning);
+		if (!warning.empty())
+			context.Warn("%s", warning.c_str());
+	}
+	if (reset && changes.empty())
+		return context.Finish(EXIT_SUCCEEDED);
+
+	ColorSetFile::FolderLock lock(folder);
 	ColorSetFile file(folder, module->Name());
 	status = file.Read();
 	if (status != B_OK && status != B_ENTRY_NOT_FOUND) {

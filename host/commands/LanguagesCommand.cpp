@@ -4,10 +4,15 @@
 #include "ArgumentReader.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
+#include "LanguageDetection.h"
 #include "LanguageFolder.h"
 
 #include <storage/AppFileInfo.h>
 #include <storage/File.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,8 +51,9 @@ const char* const LanguagesCommand::USAGE =
         "place of the shipped word file of the same name.\n"
         "\n"
         "  --languages DIR  the folder of module images, taken alone\n"
-        "  --for FILE       only the modules that accept the document FILE, named exactly as\n"
-        "                   given (it need not exist); fails when none does\n"
+        "  --for FILE       only the modules that accept the document FILE by its name, a\n"
+        "                   well-known name or, when FILE exists, its #! line; fails when\n"
+        "                   none does\n"
         "  --verbose        also each module's word file and where it comes from, and its\n"
         "                   image's signature, version and version texts, file type and\n"
         "                   application flags when it states them, on indented lines below\n"
@@ -88,6 +94,20 @@ LanguagesCommand::Main(HostContext& context, ArgumentReader& arguments)
 	for (const std::string& warning : folder.Warnings())
 		context.Warn("%s", warning.c_str());
 
+	std::vector<std::string> names;
+	if (forFile != nullptr) {
+		// The start of the document, when there is one, for its first line.
+		char start[4096];
+		ssize_t length = 0;
+		int descriptor = open(forFile, O_RDONLY | O_CLOEXEC);
+		if (descriptor >= 0) {
+			length = read(descriptor, start, sizeof(start));
+			close(descriptor);
+		}
+		names = LanguageDetection::Candidates(
+		        forFile, std::string_view(start, length > 0 ? size_t(length) : 0));
+	}
+
 	int status = EXIT_SUCCEEDED;
 	int listed = 0;
 	for (size_t index = 0; index < folder.CountImages(); index++) {
@@ -96,7 +116,10 @@ LanguagesCommand::Main(HostContext& context, ArgumentReader& arguments)
 			status = context.Fail("%s", folder.ErrorTextAt(index).c_str());
 			continue;
 		}
-		if (forFile != nullptr && !module->HandlesType(forFile))
+		if (forFile != nullptr &&
+		    std::none_of(names.begin(), names.end(), [module](const std::string& name) {
+			    return module->HandlesType(name.c_str());
+		    }))
 			continue;
 		_WriteModule(context, *module, verbose);
 		listed++;

@@ -2,6 +2,7 @@
 #include "SettingsCommand.h"
 
 #include "ArgumentReader.h"
+#include "ColorerSetup.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
 #include "LanguageModule.h"
@@ -70,6 +71,11 @@ SettingsCommand::Main(HostContext& context, ArgumentReader& arguments)
 	int result = choice.Choose(context, nullptr, module);
 	if (result != EXIT_SUCCEEDED)
 		return result;
+	// The panel shows what the language's colorers start with.
+	std::string warning;
+	ColorerSetup::PutShippedInPlace(*module, warning);
+	if (!warning.empty())
+		context.Warn("%s", warning.c_str());
 	begin_configuration_func beginConfiguration = nullptr;
 	if (module->FindBeginConfiguration(beginConfiguration) != B_OK)
 		return context.Fail("the module %s has no settings: %s", name.c_str(),

@@ -23,6 +23,10 @@ public:
 	// Where the shipped colour set of module lies: "Wordfiles/ColorSet<NAME>" beside it.
 	static std::string ShippedColorsPath(const LanguageModule& module);
 
+	// Puts the module's shipped colour set in place when the user has none for it. What went
+	// wrong is said in warning (empty when all went well or the language ships no set).
+	static void PutShippedInPlace(const LanguageModule& module, std::string& warning);
+
 	// Makes the colorer; null when the module made none. A shipped set that could not be
 	// put in place is said in warning and does not stop the colorer.
 	static std::unique_ptr<SyntaxColorer> Make(LanguageModule& module, colors_choice colors,
