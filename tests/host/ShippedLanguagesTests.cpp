@@ -200,23 +200,18 @@ struct Sample
 };
 
 const Sample SAMPLES[] = {
-        {"C", "hello.c"},         {"C++", "vector.cpp"},
-        {"Python", "tool.py"},    {"Shell", "run.sh"},
-        {"HTML", "page.html"},    {"JavaScript", "app.js"},
-        {"Java", "Main.java"},    {"CSS", "style.css"},
-        {"XML", "data.xml"},      {"JSON", "data.json"},
-        {"YAML", "config.yaml"},  {"TOML", "Cargo.toml"},
-        {"INI", "settings.ini"},  {"Markdown", "notes.md"},
-        {"Makefile", "Makefile"}, {"CMake", "CMakeLists.txt"},
-        {"SQL", "query.sql"},     {"Perl", "count.pl"},
-        {"Ruby", "greet.rb"},     {"PHP", "index.php"},
-        {"Lua", "main.lua"},      {"Go", "main.go"},
-        {"Rust", "lib.rs"},       {"TypeScript", "app.ts"},
-        {"C#", "Program.cs"},     {"Kotlin", "Main.kt"},
-        {"Swift", "main.swift"},  {"Haskell", "Main.hs"},
-        {"Diff", "change.diff"},  {"Dockerfile", "Dockerfile"},
-        {"Tcl", "count.tcl"},     {"R", "stats.R"},
-        {"Fortran", "area.f90"},  {"Pascal", "hello.pas"},
+        {"C", "hello.c"},        {"C++", "vector.cpp"},    {"Python", "tool.py"},
+        {"Shell", "run.sh"},     {"HTML", "page.html"},    {"JavaScript", "app.js"},
+        {"Java", "Main.java"},   {"CSS", "style.css"},     {"XML", "data.xml"},
+        {"JSON", "data.json"},   {"YAML", "config.yaml"},  {"TOML", "Cargo.toml"},
+        {"INI", "settings.ini"}, {"Markdown", "notes.md"}, {"Makefile", "Makefile"},
+        {"CMake", "demo.cmake"}, {"SQL", "query.sql"},     {"Perl", "count.pl"},
+        {"Ruby", "greet.rb"},    {"PHP", "index.php"},     {"Lua", "main.lua"},
+        {"Go", "main.go"},       {"Rust", "lib.rs"},       {"TypeScript", "app.ts"},
+        {"C#", "Program.cs"},    {"Kotlin", "Main.kt"},    {"Swift", "main.swift"},
+        {"Haskell", "Main.hs"},  {"Diff", "change.diff"},  {"Dockerfile", "Dockerfile"},
+        {"Tcl", "count.tcl"},    {"R", "stats.R"},         {"Fortran", "area.f90"},
+        {"Pascal", "hello.pas"},
 };
 
 } // namespace
