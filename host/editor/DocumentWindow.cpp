@@ -1,12 +1,19 @@
-// The document window: loading, colouring, saving, tools and settings.
+// The document window: loading, colouring, saving, finding, tools and settings.
 #include "DocumentWindow.h"
 
 #include "AddOnCallLock.h"
+#include "BarField.h"
 #include "DocumentFile.h"
 #include "DocumentSaver.h"
+#include "DocumentWindowHost.h"
 #include "EditorSettingsWindow.h"
+#include "FindBar.h"
 #include "LanguageModule.h"
+#include "LineBar.h"
+#include "LineNumberView.h"
 #include "PathPrompt.h"
+#include "RecentDocuments.h"
+#include "TextFinder.h"
 #include "ToolRegistry.h"
 
 #include <ToolAddon.h>
@@ -17,21 +24,37 @@
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 #include <interface/ScrollView.h>
+#include <interface/StringView.h>
 #include <storage/Entry.h>
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
 enum : uint32 {
+	MSG_NEW = 'Dnew',
 	MSG_OPEN = 'Dopn',
 	MSG_OPEN_PATH = 'Dopp',
+	MSG_OPEN_RECENT = 'Dorc',
 	MSG_SAVE = 'Dsav',
 	MSG_SAVE_AS = 'Dsva',
 	MSG_SAVE_AS_PATH = 'Dsvp',
 	MSG_SETTINGS = 'Dset',
+	MSG_QUIT_ALL = 'Dqal',
 	MSG_TOOL = 'Dtoo',
 	MSG_UNSAVED_ANSWER = 'Dans',
+	MSG_CREATE_ANSWER = 'Dcra',
+	MSG_REPLACE_ANSWER = 'Drpa',
+	MSG_SHOW_FIND = 'Dfnd',
+	MSG_SHOW_REPLACE = 'Drpl',
+	MSG_SHOW_LINE = 'Dlin',
+	MSG_FIND_PREVIOUS = 'Dfpv',
+	MSG_TOGGLE_LINE_NUMBERS = 'Dlnr',
 };
 
 enum unsaved_answer {
@@ -41,6 +64,7 @@ enum unsaved_answer {
 };
 
 const float MENU_BAR_HEIGHT = 20;
+const float STATUS_HEIGHT = 18;
 
 std::string
 LeafName(const std::string& path)
@@ -49,22 +73,46 @@ LeafName(const std::string& path)
 	return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The path as the recent list keeps it: absolute, without "." and ".." steps.
+std::string
+AbsolutePath(const std::string& path)
+{
+	std::error_code error;
+	std::filesystem::path absolute = std::filesystem::absolute(path, error);
+	if (error)
+		return path;
+	return absolute.lexically_normal().string();
+}
+
+int32
+CountCharacters(const char* bytes, int32 length)
+{
+	int32 count = 0;
+	for (int32 index = 0; index < length; index++) {
+		if ((uint8(bytes[index]) & 0xC0) != 0x80)
+			count++;
+	}
+	return count;
+}
+
 } // namespace
 
 const char* const DocumentWindow::UNSAVED_ALERT_TITLE = "Unsaved changes";
 const char* const DocumentWindow::SAVE_FAILED_ALERT_TITLE = "Save failed";
 const char* const DocumentWindow::OPEN_FAILED_ALERT_TITLE = "Open failed";
 const char* const DocumentWindow::TOOL_FAILED_ALERT_TITLE = "Tool failed";
+const char* const DocumentWindow::MISSING_FILE_ALERT_TITLE = "No such file";
+const char* const DocumentWindow::REPLACE_FILE_ALERT_TITLE = "Replace file";
+const char* const DocumentWindow::UNTITLED = "Untitled";
 
 DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup& setup)
     : BWindow(frame, "", B_DOCUMENT_WINDOW, 0), fSetup(setup), fTools(*setup.tools),
-      fMenuBar(nullptr), fToolsMenu(nullptr), fScrollView(nullptr), fTextView(nullptr),
+      fMenuBar(nullptr), fToolsMenu(nullptr), fRecentMenu(nullptr), fLineNumbersItem(nullptr),
+      fScrollView(nullptr), fTextView(nullptr), fLineNumbers(nullptr), fFindBar(nullptr),
+      fLineBar(nullptr), fStatusLine(nullptr), fBar(BAR_NONE), fShowLineNumbers(true),
       fModule(nullptr), fLoadStatus(B_NO_INIT), fModified(false), fLoading(false),
       fPending(ACTION_NONE), fAsking(false), fShutDown(false)
 {
-	BRect bounds = Bounds();
-	fTextFrame = BRect(0, MENU_BAR_HEIGHT + 1, bounds.right - B_V_SCROLL_BAR_WIDTH,
-	                   bounds.bottom - B_H_SCROLL_BAR_HEIGHT);
 	_BuildMenus();
 
 	std::vector<std::string> problems;
@@ -73,10 +121,27 @@ DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup&
 		fprintf(stderr, "quillet: %s\n", problem.c_str());
 	_BuildToolsMenu();
 
+	BRect bounds = Bounds();
+	fStatusLine = new BStringView(
+	        BRect(0, bounds.bottom - STATUS_HEIGHT + 1, bounds.right, bounds.bottom), "status", "",
+	        B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+	fStatusLine->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	AddChild(fStatusLine);
+	fFindBar = new FindBar(BRect(0, 0, bounds.right, FindBar::HeightFor(true) - 1));
+	AddChild(fFindBar);
+	fFindBar->Hide();
+	fLineBar = new LineBar(BRect(0, 0, bounds.right, LineBar::HEIGHT - 1));
+	AddChild(fLineBar);
+	fLineBar->Hide();
+	fLineNumbers = new LineNumberView(BRect(0, 0, 10, 10), nullptr);
+	AddChild(fLineNumbers);
+
 	fLoadStatus = _Load(path);
 	// The window needs a document all the same; its creator decides whether to show it.
 	if (fLoadStatus != B_OK)
 		_ShowDocument(path, std::string());
+	else if (path != nullptr && path[0] != '\0')
+		_RememberRecent(path);
 }
 
 DocumentWindow::~DocumentWindow()
@@ -89,15 +154,21 @@ DocumentWindow::_BuildMenus()
 	fMenuBar = new BMenuBar(BRect(0, 0, Bounds().right, MENU_BAR_HEIGHT), "menu bar");
 
 	BMenu* file = new BMenu("File");
+	file->AddItem(new BMenuItem("New", new BMessage(MSG_NEW), 'N'));
 	file->AddItem(new BMenuItem("Open...", new BMessage(MSG_OPEN), 'O'));
+	fRecentMenu = new BMenu("Open Recent");
+	file->AddItem(fRecentMenu);
+	file->AddSeparatorItem();
 	file->AddItem(new BMenuItem("Save", new BMessage(MSG_SAVE), 'S'));
 	file->AddItem(new BMenuItem("Save As...", new BMessage(MSG_SAVE_AS), 'S', B_SHIFT_KEY));
 	file->AddSeparatorItem();
 	file->AddItem(new BMenuItem("Settings...", new BMessage(MSG_SETTINGS)));
 	file->AddSeparatorItem();
-	file->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
+	file->AddItem(new BMenuItem("Close", new BMessage(B_QUIT_REQUESTED), 'W'));
+	file->AddItem(new BMenuItem("Quit", new BMessage(MSG_QUIT_ALL), 'Q'));
 	fMenuBar->AddItem(file);
 
+	// The edit items go to the window, which hands them to the focused field or the text.
 	BMenu* edit = new BMenu("Edit");
 	edit->AddItem(new BMenuItem("Undo", new BMessage(B_UNDO), 'Z'));
 	// Ctrl+Y redoes as well; the text view takes that key itself.
@@ -108,7 +179,23 @@ DocumentWindow::_BuildMenus()
 	edit->AddItem(new BMenuItem("Paste", new BMessage(B_PASTE), 'V'));
 	edit->AddSeparatorItem();
 	edit->AddItem(new BMenuItem("Select All", new BMessage(B_SELECT_ALL), 'A'));
+	edit->AddSeparatorItem();
+	edit->AddItem(new BMenuItem("Find...", new BMessage(MSG_SHOW_FIND), 'F'));
+	BMessage* next = new BMessage(FindBar::MSG_FIND_NEXT);
+	next->AddBool("shift", false);
+	edit->AddItem(new BMenuItem("Find Next (F3)", next));
+	BMessage* previous = new BMessage(FindBar::MSG_FIND_NEXT);
+	previous->AddBool("shift", true);
+	edit->AddItem(new BMenuItem("Find Previous (Shift+F3)", previous));
+	edit->AddItem(new BMenuItem("Replace...", new BMessage(MSG_SHOW_REPLACE), 'H'));
+	edit->AddItem(new BMenuItem("Go to Line...", new BMessage(MSG_SHOW_LINE), 'L'));
 	fMenuBar->AddItem(edit);
+
+	BMenu* view = new BMenu("View");
+	fLineNumbersItem = new BMenuItem("Line Numbers", new BMessage(MSG_TOGGLE_LINE_NUMBERS));
+	fLineNumbersItem->SetMarked(true);
+	view->AddItem(fLineNumbersItem);
+	fMenuBar->AddItem(view);
 
 	fToolsMenu = new BMenu("Tools");
 	fMenuBar->AddItem(fToolsMenu);
@@ -119,13 +206,40 @@ DocumentWindow::_BuildMenus()
 void
 DocumentWindow::_BuildToolsMenu()
 {
+	// The editor's own keys win: a tool whose key one of them has is offered with Shift
+	// too, and with none when that is taken as well.
+	std::set<std::pair<int, bool>> taken;
+	std::vector<BMenu*> menus;
+	for (int32 index = 0; BMenu* menu = fMenuBar->SubmenuAt(index); index++)
+		menus.push_back(menu);
+	for (size_t index = 0; index < menus.size(); index++) {
+		for (int32 item = 0; BMenuItem* entry = menus[index]->ItemAt(item); item++) {
+			if (entry->Submenu() != nullptr)
+				menus.push_back(entry->Submenu());
+			uint32 modifiers = 0;
+			char key = entry->Shortcut(&modifiers);
+			if (key != 0)
+				taken.insert({tolower(uint8(key)), (modifiers & B_SHIFT_KEY) != 0});
+		}
+	}
+	// Ctrl+Y is the text view's own redo.
+	taken.insert({'y', false});
+
 	for (size_t index = 0; index < fTools.CountTools(); index++) {
 		const ToolRegistry::Tool& tool = fTools.ToolAt(index);
 		BMessage* message = new BMessage(MSG_TOOL);
 		message->AddInt32("tool", int32(index));
 		// A key byte that is not a printable character makes no shortcut.
 		char key = tool.shortCut > ' ' && tool.shortCut < 0x7f ? tool.shortCut : 0;
-		fToolsMenu->AddItem(new BMenuItem(tool.menuTitle.String(), message, key));
+		uint32 modifiers = 0;
+		if (key != 0 && taken.count({tolower(uint8(key)), false}) != 0) {
+			modifiers = B_SHIFT_KEY;
+			if (taken.count({tolower(uint8(key)), true}) != 0)
+				key = 0;
+		}
+		if (key != 0)
+			taken.insert({tolower(uint8(key)), modifiers != 0});
+		fToolsMenu->AddItem(new BMenuItem(tool.menuTitle.String(), message, key, modifiers));
 	}
 	if (fTools.CountTools() == 0) {
 		BMenuItem* none = new BMenuItem("No tools", nullptr);
@@ -134,11 +248,40 @@ DocumentWindow::_BuildToolsMenu()
 	}
 }
 
+void
+DocumentWindow::_BuildRecentMenu()
+{
+	while (BMenuItem* item = fRecentMenu->RemoveItem(int32(0)))
+		delete item;
+	std::vector<std::string> paths;
+	if (fSetup.host != nullptr)
+		paths = RecentDocuments(fSetup.host->RecentFile()).Read();
+	for (const std::string& path : paths) {
+		BMessage* message = new BMessage(MSG_OPEN_RECENT);
+		message->AddString("path", path.c_str());
+		fRecentMenu->AddItem(new BMenuItem(path.c_str(), message));
+	}
+	if (paths.empty()) {
+		BMenuItem* none = new BMenuItem("No recent documents", nullptr);
+		none->SetEnabled(false);
+		fRecentMenu->AddItem(none);
+	}
+}
+
+void
+DocumentWindow::_RememberRecent(const std::string& path)
+{
+	if (fSetup.host != nullptr)
+		RecentDocuments(fSetup.host->RecentFile()).Add(AbsolutePath(path));
+	_BuildRecentMenu();
+}
+
 status_t
 DocumentWindow::_Load(const char* path)
 {
 	std::string bytes;
-	status_t status = DocumentFile::Read(path, bytes);
+	status_t status = path == nullptr || path[0] == '\0' ? B_ENTRY_NOT_FOUND
+	                                                     : DocumentFile::Read(path, bytes);
 	// A file that does not exist yet is a new, empty document.
 	if (status == B_ENTRY_NOT_FOUND) {
 		bytes.clear();
@@ -154,11 +297,11 @@ void
 DocumentWindow::_ShowDocument(const char* path, const std::string& bytes)
 {
 	AddOnCallGuard guard(AddOnCallLock::Get());
-	fPath = path;
+	fPath = path != nullptr ? path : "";
 	fModule = nullptr;
 	fColoring.SetColorer(nullptr);
 	for (LanguageModule* module : fSetup.modules) {
-		if (module->HandlesType(path)) {
+		if (!fPath.empty() && module->HandlesType(fPath.c_str())) {
 			fModule = module;
 			break;
 		}
@@ -171,7 +314,7 @@ DocumentWindow::_ShowDocument(const char* path, const std::string& bytes)
 		RemoveChild(fScrollView);
 		delete fScrollView;
 	}
-	fTextView = new EditorTextView(fTextFrame, *this);
+	fTextView = new EditorTextView(BRect(0, 0, 100, 100), *this);
 	fColors.SetTextView(fTextView);
 	fLoading = true;
 	fTextView->MakeEditable(false);
@@ -185,46 +328,134 @@ DocumentWindow::_ShowDocument(const char* path, const std::string& bytes)
 
 	fScrollView = new BScrollView("scroll", fTextView, B_FOLLOW_ALL_SIDES, 0, true, true);
 	AddChild(fScrollView);
+	fLineNumbers->SetTextView(fTextView);
+	_Layout();
 	fTextView->MakeFocus(true);
 	fModified = false;
 	_UpdateTitle();
+	_UpdateStatus();
+	fTools.TextViewChanged(fTextView, BEntry(fPath.c_str()));
+}
 
-	// Every edit menu item acts on the document's text view.
-	for (int32 index = 0; BMenuItem* item = fMenuBar->SubmenuAt(1)->ItemAt(index); index++)
-		item->SetTarget(fTextView);
-	fTools.TextViewChanged(fTextView, BEntry(path));
+void
+DocumentWindow::_Layout()
+{
+	BRect bounds = Bounds();
+	float bottom = bounds.bottom - STATUS_HEIGHT;
+	fFindBar->SetReplacing(fBar == BAR_REPLACE);
+	BView* bar = fBar == BAR_LINE                          ? static_cast<BView*>(fLineBar)
+	             : fBar == BAR_FIND || fBar == BAR_REPLACE ? static_cast<BView*>(fFindBar)
+	                                                       : nullptr;
+	for (BView* each : {static_cast<BView*>(fFindBar), static_cast<BView*>(fLineBar)}) {
+		if (each != bar && !each->IsHidden())
+			each->Hide();
+	}
+	if (bar != nullptr) {
+		float height = bar == fLineBar ? LineBar::HEIGHT : FindBar::HeightFor(fBar == BAR_REPLACE);
+		bar->MoveTo(0, bottom - height + 1);
+		bar->ResizeTo(bounds.Width(), height - 1);
+		if (bar->IsHidden())
+			bar->Show();
+		bottom -= height;
+	}
+
+	float top = MENU_BAR_HEIGHT + 1;
+	float gutter = 0;
+	if (fShowLineNumbers && fTextView != nullptr) {
+		gutter = LineNumberView::WidthFor(fTextView->CountLines());
+		fLineNumbers->MoveTo(0, top);
+		fLineNumbers->ResizeTo(gutter - 1, bottom - B_H_SCROLL_BAR_HEIGHT - top);
+		if (fLineNumbers->IsHidden())
+			fLineNumbers->Show();
+	} else if (!fLineNumbers->IsHidden())
+		fLineNumbers->Hide();
+	if (fScrollView != nullptr) {
+		fScrollView->MoveTo(gutter, top);
+		fScrollView->ResizeTo(bounds.right - gutter, bottom - top);
+		// The text rectangle follows the view's width less its margins.
+		BRect textBounds = fTextView->Bounds();
+		BRect textRect(0, 0, textBounds.Width(), textBounds.Height());
+		textRect.InsetBy(4, 2);
+		fTextView->SetTextRect(textRect);
+	}
+	fLineNumbers->Invalidate();
+}
+
+void
+DocumentWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+	// F3 finds again from wherever the focus is.
+	if (message->what == B_KEY_DOWN) {
+		const char* bytes = nullptr;
+		int32 key = 0;
+		int32 modifiers = 0;
+		if (message->FindString("bytes", &bytes) == B_OK && bytes != nullptr &&
+		    bytes[0] == B_FUNCTION_KEY && message->FindInt32("key", &key) == B_OK &&
+		    key == B_F3_KEY) {
+			message->FindInt32("modifiers", &modifiers);
+			_Find((modifiers & B_SHIFT_KEY) != 0, false);
+			return;
+		}
+	}
+	BWindow::DispatchMessage(message, target);
 }
 
 void
 DocumentWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
+	case MSG_NEW:
+		if (fSetup.host != nullptr)
+			fSetup.host->OpenDocument(std::string(), Frame());
+		break;
 	case MSG_OPEN:
 		_AskPath("Open", "Open the file at this path:", MSG_OPEN_PATH);
 		break;
-	case MSG_OPEN_PATH: {
+	case MSG_OPEN_PATH:
+	case MSG_OPEN_RECENT: {
 		const char* path = nullptr;
 		if (message->FindString(PathPrompt::PATH_FIELD, &path) == B_OK)
-			_Proceed(ACTION_OPEN, path);
+			_OpenPath(path);
 		break;
 	}
 	case MSG_SAVE:
-		_Save(fPath);
+		if (fPath.empty())
+			_AskPath("Save As", "Save the document at this path:", MSG_SAVE_AS_PATH);
+		else
+			_Save(fPath);
 		break;
 	case MSG_SAVE_AS:
 		_AskPath("Save As", "Save the document at this path:", MSG_SAVE_AS_PATH);
 		break;
 	case MSG_SAVE_AS_PATH: {
 		const char* path = nullptr;
-		if (message->FindString(PathPrompt::PATH_FIELD, &path) == B_OK && _Save(path)) {
-			fPath = path;
-			_UpdateTitle();
-			fTools.TextViewChanged(fTextView, BEntry(path));
-		}
+		if (message->FindString(PathPrompt::PATH_FIELD, &path) == B_OK)
+			_SaveAsPath(path, false);
+		break;
+	}
+	case MSG_REPLACE_ANSWER: {
+		int32 which;
+		fAsking = false;
+		if (message->FindInt32("which", &which) == B_OK && which == 1)
+			_SaveAsPath(fAskedPath, true);
+		else
+			fPending = ACTION_NONE;
+		break;
+	}
+	case MSG_CREATE_ANSWER: {
+		int32 which;
+		if (message->FindInt32("which", &which) == B_OK && which == 1 && fSetup.host != nullptr)
+			fSetup.host->OpenDocument(fAskedPath, Frame());
 		break;
 	}
 	case MSG_SETTINGS:
 		_OpenSettings();
+		break;
+	case MSG_QUIT_ALL:
+		if (fSetup.host != nullptr)
+			fSetup.host->CloseAll();
+		else
+			PostMessage(B_QUIT_REQUESTED);
 		break;
 	case MSG_TOOL: {
 		int32 index;
@@ -251,9 +482,64 @@ DocumentWindow::MessageReceived(BMessage* message)
 			_UnsavedAnswer(which);
 		break;
 	}
+	case B_CUT:
+	case B_COPY:
+	case B_PASTE:
+	case B_SELECT_ALL:
+	case B_UNDO:
+	case B_REDO: {
+		// The bars' fields take them while they have the focus.
+		BTextView* field = dynamic_cast<BTextView*>(CurrentFocus());
+		(field != nullptr ? field : fTextView)->MessageReceived(message);
+		break;
+	}
+	case MSG_SHOW_FIND:
+		_ShowBar(BAR_FIND);
+		break;
+	case MSG_SHOW_REPLACE:
+		_ShowBar(BAR_REPLACE);
+		break;
+	case MSG_SHOW_LINE:
+		_ShowBar(BAR_LINE);
+		break;
+	case FindBar::MSG_FIND_CHANGED:
+		_Find(false, true);
+		break;
+	case FindBar::MSG_FIND_NEXT: {
+		bool backwards = false;
+		message->FindBool("shift", &backwards);
+		_Find(backwards, false);
+		break;
+	}
+	case FindBar::MSG_REPLACE:
+		_Replace();
+		break;
+	case FindBar::MSG_REPLACE_ALL:
+		_ReplaceAll();
+		break;
+	case LineBar::MSG_GO_TO_LINE:
+		_GoToLine();
+		break;
+	case FindBar::MSG_CLOSE_BAR:
+		_ShowBar(BAR_NONE);
+		break;
+	case MSG_TOGGLE_LINE_NUMBERS:
+		fShowLineNumbers = !fShowLineNumbers;
+		fLineNumbersItem->SetMarked(fShowLineNumbers);
+		_Layout();
+		break;
 	default:
 		BWindow::MessageReceived(message);
 	}
+}
+
+void
+DocumentWindow::WindowActivated(bool active)
+{
+	BWindow::WindowActivated(active);
+	// Another window may have opened a document since.
+	if (active)
+		_BuildRecentMenu();
 }
 
 bool
@@ -261,7 +547,7 @@ DocumentWindow::QuitRequested()
 {
 	if (!fModified)
 		return true;
-	_Proceed(ACTION_CLOSE, std::string());
+	_Proceed(ACTION_CLOSE);
 	return false;
 }
 
@@ -279,9 +565,13 @@ DocumentWindow::Quit()
 			looper->Quit();
 		}
 		fTools.StopAndDeleteTools();
-		AddOnCallGuard guard(AddOnCallLock::Get());
-		fColoring.SetColorer(nullptr);
-		if (be_app != nullptr)
+		{
+			AddOnCallGuard guard(AddOnCallLock::Get());
+			fColoring.SetColorer(nullptr);
+		}
+		if (fSetup.host != nullptr)
+			fSetup.host->DocumentClosed(this);
+		else if (be_app != nullptr)
 			be_app->PostMessage(B_QUIT_REQUESTED);
 	}
 	BWindow::Quit();
@@ -300,8 +590,57 @@ DocumentWindow::_Save(const std::string& path)
 		return false;
 	}
 	// Saved as another file, the document is that file's from now on.
-	fModified = false;
+	_SetModified(false);
 	return true;
+}
+
+void
+DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
+{
+	struct stat status;
+	bool exists = stat(path.c_str(), &status) == 0;
+	if (exists && S_ISDIR(status.st_mode)) {
+		_ShowError(SAVE_FAILED_ALERT_TITLE, path + " is a folder.");
+		fPending = ACTION_NONE;
+		return;
+	}
+	// Another file than the document's own is replaced only when the user says so.
+	if (exists && !replaceAsked && AbsolutePath(path) != AbsolutePath(fPath)) {
+		fAskedPath = path;
+		fAsking = true;
+		std::string text = LeafName(path) + " already exists.\n\nReplace it?";
+		BAlert* alert = new BAlert(REPLACE_FILE_ALERT_TITLE, text.c_str(), "Cancel", "Replace",
+		                           nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go(new BInvoker(new BMessage(MSG_REPLACE_ANSWER), this));
+		return;
+	}
+	if (!_Save(path)) {
+		fPending = ACTION_NONE;
+		return;
+	}
+	bool languageMayChange = fPath.empty() || LeafName(fPath) != LeafName(path);
+	fPath = path;
+	_UpdateTitle();
+	_RememberRecent(path);
+	fTools.TextViewChanged(fTextView, BEntry(path.c_str()));
+	// A document saved under a name at last gets the language that name asks for.
+	if (languageMayChange && fModule == nullptr) {
+		AddOnCallGuard guard(AddOnCallLock::Get());
+		for (LanguageModule* module : fSetup.modules) {
+			if (module->HandlesType(fPath.c_str())) {
+				fModule = module;
+				fColoring.SetModule(*module);
+				fTextView->SetViewColor(fColoring.BackgroundColor());
+				fTextView->SetLowColor(fColoring.BackgroundColor());
+				fColoring.ColorAll(fColors);
+				fTextView->Invalidate();
+				break;
+			}
+		}
+	}
+	_UpdateStatus();
+	if (fPending != ACTION_NONE)
+		_RunPending();
 }
 
 void
@@ -315,10 +654,46 @@ DocumentWindow::_AskPath(const char* title, const char* label, uint32 replyWhat)
 }
 
 void
-DocumentWindow::_Proceed(pending_action action, const std::string& openPath)
+DocumentWindow::_OpenPath(const std::string& path)
+{
+	struct stat status;
+	if (stat(path.c_str(), &status) != 0) {
+		if (errno != ENOENT) {
+			_ShowError(OPEN_FAILED_ALERT_TITLE, "Could not open " + path + ": " +
+			                                            strerror_status(status_from_errno(errno)) +
+			                                            ".");
+			return;
+		}
+		fAskedPath = path;
+		std::string text = path + " does not exist.\n\nCreate it as a new document?";
+		BAlert* alert = new BAlert(MISSING_FILE_ALERT_TITLE, text.c_str(), "Cancel", "Create",
+		                           nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go(new BInvoker(new BMessage(MSG_CREATE_ANSWER), this));
+		return;
+	}
+	if (S_ISDIR(status.st_mode)) {
+		_ShowError(OPEN_FAILED_ALERT_TITLE, path + " is a folder.");
+		return;
+	}
+	// An untouched new window takes the document; any other opens one of its own.
+	bool untouched = fPath.empty() && !fModified && fTextView->TextLength() == 0;
+	if (!untouched && fSetup.host != nullptr) {
+		fSetup.host->OpenDocument(path, Frame());
+		return;
+	}
+	status_t loaded = _Load(path.c_str());
+	if (loaded != B_OK) {
+		_ShowError(OPEN_FAILED_ALERT_TITLE,
+		           "Could not open " + path + ": " + strerror_status(loaded) + ".");
+		return;
+	}
+	_RememberRecent(path);
+}
+
+void
+DocumentWindow::_Proceed(pending_action action)
 {
 	fPending = action;
-	fPendingPath = openPath;
 	if (!fModified) {
 		_RunPending();
 		return;
@@ -326,7 +701,8 @@ DocumentWindow::_Proceed(pending_action action, const std::string& openPath)
 	if (fAsking)
 		return;
 	fAsking = true;
-	std::string text = "Save the changes to " + LeafName(fPath) + "?";
+	std::string name = fPath.empty() ? UNTITLED : LeafName(fPath);
+	std::string text = "Save the changes to " + name + "?";
 	BAlert* alert = new BAlert(UNSAVED_ALERT_TITLE, text.c_str(), "Cancel", "Discard", "Save",
 	                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 	alert->Go(new BInvoker(new BMessage(MSG_UNSAVED_ANSWER), this));
@@ -337,6 +713,11 @@ DocumentWindow::_UnsavedAnswer(int32 which)
 {
 	if (which == ANSWER_CANCEL) {
 		fPending = ACTION_NONE;
+		return;
+	}
+	if (which == ANSWER_SAVE && fPath.empty()) {
+		// Saved first under a name the user gives; the close follows the save.
+		_AskPath("Save As", "Save the document at this path:", MSG_SAVE_AS_PATH);
 		return;
 	}
 	if (which == ANSWER_SAVE && !_Save(fPath)) {
@@ -354,12 +735,6 @@ DocumentWindow::_RunPending()
 	fPending = ACTION_NONE;
 	if (action == ACTION_CLOSE)
 		Quit();
-	else if (action == ACTION_OPEN) {
-		status_t status = _Load(fPendingPath.c_str());
-		if (status != B_OK)
-			_ShowError(OPEN_FAILED_ALERT_TITLE,
-			           "Could not open " + fPendingPath + ": " + strerror_status(status) + ".");
-	}
 }
 
 void
@@ -382,7 +757,61 @@ DocumentWindow::_OpenSettings()
 void
 DocumentWindow::_UpdateTitle()
 {
-	SetTitle(LeafName(fPath).c_str());
+	std::string title = fPath.empty() ? UNTITLED : LeafName(fPath);
+	// The mark says there is something to save.
+	if (fModified)
+		title = "*" + title;
+	SetTitle(title.c_str());
+}
+
+std::string
+DocumentWindow::StatusText() const
+{
+	if (fTextView == nullptr)
+		return std::string();
+	int32 start;
+	int32 end;
+	fTextView->GetSelection(&start, &end);
+	int32 line = fTextView->LineAt(start);
+	int32 lineStart = fTextView->OffsetAt(line);
+	std::string column(size_t(start - lineStart), '\0');
+	if (start > lineStart)
+		fTextView->GetText(lineStart, start - lineStart, column.data());
+	char position[64];
+	snprintf(position, sizeof(position), "Line %d, Column %d", int(line + 1),
+	         int(CountCharacters(column.data(), start - lineStart) + 1));
+	std::string text = position;
+	text += "    ";
+	text += fModule != nullptr ? fModule->Name() : "Plain text";
+	if (fModified)
+		text += "    modified";
+	if (!fNote.empty())
+		text += "    " + fNote;
+	return text;
+}
+
+void
+DocumentWindow::_UpdateStatus()
+{
+	if (fStatusLine != nullptr)
+		fStatusLine->SetText((" " + StatusText()).c_str());
+}
+
+void
+DocumentWindow::_SetModified(bool modified)
+{
+	if (modified == fModified)
+		return;
+	fModified = modified;
+	_UpdateTitle();
+	_UpdateStatus();
+}
+
+void
+DocumentWindow::_SetNote(const std::string& note)
+{
+	fNote = note;
+	_UpdateStatus();
 }
 
 void
@@ -394,13 +823,123 @@ DocumentWindow::_ShowError(const char* title, const std::string& text)
 }
 
 void
+DocumentWindow::_ShowBar(bar_kind kind)
+{
+	fBar = kind;
+	_Layout();
+	_SetNote(std::string());
+	if (kind == BAR_FIND || kind == BAR_REPLACE) {
+		// A selection within one line is what the user most likely wants to find.
+		int32 start;
+		int32 end;
+		fTextView->GetSelection(&start, &end);
+		if (end > start && end - start < 256 &&
+		    fTextView->LineAt(start) == fTextView->LineAt(end)) {
+			std::string selected(size_t(end - start), '\0');
+			fTextView->GetText(start, end - start, selected.data());
+			fFindBar->FindField()->SetText(selected.c_str());
+		}
+		fFindBar->FocusFind();
+	} else if (kind == BAR_LINE)
+		fLineBar->FocusField();
+	else
+		fTextView->MakeFocus(true);
+}
+
+void
+DocumentWindow::_Find(bool backwards, bool fromSelectionStart)
+{
+	std::string pattern = fFindBar->Pattern();
+	if (pattern.empty()) {
+		_SetNote(std::string());
+		return;
+	}
+	TextFinder finder(pattern, fFindBar->Options());
+	int32 start;
+	int32 end;
+	fTextView->GetSelection(&start, &end);
+	// As typed, the match under the caret may only grow; otherwise the next one is wanted.
+	int32 from = backwards || fromSelectionStart ? start : end;
+	int32 found = finder.Find(fTextView->Text(), fTextView->TextLength(), from,
+	                          backwards ? FIND_BACKWARD : FIND_FORWARD);
+	if (found < 0) {
+		_SetNote("\"" + pattern + "\" not found");
+		return;
+	}
+	fTextView->Select(found, found + finder.PatternLength());
+	fTextView->ScrollToSelection();
+	_SetNote(std::string());
+}
+
+void
+DocumentWindow::_Replace()
+{
+	std::string pattern = fFindBar->Pattern();
+	if (pattern.empty())
+		return;
+	TextFinder finder(pattern, fFindBar->Options());
+	int32 start;
+	int32 end;
+	fTextView->GetSelection(&start, &end);
+	// The match selected is replaced; without one, Replace only finds the next.
+	if (end - start == finder.PatternLength() &&
+	    finder.MatchesAt(fTextView->Text(), fTextView->TextLength(), start)) {
+		std::string replacement = fFindBar->Replacement();
+		fTextView->Replace(start, end, replacement.data(), int32(replacement.size()));
+	}
+	_Find(false, false);
+}
+
+void
+DocumentWindow::_ReplaceAll()
+{
+	std::string pattern = fFindBar->Pattern();
+	if (pattern.empty())
+		return;
+	TextFinder finder(pattern, fFindBar->Options());
+	std::string replaced;
+	int32 start = 0;
+	int32 end = 0;
+	int32 count = finder.ReplaceAll(fTextView->Text(), fTextView->TextLength(),
+	                                fFindBar->Replacement(), &replaced, &start, &end);
+	if (count == 0) {
+		_SetNote("\"" + pattern + "\" not found");
+		return;
+	}
+	// One change from the first match to the end of the last: one step to undo.
+	fTextView->Replace(start, end, replaced.data(), int32(replaced.size()));
+	fTextView->ScrollToSelection();
+	char note[64];
+	snprintf(note, sizeof(note), "%d replaced", int(count));
+	_SetNote(note);
+}
+
+void
+DocumentWindow::_GoToLine()
+{
+	int32 line = fLineBar->Line();
+	if (line <= 0) {
+		_SetNote("not a line number");
+		return;
+	}
+	line = std::min(line, fTextView->CountLines());
+	int32 offset = fTextView->OffsetAt(line - 1);
+	fTextView->Select(offset, offset);
+	fTextView->ScrollToSelection();
+	_ShowBar(BAR_NONE);
+}
+
+void
 DocumentWindow::TextInserted(int32 offset, const char* bytes, int32 length)
 {
 	if (fLoading)
 		return;
-	fModified = true;
-	AddOnCallGuard guard(AddOnCallLock::Get());
-	fColoring.Inserted(offset, bytes, length, fColors);
+	_SetModified(true);
+	{
+		AddOnCallGuard guard(AddOnCallLock::Get());
+		fColoring.Inserted(offset, bytes, length, fColors);
+	}
+	_UpdateStatus();
 }
 
 void
@@ -408,7 +947,27 @@ DocumentWindow::TextDeleted(int32 start, int32 finish)
 {
 	if (fLoading)
 		return;
-	fModified = true;
-	AddOnCallGuard guard(AddOnCallLock::Get());
-	fColoring.Deleted(start, finish, fColors);
+	_SetModified(true);
+	{
+		AddOnCallGuard guard(AddOnCallLock::Get());
+		fColoring.Deleted(start, finish, fColors);
+	}
+	_UpdateStatus();
+}
+
+void
+DocumentWindow::SelectionChanged()
+{
+	if (!fLoading)
+		_UpdateStatus();
+}
+
+void
+DocumentWindow::TextViewDrawn()
+{
+	// A gutter grown too narrow for the line count makes room first.
+	if (fShowLineNumbers &&
+	    fLineNumbers->Bounds().Width() + 1 < LineNumberView::WidthFor(fTextView->CountLines()))
+		_Layout();
+	fLineNumbers->TextViewDrawn();
 }

@@ -14,29 +14,40 @@
 
 class BMenu;
 class BMenuBar;
+class BMenuItem;
 class BScrollView;
+class BStringView;
+class DocumentWindowHost;
+class FindBar;
 class LanguageModule;
+class LineBar;
+class LineNumberView;
 class ToolRegistry;
 
-// What the window works with; the modules and the registry outlive the window.
+// What the window works with; the modules, the registry and the host outlive the window.
 struct EditorSetup
 {
 	// Every module of the languages folder that loaded, in name order.
 	std::vector<LanguageModule*> modules;
-	// Empty; the window loads the tools of toolsFolder into it, made for itself.
+	// Empty and the window's own; the window loads the tools of toolsFolder into it, made
+	// for itself.
 	ToolRegistry* tools = nullptr;
 	std::string toolsFolder;
+	// Opens the other windows and ends the application after the last one; may be null,
+	// and then closing this window ends the application.
+	DocumentWindowHost* host = nullptr;
 };
 
 // Runs on its own thread once shown; every hook and message below runs there, with the
-// window locked. A document is read at creation and at Open, each time into a new text view
-// (so that undo never reaches into another document) with a new colorer of the first module
-// that handles the file's name. Every edit reaches the colorer through the text view's hooks.
+// window locked. A document is read at creation (and at Open into an untouched new window),
+// each time into a new text view (so that undo never reaches into another document) with
+// a new colorer of the first module that handles the file's name. Every edit reaches the
+// colorer through the text view's hooks. Open and New open other windows through the host.
 //
 // Closing: with unsaved changes, QuitRequested asks in an alert (Save, Discard, Cancel) and
 // refuses for now; the answer comes back as a message. Quit ends the settings window, stops
-// and deletes every tool, deletes the colorer and then asks the application to quit: this is
-// the editor's only document window.
+// and deletes this window's tools, deletes the colorer and tells the host, which ends the
+// application after the last window.
 class DocumentWindow : public BWindow, private EditorTextView::Listener
 {
 public:
@@ -44,6 +55,9 @@ public:
 	static const char* const SAVE_FAILED_ALERT_TITLE;
 	static const char* const OPEN_FAILED_ALERT_TITLE;
 	static const char* const TOOL_FAILED_ALERT_TITLE;
+	static const char* const MISSING_FILE_ALERT_TITLE;
+	static const char* const REPLACE_FILE_ALERT_TITLE;
+	static const char* const UNTITLED;
 
 	DocumentWindow(BRect frame, const char* path, const EditorSetup& setup);
 	~DocumentWindow() override;
@@ -53,6 +67,8 @@ public:
 	status_t LoadStatus() const { return fLoadStatus; }
 
 	void MessageReceived(BMessage* message) override;
+	void DispatchMessage(BMessage* message, BHandler* target) override;
+	void WindowActivated(bool active) override;
 	bool QuitRequested() override;
 	void Quit() override;
 
@@ -65,51 +81,86 @@ public:
 	BMenu* ToolsMenu() const { return fToolsMenu; }
 	ColoringSession& Coloring() { return fColoring; }
 	TextViewColors& Colors() { return fColors; }
+	FindBar* Finder() const { return fFindBar; }
+	LineBar* LineChooser() const { return fLineBar; }
+	LineNumberView* LineNumbers() const { return fLineNumbers; }
+	// What the status line says.
+	std::string StatusText() const;
 
 private:
 	enum pending_action {
 		ACTION_NONE,
 		ACTION_CLOSE,
-		ACTION_OPEN,
+	};
+	enum bar_kind {
+		BAR_NONE,
+		BAR_FIND,
+		BAR_REPLACE,
+		BAR_LINE,
 	};
 
 	void _BuildMenus();
 	void _BuildToolsMenu();
+	void _BuildRecentMenu();
 	// Reads the file; on failure the document shown stays.
 	status_t _Load(const char* path);
 	void _ShowDocument(const char* path, const std::string& bytes);
 	bool _Save(const std::string& path);
 	void _AskPath(const char* title, const char* label, uint32 replyWhat);
+	void _OpenPath(const std::string& path);
+	void _SaveAsPath(const std::string& path, bool replaceAsked);
+	void _RememberRecent(const std::string& path);
 	// Runs the action now, or first asks about unsaved changes.
-	void _Proceed(pending_action action, const std::string& openPath);
+	void _Proceed(pending_action action);
 	void _RunPending();
 	void _UnsavedAnswer(int32 which);
 	void _OpenSettings();
 	void _UpdateTitle();
+	void _UpdateStatus();
+	void _SetModified(bool modified);
 	void _ShowError(const char* title, const std::string& text);
+	// The views below the menu bar, placed for the bar shown and the gutter.
+	void _Layout();
+	void _ShowBar(bar_kind kind);
+	void _Find(bool backwards, bool fromSelectionStart);
+	void _Replace();
+	void _ReplaceAll();
+	void _GoToLine();
+	void _SetNote(const std::string& note);
 
 	// EditorTextView::Listener
 	void TextInserted(int32 offset, const char* bytes, int32 length) override;
 	void TextDeleted(int32 start, int32 finish) override;
+	void SelectionChanged() override;
+	void TextViewDrawn() override;
 
 	EditorSetup fSetup;
 	ToolRegistry& fTools;
 	BMenuBar* fMenuBar;
 	BMenu* fToolsMenu;
+	BMenu* fRecentMenu;
+	BMenuItem* fLineNumbersItem;
 	BScrollView* fScrollView;
 	EditorTextView* fTextView;
-	BRect fTextFrame;
+	LineNumberView* fLineNumbers;
+	FindBar* fFindBar;
+	LineBar* fLineBar;
+	BStringView* fStatusLine;
+	bar_kind fBar;
+	bool fShowLineNumbers;
 	ColoringSession fColoring;
 	TextViewColors fColors;
 	LanguageModule* fModule;
 	std::string fPath;
+	std::string fNote;
 	status_t fLoadStatus;
 	bool fModified;
 	// While a document is read in, its bytes are not edits.
 	bool fLoading;
 	pending_action fPending;
-	std::string fPendingPath;
 	bool fAsking;
+	// The path that an alert asks about (to create it, or to replace it).
+	std::string fAskedPath;
 	BMessenger fSettings;
 	bool fShutDown;
 };

@@ -1,26 +1,34 @@
-// What an editing session loads once: every language module and the tools' registry.
+// What an editing session loads once (every language module) and the document windows it
+// keeps, each with its own tools.
 #ifndef _EDITOR_SESSION_H
 #define _EDITOR_SESSION_H
 
+#include "DocumentWindowHost.h"
 #include "LanguageFolder.h"
 #include "ToolRegistry.h"
 
+#include <app/Messenger.h>
 #include <interface/Rect.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class DocumentWindow;
 
-// Used by the thread that runs the application. The session must outlive the window it
-// opens and every window of a tool: the images are unloaded when it is destroyed, so it is
-// destroyed only after the application's loop has ended.
-class EditorSession
+// Loading runs on the thread that starts the application; OpenWindow and the host calls
+// run on any window's thread, under fLock, which guards the window list and the tool
+// registries. The session must outlive every window it opens and every window of a tool:
+// the images are unloaded when it is destroyed, so it is destroyed only after the
+// application's loop has ended.
+class EditorSession : public DocumentWindowHost
 {
 public:
 	// With userFolder, the user's word files join the languages folder (LanguageFolder).
 	EditorSession(const std::string& languagesFolder, const std::string& toolsFolder,
 	              const std::string& userFolder = std::string());
+	~EditorSession() override;
 
 	// Loads every image of the languages folder, calling InitModule on each; what could not
 	// be loaded is added to problems (a missing folder too: the editor then colours nothing),
@@ -28,8 +36,16 @@ public:
 	void LoadModules(std::vector<std::string>& problems);
 	const std::vector<LanguageModule*>& Modules() const { return fModules; }
 
-	// The document window for path, hidden, with the tools made for it.
+	// A document window for path, hidden, with tools of its own made for it.
 	DocumentWindow* OpenWindow(BRect frame, const char* path);
+	// The document windows still open, in the order they were opened.
+	std::vector<BMessenger> Windows() const;
+
+	// DocumentWindowHost
+	void OpenDocument(const std::string& path, BRect besideFrame) override;
+	void DocumentClosed(DocumentWindow* window) override;
+	void CloseAll() override;
+	std::string RecentFile() const override;
 
 private:
 	std::string fLanguagesFolder;
@@ -37,7 +53,10 @@ private:
 	std::string fUserFolder;
 	LanguageFolder fFolder;
 	std::vector<LanguageModule*> fModules;
-	ToolRegistry fTools;
+	mutable std::mutex fLock;
+	// One registry a window; kept to the end, since a tool's windows may outlive its own.
+	std::vector<std::unique_ptr<ToolRegistry>> fRegistries;
+	std::vector<DocumentWindow*> fWindows;
 };
 
 #endif // _EDITOR_SESSION_H

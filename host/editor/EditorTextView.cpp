@@ -54,3 +54,17 @@ EditorTextView::DeleteText(int32 start, int32 finish)
 	if (TextLength() < before)
 		fListener.TextDeleted(start, start + (before - TextLength()));
 }
+
+void
+EditorTextView::Select(int32 start, int32 end)
+{
+	BTextView::Select(start, end);
+	fListener.SelectionChanged();
+}
+
+void
+EditorTextView::Draw(BRect updateRect)
+{
+	BTextView::Draw(updateRect);
+	fListener.TextViewDrawn();
+}

@@ -16,9 +16,15 @@ public:
 		virtual ~Listener();
 		virtual void TextInserted(int32 offset, const char* bytes, int32 length) = 0;
 		virtual void TextDeleted(int32 start, int32 finish) = 0;
+		// The selection moved, or the view drew (it may have scrolled); no change of text.
+		virtual void SelectionChanged() = 0;
+		virtual void TextViewDrawn() = 0;
 	};
 
 	EditorTextView(BRect frame, Listener& listener);
+
+	void Select(int32 start, int32 end) override;
+	void Draw(BRect updateRect) override;
 
 protected:
 	void InsertText(const char* text, int32 length, int32 offset,

@@ -138,10 +138,10 @@ BMenuItem::ShortcutText() const
 {
 	if (fShortcut == 0)
 		return std::string();
-	std::string text;
+	// The order a Linux desktop writes a shortcut in.
+	std::string text = "Ctrl+";
 	if ((fModifiers & B_SHIFT_KEY) != 0)
 		text += "Shift+";
-	text += "Ctrl+";
 	text += (char)std::toupper((unsigned char)fShortcut);
 	return text;
 }

@@ -164,6 +164,20 @@ BTextView::Delete(int32 start, int32 finish)
 	Select(start, start);
 }
 
+void
+BTextView::Replace(int32 start, int32 finish, const char* text, int32 length)
+{
+	start = std::clamp(start, (int32)0, TextLength());
+	finish = std::clamp(finish, start, TextLength());
+	if (text == nullptr)
+		length = 0;
+	if (start == finish && length <= 0)
+		return;
+	int32 inserted = _Replace(start, finish, text, length, nullptr, TextUndoStack::OTHER);
+	Select(start, start + inserted);
+	fUndo.Break();
+}
+
 int32
 BTextView::_Replace(int32 start, int32 finish, const char* text, int32 length,
                     const text_run_array* runs, TextUndoStack::Kind kind)

@@ -61,6 +61,9 @@ public:
 	void Insert(int32 offset, const char* text, int32 length, const text_run_array* runs = nullptr);
 	void Delete();
 	void Delete(int32 start, int32 finish);
+	// Replaces [start, finish) by the bytes in one change, which one undo takes back; the
+	// new bytes are selected.
+	void Replace(int32 start, int32 finish, const char* text, int32 length);
 
 	// NUL-terminated; valid until the next change of the text. The bytes are kept with a gap
 	// where the last edit was, so the first call after an edit far from the end moves the

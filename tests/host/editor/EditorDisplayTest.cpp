@@ -1,6 +1,7 @@
 // The editor as a user meets it: the real program on a private X server with a window
 // manager, driven by real X input and looked at through real screenshots.
 #include "EditorFixture.h"
+#include "LineNumberView.h"
 
 #include "../../display/ChildProcess.h"
 #include "../../display/ScreenImages.h"
@@ -103,8 +104,10 @@ protected:
 	static int32 TextInk(const PixelImage& image)
 	{
 		int32 ink = 0;
+		// Right of the line numbers, which the text's own ink should not be measured with.
+		int32 left = int32(LineNumberView::WidthFor(1)) + 2;
 		for (int32 y = 24; y < image.Height() - 20; y++) {
-			for (int32 x = 2; x < image.Width() - 20; x++) {
+			for (int32 x = left; x < image.Width() - 20; x++) {
 				if (!NearRgb(image.ColorAt(x, y), BACKGROUND_COLOR))
 					ink++;
 			}
@@ -169,8 +172,9 @@ TEST_F(EditorOnScreen, ColorsWhatIsTypedRunsBothToolsUndoesAndSavesOnQuit)
 	        window, [&](int32 ink) { return ink * 2 < tidiedInk; }, &undoneInk))
 	        << "Undo did not take the page back: " << undoneInk << " against " << tidiedInk;
 
-	// Huewave's shortcut opens its window beside the editor.
-	Xdo({"key", "ctrl+f"});
+	// Huewave's shortcut opens its window beside the editor; its F is the editor's Find, so
+	// it takes Shift as well.
+	Xdo({"key", "ctrl+shift+f"});
 	EXPECT_FALSE(WaitForWindow("Huewave").empty()) << "Huewave's window never showed";
 
 	// Quitting with the typed text unsaved asks; Enter presses the default button, Save.

@@ -157,9 +157,16 @@ EditorTest::SetUp()
 void
 EditorTest::TearDown()
 {
-	BMessenger window(nullptr, fWindow);
-	if (fWindow != nullptr && window.LockTarget())
-		fWindow->Quit();
+	// Every document window still open, the last of which ends the application.
+	if (fSession != nullptr) {
+		for (const BMessenger& window : fSession->Windows()) {
+			if (!window.LockTarget())
+				continue;
+			BLooper* looper = nullptr;
+			window.Target(&looper);
+			looper->Quit();
+		}
+	}
 	if (fApplication != nullptr) {
 		if (!WaitForQuit()) {
 			ADD_FAILURE() << "the editor did not end; ending its loop";
@@ -187,6 +194,15 @@ EditorTest::Open(const std::string& path)
 	fWindow->Show();
 	TestDriver::ActivateWindow(fWindow);
 	Idle();
+}
+
+DocumentWindow*
+EditorTest::WaitForDocument(const char* title)
+{
+	BWindow* found = nullptr;
+	if (TestDriver::WaitForWindow(title, &found) != B_OK || TestDriver::WaitIdle(found) != B_OK)
+		return nullptr;
+	return dynamic_cast<DocumentWindow*>(found);
 }
 
 std::string

@@ -40,6 +40,8 @@ protected:
 	// Opens the document in the editor, shows its window and waits until it has drawn.
 	void Open(const std::string& path);
 	std::string WriteDocument(const std::string& name, const std::string& content);
+	// The document window with that title once it is shown and idle, or null.
+	DocumentWindow* WaitForDocument(const char* title);
 
 public:
 	static std::string ReadFile(const std::string& path);

@@ -78,7 +78,8 @@ TEST_F(EditorTest, TrimletTidiesTheTextRecolorsItAndUndoTakesItBack)
 	EXPECT_EQ(ReadFile(path), UNTIDY_PAGE) << "the file changes only when saved";
 }
 
-// Each document gets a new text view; the tools must hear of it before they are chosen.
+// A document opened from another gets a window, a text view and tools of its own; its tools
+// must hear of its text view before they are chosen.
 TEST_F(EditorTest, TrimletWorksOnTheDocumentOpenedLast)
 {
 	std::string first = WriteDocument("first.html", "<p>first");
@@ -86,12 +87,16 @@ TEST_F(EditorTest, TrimletWorksOnTheDocumentOpenedLast)
 	Open(first);
 	AnswerPathPrompt("Open...", "Open", second);
 	ASSERT_FALSE(HasFatalFailure());
-	Idle();
+	DocumentWindow* firstWindow = fWindow;
+	fWindow = WaitForDocument("second.html");
+	ASSERT_NE(fWindow, nullptr) << "no window for the second document";
 	ASSERT_EQ(Text(), UNTIDY_PAGE);
 
 	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Tidy up code"}), B_OK);
 	Idle();
 	EXPECT_EQ(Text(), Tidied(fRoot, UNTIDY_PAGE));
+	fWindow = firstWindow;
+	EXPECT_EQ(Text(), "<p>first") << "the tool reached the other window's document";
 }
 
 // A failed clean-up says why in an alert, and the document stays as it was.

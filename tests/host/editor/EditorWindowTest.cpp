@@ -16,6 +16,7 @@
 
 namespace {
 
+const int32 ANSWER_DISCARD_BUTTON = 1;
 const char* const C_SOURCE = "int count; // how many\nchar *name = \"x\";\nreturn count;\n";
 
 } // namespace
@@ -114,22 +115,12 @@ TEST_F(EditorTest, AsksAboutUnsavedChangesOnClose)
 	        {"Discard", 1, true, false},
 	        {"Save", 2, true, true},
 	};
+	// Each row in a window of its own; the Cancel row's stays open until the end.
+	DocumentWindow* kept = nullptr;
 	for (const Case& row : cases) {
 		SCOPED_TRACE(row.answer);
 		std::string path = WriteDocument(std::string("closing-") + row.answer + ".c", "old");
-		if (fWindow == nullptr)
-			Open(path);
-		else {
-			// The window of a Cancel row stays: the next rows open their file in it.
-			AnswerPathPrompt("Open...", "Open", path);
-			ASSERT_FALSE(HasFatalFailure());
-			// The document shown has unsaved changes: they are discarded for the new one.
-			AlertRecord unsaved;
-			ASSERT_EQ(TestDriver::AnswerNextAlert(1, &unsaved), B_OK);
-			EXPECT_EQ(unsaved.title, "Unsaved changes");
-			Idle();
-			ASSERT_EQ(Locked([&] { return fWindow->Path(); }), path);
-		}
+		Open(path);
 		TestDriver::PressKey(B_END);
 		TestDriver::TypeText("new");
 		Idle();
@@ -142,16 +133,22 @@ TEST_F(EditorTest, AsksAboutUnsavedChangesOnClose)
 		EXPECT_NE(record.text.find(path.substr(path.rfind('/') + 1)), std::string::npos)
 		        << record.text;
 		if (row.closes) {
-			EXPECT_TRUE(WaitForQuit()) << "the editor did not end";
+			EXPECT_TRUE(WindowGone(fWindow)) << "the window did not close";
 			fWindow = nullptr;
 		} else {
 			Idle();
 			EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+			kept = fWindow;
 		}
 		EXPECT_EQ(ReadFile(path), row.saves ? "oldnew" : "old");
-		if (row.closes)
-			break;
 	}
+	// The editor ends with its last window.
+	ASSERT_NE(kept, nullptr);
+	EXPECT_EQ(TestDriver::FindWindow("*closing-Cancel.c"), kept) << "no title mark for its changes";
+	TestDriver::PressCloseBox(kept);
+	ASSERT_EQ(TestDriver::AnswerNextAlert(ANSWER_DISCARD_BUTTON), B_OK);
+	EXPECT_TRUE(WaitForQuit()) << "the editor did not end after its last window";
+	fWindow = nullptr;
 }
 
 TEST_F(EditorTest, SavesInPlaceKeepingTheFileMode)
@@ -256,7 +253,8 @@ TEST_F(EditorTest, AModuleSettingReachesTheNextDocumentOpened)
 	EXPECT_TRUE(SameRgb(ByteColors()[0], KEYWORD_COLOR));
 	AnswerPathPrompt("Open...", "Open", second, ANSWER_BY_CLICK);
 	ASSERT_FALSE(HasFatalFailure());
-	Idle();
+	fWindow = WaitForDocument(std::filesystem::path(second).filename().c_str());
+	ASSERT_NE(fWindow, nullptr) << "no window for the second document";
 	EXPECT_EQ(Text(), "int b;\n");
 	std::vector<rgb_color> colors = ByteColors();
 	EXPECT_TRUE(SameRgb(colors[0], COMMENT_COLOR)) << ColorText(colors[0]);
