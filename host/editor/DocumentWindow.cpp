@@ -110,8 +110,9 @@ DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup&
       fMenuBar(nullptr), fToolsMenu(nullptr), fRecentMenu(nullptr), fLineNumbersItem(nullptr),
       fScrollView(nullptr), fTextView(nullptr), fLineNumbers(nullptr), fFindBar(nullptr),
       fLineBar(nullptr), fStatusLine(nullptr), fBar(BAR_NONE), fShowLineNumbers(true),
-      fModule(nullptr), fLoadStatus(B_NO_INIT), fModified(false), fLoading(false),
-      fPending(ACTION_NONE), fAsking(false), fShutDown(false)
+      fFindBarShown(false), fLineBarShown(false), fGutterShown(true), fModule(nullptr),
+      fLoadStatus(B_NO_INIT), fModified(false), fLoading(false), fPending(ACTION_NONE),
+      fAsking(false), fShutDown(false)
 {
 	_BuildMenus();
 
@@ -346,16 +347,22 @@ DocumentWindow::_Layout()
 	BView* bar = fBar == BAR_LINE                          ? static_cast<BView*>(fLineBar)
 	             : fBar == BAR_FIND || fBar == BAR_REPLACE ? static_cast<BView*>(fFindBar)
 	                                                       : nullptr;
-	for (BView* each : {static_cast<BView*>(fFindBar), static_cast<BView*>(fLineBar)}) {
-		if (each != bar && !each->IsHidden())
-			each->Hide();
-	}
+	// IsHidden() also answers for a window not shown yet, so the views' own state is kept.
+	auto setShown = [](BView* view, bool& shown, bool show) {
+		if (shown == show)
+			return;
+		shown = show;
+		if (show)
+			view->Show();
+		else
+			view->Hide();
+	};
+	setShown(fFindBar, fFindBarShown, bar == fFindBar);
+	setShown(fLineBar, fLineBarShown, bar == fLineBar);
 	if (bar != nullptr) {
 		float height = bar == fLineBar ? LineBar::HEIGHT : FindBar::HeightFor(fBar == BAR_REPLACE);
 		bar->MoveTo(0, bottom - height + 1);
 		bar->ResizeTo(bounds.Width(), height - 1);
-		if (bar->IsHidden())
-			bar->Show();
 		bottom -= height;
 	}
 
@@ -364,11 +371,9 @@ DocumentWindow::_Layout()
 	if (fShowLineNumbers && fTextView != nullptr) {
 		gutter = LineNumberView::WidthFor(fTextView->CountLines());
 		fLineNumbers->MoveTo(0, top);
-		fLineNumbers->ResizeTo(gutter - 1, bottom - B_H_SCROLL_BAR_HEIGHT - top);
-		if (fLineNumbers->IsHidden())
-			fLineNumbers->Show();
-	} else if (!fLineNumbers->IsHidden())
-		fLineNumbers->Hide();
+		fLineNumbers->ResizeTo(gutter - 1, bottom - top);
+	}
+	setShown(fLineNumbers, fGutterShown, gutter > 0);
 	if (fScrollView != nullptr) {
 		fScrollView->MoveTo(gutter, top);
 		fScrollView->ResizeTo(bounds.right - gutter, bottom - top);

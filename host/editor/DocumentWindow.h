@@ -148,6 +148,9 @@ private:
 	BStringView* fStatusLine;
 	bar_kind fBar;
 	bool fShowLineNumbers;
+	bool fFindBarShown;
+	bool fLineBarShown;
+	bool fGutterShown;
 	ColoringSession fColoring;
 	TextViewColors fColors;
 	LanguageModule* fModule;

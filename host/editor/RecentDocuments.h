@@ -13,7 +13,7 @@
 class RecentDocuments
 {
 public:
-	static const size_t MAX_COUNT = 10;
+	static constexpr size_t MAX_COUNT = 10;
 
 	explicit RecentDocuments(const std::string& file);
 

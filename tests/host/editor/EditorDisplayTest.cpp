@@ -106,7 +106,8 @@ protected:
 		int32 ink = 0;
 		// Right of the line numbers, which the text's own ink should not be measured with.
 		int32 left = int32(LineNumberView::WidthFor(1)) + 2;
-		for (int32 y = 24; y < image.Height() - 20; y++) {
+		// Above the scroll bar and the status line under it.
+		for (int32 y = 24; y < image.Height() - 40; y++) {
 			for (int32 x = left; x < image.Width() - 20; x++) {
 				if (!NearRgb(image.ColorAt(x, y), BACKGROUND_COLOR))
 					ink++;

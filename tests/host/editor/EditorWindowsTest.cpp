@@ -1,0 +1,244 @@
+// Several documents at once, each in its own window with its own colorer and tools; New,
+// Open of a missing file, Save As over another file, and the keys the tools get.
+#include "EditorFixture.h"
+
+#include "FindBar.h"
+#include "LineNumberView.h"
+
+#include <interface/Menu.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuItem.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+const char* const FIRST_PAGE = "<html><head><title>one</title></head><body><p>first<p>x</body>";
+const char* const SECOND_PAGE = "<html><head><title>two</title></head><body><b>second</body>";
+
+} // namespace
+
+#ifdef TRIMLET_IMAGE
+TEST_F(EditorTest, TwoWindowsEachRunTheirOwnToolAndQuitAsksForTheUnsavedOne)
+{
+	std::string firstPath = WriteDocument("first.html", FIRST_PAGE);
+	std::string secondPath = WriteDocument("second.html", SECOND_PAGE);
+	Open(firstPath);
+	DocumentWindow* first = fWindow;
+	Open(secondPath);
+	DocumentWindow* second = fWindow;
+	ASSERT_NE(first, second);
+
+	// The tool of each window works on that window's document only.
+	struct Run
+	{
+		const char* name;
+		DocumentWindow* window;
+		const char* path;
+		const char* mark;
+	};
+	const Run runs[] = {
+	        {"second", second, "", "second"},
+	        {"first", first, "", "first"},
+	};
+	for (const Run& run : runs) {
+		SCOPED_TRACE(run.name);
+		fWindow = run.window;
+		TestDriver::ActivateWindow(fWindow);
+		ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"Tools", "Tidy up code"}), B_OK);
+		Idle();
+		std::string text = Text();
+		EXPECT_NE(text.find("<!DOCTYPE"), std::string::npos) << text;
+		EXPECT_NE(text.find(run.mark), std::string::npos) << text;
+		std::string path = fWindow == first ? firstPath : secondPath;
+		std::vector<rgb_color> expected = ExpectedColors(text, path.c_str());
+		std::vector<rgb_color> got = ByteColors();
+		int32 difference = FirstDifference(got, expected);
+		EXPECT_EQ(difference, -1) << "byte " << difference << ": got " << ColorText(got[difference])
+		                          << ", the walk gives " << ColorText(expected[difference]);
+		if (run.window == second) {
+			fWindow = first;
+			EXPECT_EQ(Text(), FIRST_PAGE) << "the second window's tool reached the first";
+		}
+	}
+
+	// The second is saved; File > Quit closes it and asks about the first only.
+	fWindow = second;
+	TestDriver::ActivateWindow(second);
+	TestDriver::PressKey('s', B_COMMAND_KEY);
+	Idle();
+	ASSERT_FALSE(Locked([&] { return second->IsModified(); }));
+	ASSERT_EQ(TestDriver::ChooseMenuItem(second, {"File", "Quit"}), B_OK);
+	AlertRecord record;
+	ASSERT_EQ(TestDriver::AnswerNextAlert(1, &record), B_OK);
+	EXPECT_EQ(record.title, "Unsaved changes");
+	EXPECT_NE(record.text.find("first.html"), std::string::npos) << record.text;
+	EXPECT_TRUE(WaitForQuit()) << "the editor did not end after both windows";
+	fWindow = nullptr;
+	EXPECT_EQ(ReadFile(firstPath), FIRST_PAGE) << "the discarded tidy was saved";
+	EXPECT_NE(ReadFile(secondPath).find("<!DOCTYPE"), std::string::npos);
+}
+#endif
+
+TEST_F(EditorTest, NewOpensAnUntitledWindowThatOpenThenFills)
+{
+	std::string path = WriteDocument("later.c", "int later;\n");
+	Open(WriteDocument("start.c", "int start;\n"));
+	TestDriver::PressKey('n', B_COMMAND_KEY);
+	DocumentWindow* untitled = WaitForDocument("Untitled");
+	ASSERT_NE(untitled, nullptr) << "Ctrl+N opened no window";
+	fWindow = untitled;
+	EXPECT_EQ(Text(), "");
+
+	// An untouched new window takes the document opened from it.
+	AnswerPathPrompt("Open...", "Open", path);
+	ASSERT_FALSE(HasFatalFailure());
+	Idle();
+	EXPECT_EQ(Text(), "int later;\n");
+	EXPECT_STREQ(Locked([&] { return fWindow->Title(); }), "later.c");
+	EXPECT_TRUE(SameRgb(ByteColors()[0], KEYWORD_COLOR)) << "not coloured as C";
+
+	// Open Recent lists it first.
+	BMenu* recent = Locked([&] {
+		return fWindow->KeyMenuBar()->SubmenuAt(0)->FindItem("Open Recent")->Submenu();
+	});
+	ASSERT_NE(recent, nullptr);
+	std::string firstRecent = Locked([&] { return std::string(recent->ItemAt(0)->Label()); });
+	EXPECT_EQ(firstRecent, path);
+}
+
+TEST_F(EditorTest, OpeningAMissingFileSaysSoAndOffersToCreateIt)
+{
+	Open(WriteDocument("here.c", "int here;\n"));
+	std::string missing = fRoot + "/missing.c";
+	struct Case
+	{
+		const char* name;
+		int32 button;
+		bool opens;
+	};
+	const Case cases[] = {
+	        {"Cancel opens nothing", 0, false},
+	        {"Create opens a new document", 1, true},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		AnswerPathPrompt("Open...", "Open", missing);
+		ASSERT_FALSE(HasFatalFailure());
+		AlertRecord record;
+		ASSERT_EQ(TestDriver::AnswerNextAlert(row.button, &record), B_OK);
+		EXPECT_EQ(record.title, "No such file");
+		EXPECT_NE(record.text.find("missing.c does not exist"), std::string::npos) << record.text;
+		EXPECT_EQ(record.buttons, (std::vector<std::string>{"Cancel", "Create"}));
+		Idle();
+		BWindow* created = nullptr;
+		status_t shown =
+		        TestDriver::WaitForWindow("missing.c", &created, row.opens ? 5000000 : 300000);
+		EXPECT_EQ(shown == B_OK, row.opens);
+	}
+	EXPECT_FALSE(std::filesystem::exists(missing)) << "created before it was saved";
+}
+
+TEST_F(EditorTest, SaveAsAsksBeforeReplacingAnotherFile)
+{
+	std::string other = WriteDocument("other.c", "keep me");
+	Open(WriteDocument("mine.c", "mine"));
+	struct Case
+	{
+		const char* name;
+		int32 button;
+		const char* left;
+	};
+	const Case cases[] = {
+	        {"Cancel keeps the other file", 0, "keep me"},
+	        {"Replace writes over it", 1, "mine"},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		AnswerPathPrompt("Save As...", "Save As", other);
+		ASSERT_FALSE(HasFatalFailure());
+		AlertRecord record;
+		ASSERT_EQ(TestDriver::AnswerNextAlert(row.button, &record), B_OK);
+		EXPECT_EQ(record.title, "Replace file");
+		EXPECT_NE(record.text.find("other.c already exists"), std::string::npos) << record.text;
+		Idle();
+		EXPECT_EQ(ReadFile(other), row.left);
+	}
+	EXPECT_STREQ(Locked([&] { return fWindow->Title(); }), "other.c");
+}
+
+#ifdef HUEWAVE_IMAGE
+TEST_F(EditorTest, TheEditorsKeysWinAndATakenToolKeyGetsShift)
+{
+	Open(WriteDocument("keys.c", "int a;\n"));
+	std::string huewaveKey = Locked([&] {
+		BMenuItem* item = fWindow->ToolsMenu()->FindItem("Huewave");
+		return item != nullptr ? item->ShortcutText() : std::string("<none>");
+	});
+	EXPECT_EQ(huewaveKey, "Ctrl+Shift+F");
+
+	TestDriver::PressKey('f', B_COMMAND_KEY);
+	Idle();
+	EXPECT_FALSE(Locked([&] { return fWindow->Finder()->IsHidden(); })) << "Ctrl+F is not Find";
+	EXPECT_EQ(TestDriver::FindWindow("Huewave"), nullptr) << "Ctrl+F opened Huewave";
+	TestDriver::PressKey(B_ESCAPE);
+	Idle();
+	TestDriver::PressKey('f', B_COMMAND_KEY | B_SHIFT_KEY);
+	BWindow* huewave = nullptr;
+	EXPECT_EQ(TestDriver::WaitForWindow("Huewave", &huewave), B_OK) << "Ctrl+Shift+F";
+}
+#endif
+
+TEST_F(EditorTest, TheGutterNumbersTheLinesAndTheViewMenuHidesIt)
+{
+	std::string text;
+	for (int line = 1; line <= 30; line++)
+		text += "int line" + std::to_string(line) + ";\n";
+	Open(WriteDocument("gutter.c", text));
+	LineNumberView* gutter = Locked([&] { return fWindow->LineNumbers(); });
+	BRect textFrame = Locked([&] { return fWindow->TextView()->Parent()->Frame(); });
+	BRect gutterFrame = Locked([&] { return gutter->Frame(); });
+	EXPECT_FALSE(Locked([&] { return gutter->IsHidden(); })) << "hidden by default";
+	EXPECT_GT(textFrame.left, gutterFrame.right);
+
+	// Numbers are grey ink on the gutter, the first line's level with the first text line.
+	PixelImage image;
+	ASSERT_EQ(TestDriver::ReadViewPixels(gutter, &image), B_OK);
+	float lineHeight = Locked([&] { return fWindow->TextView()->LineHeight(0); });
+	BRect firstLine(0, 0, gutterFrame.Width() - 2, lineHeight + 1);
+	auto ink = [&](BRect area) {
+		int32 count = 0;
+		for (int32 y = int32(area.top); y <= int32(area.bottom); y++) {
+			for (int32 x = int32(area.left); x <= int32(area.right); x++) {
+				rgb_color color = image.ColorAt(x, y);
+				if (color.red < 200)
+					count++;
+			}
+		}
+		return count;
+	};
+	EXPECT_GT(ink(firstLine), 0) << "no number beside the first line";
+
+	// Scrolled to the end, the gutter follows with other numbers.
+	PixelImage before = image;
+	TestDriver::PressKey(B_END, B_COMMAND_KEY);
+	Idle();
+	float top = Locked([&] { return fWindow->TextView()->Bounds().top; });
+	EXPECT_GT(top, 0) << "the text did not scroll";
+	ASSERT_EQ(TestDriver::ReadViewPixels(gutter, &image), B_OK);
+	bool same = true;
+	for (int32 y = 0; y < image.Height() && same; y++) {
+		for (int32 x = 0; x < image.Width() && same; x++)
+			same = image.PixelAt(x, y) == before.PixelAt(x, y);
+	}
+	EXPECT_FALSE(same) << "the gutter did not follow the scrolled text";
+
+	ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"View", "Line Numbers"}), B_OK);
+	Idle();
+	EXPECT_TRUE(Locked([&] { return gutter->IsHidden(); }));
+	EXPECT_EQ(Locked([&] { return fWindow->TextView()->Parent()->Frame().left; }), 0);
+	EXPECT_FALSE(Locked([&] {
+		return fWindow->KeyMenuBar()->SubmenuAt(2)->FindItem("Line Numbers")->IsMarked();
+	}));
+}
