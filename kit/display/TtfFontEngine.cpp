@@ -4,7 +4,9 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -19,6 +21,9 @@ namespace {
 // the pixel size has exactly that pixel size.
 const int32 SIZE_STEPS = 4;
 const unsigned int SIZE_DPI = 72 / SIZE_STEPS;
+
+const uint32 ASCII_COUNT = 128;
+const int16 UNKNOWN_KERNING = INT16_MIN;
 
 struct FaceFile
 {
@@ -45,6 +50,9 @@ struct SizedFont
 	int32 descent = 0;
 	int32 lineSkip = 0;
 	std::map<uint32, std::unique_ptr<CachedGlyph>> glyphs;
+	// Text is mostly ASCII: its glyphs and kerning pairs are found without a search.
+	const CachedGlyph* asciiGlyphs[ASCII_COUNT] = {};
+	std::unique_ptr<int16[]> asciiKerning; // UNKNOWN_KERNING until asked
 };
 
 // Decodes one UTF-8 character; malformed bytes decode as themselves so nothing is skipped.
@@ -88,6 +96,7 @@ struct TtfFontEngine::Data
 	std::string MatchFile(const char* family, const char* style);
 	SizedFont* FontFor(int32 face, float size);
 	const CachedGlyph* GlyphFor(SizedFont* font, uint32 character);
+	int32 Kerning(SizedFont* font, uint32 previous, uint32 character);
 };
 
 bool
@@ -170,6 +179,8 @@ TtfFontEngine::Data::FontFor(int32 face, float size)
 const CachedGlyph*
 TtfFontEngine::Data::GlyphFor(SizedFont* font, uint32 character)
 {
+	if (character < ASCII_COUNT && font->asciiGlyphs[character] != nullptr)
+		return font->asciiGlyphs[character];
 	auto found = font->glyphs.find(character);
 	if (found != font->glyphs.end())
 		return found->second.get();
@@ -202,7 +213,24 @@ TtfFontEngine::Data::GlyphFor(SizedFont* font, uint32 character)
 	}
 	const CachedGlyph* result = glyph.get();
 	font->glyphs[character] = std::move(glyph);
+	if (character < ASCII_COUNT)
+		font->asciiGlyphs[character] = result;
 	return result;
+}
+
+int32
+TtfFontEngine::Data::Kerning(SizedFont* font, uint32 previous, uint32 character)
+{
+	if (previous >= ASCII_COUNT || character >= ASCII_COUNT)
+		return TTF_GetFontKerningSizeGlyphs32(font->font, previous, character);
+	if (font->asciiKerning == nullptr) {
+		font->asciiKerning.reset(new int16[ASCII_COUNT * ASCII_COUNT]);
+		std::fill_n(font->asciiKerning.get(), ASCII_COUNT * ASCII_COUNT, UNKNOWN_KERNING);
+	}
+	int16& kerning = font->asciiKerning[previous * ASCII_COUNT + character];
+	if (kerning == UNKNOWN_KERNING)
+		kerning = int16(TTF_GetFontKerningSizeGlyphs32(font->font, previous, character));
+	return kerning;
 }
 
 TtfFontEngine::TtfFontEngine() : fData(new Data)
@@ -246,6 +274,13 @@ TtfFontEngine::GetFamilyAndStyle(int32 face, std::string* family, std::string* s
 float
 TtfFontEngine::StringWidth(int32 face, float size, const char* string, int32 length)
 {
+	uint32 previous = 0;
+	return MeasureOn(face, size, string, length, &previous);
+}
+
+float
+TtfFontEngine::MeasureOn(int32 face, float size, const char* string, int32 length, uint32* previous)
+{
 	// Render's layout without keeping the glyphs: text views measure far more than they draw.
 	if (string == nullptr || length <= 0)
 		return 0;
@@ -254,15 +289,16 @@ TtfFontEngine::StringWidth(int32 face, float size, const char* string, int32 len
 	if (font == nullptr)
 		return 0;
 	float penX = 0;
-	uint32 previous = 0;
+	uint32 last = *previous;
 	int32 index = 0;
 	while (index < length && string[index] != '\0') {
 		uint32 character = NextCharacter(string, length, &index);
-		if (previous != 0)
-			penX += TTF_GetFontKerningSizeGlyphs32(font->font, previous, character);
+		if (last != 0)
+			penX += fData->Kerning(font, last, character);
 		penX += fData->GlyphFor(font, character)->advance;
-		previous = character;
+		last = character;
 	}
+	*previous = last;
 	return penX;
 }
 
@@ -320,7 +356,7 @@ TtfFontEngine::Render(int32 face, float size, const char* string, int32 length, 
 	while (index < length && string[index] != '\0') {
 		uint32 character = NextCharacter(string, length, &index);
 		if (previous != 0)
-			penX += TTF_GetFontKerningSizeGlyphs32(font->font, previous, character);
+			penX += fData->Kerning(font, previous, character);
 		const CachedGlyph* glyph = fData->GlyphFor(font, character);
 		placed.push_back(Placed{penX, glyph});
 		penX += glyph->advance;

@@ -130,6 +130,14 @@ BFont::StringWidth(const char* string, int32 length) const
 	return FontEngine::Default().StringWidth(fFaceIndex, fSize, string, length);
 }
 
+float
+BFont::_MeasureOn(const char* string, int32 length, uint32* previous) const
+{
+	if (string == nullptr || length <= 0)
+		return 0;
+	return FontEngine::Default().MeasureOn(fFaceIndex, fSize, string, length, previous);
+}
+
 void
 BFont::GetEscapements(const char* string, int32 charCount, float escapements[]) const
 {

@@ -80,6 +80,10 @@ public:
 	// One of the engine's fixed faces at the default size, made without asking the engine;
 	// kit-private.
 	static const BFont* _SystemFont(int32 faceIndex);
+	// StringWidth of bytes that follow the character *previous (0: none) in one string, so
+	// that a string measured in parts sums to its whole width; *previous becomes the last
+	// character measured. Kit-private.
+	float _MeasureOn(const char* string, int32 length, uint32* previous) const;
 
 private:
 	friend class BView;

@@ -36,7 +36,10 @@ BTextView::_LayoutSource()
 	        [this]() { return fText.Length(); },
 	        [this](int32 from, int32 to) { return _Width(from, to); },
 	        [this](int32 from, int32 to) { return _LineHeight(from, to); },
-	        [this](int32 offset) { fWidths.Changed(offset); },
+	        [this](int32 offset) {
+		        fWidths.Changed(offset);
+		        fLastWidth = LastWidth{};
+	        },
 	        [this](int32 offset) { return fText.Find('\n', offset); }};
 }
 

@@ -185,7 +185,8 @@ private:
 	void _UpdateWrapWidth();
 	float _Width(int32 from, int32 to) const;
 	// The pen position after bytes [from, to) of one style run in font, starting at x.
-	float _AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::string& bytes) const;
+	float _AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::string& bytes,
+	                    uint32* previous = nullptr) const;
 	float _LineHeight(int32 from, int32 to) const;
 	float _LineAscent(int32 line) const;
 	float _LineLeft(int32 line) const;
@@ -201,6 +202,15 @@ private:
 	BPrivate::StyleRunList fRuns;
 	mutable BPrivate::TextStylePalette fPalette;
 	mutable BPrivate::LineWidthCache fWidths;
+	// Where the last _Width fold ended, to go on from; from is -1 when it is void.
+	struct LastWidth
+	{
+		int32 from = -1;
+		int32 to = -1;
+		float x = 0;
+		uint32 previous = 0;
+	};
+	mutable LastWidth fLastWidth;
 	mutable BPrivate::LineLayout fLayout;
 	BPrivate::TextUndoStack fUndo;
 

@@ -18,8 +18,14 @@ BTextView::_UpdateWrapWidth()
 }
 
 float
-BTextView::_AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::string& bytes) const
+BTextView::_AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::string& bytes,
+                         uint32* previous) const
 {
+	// previous: the character before from within its piece, for kerning, and on return the
+	// last one measured (0 after a tab).
+	uint32 none = 0;
+	if (previous == nullptr)
+		previous = &none;
 	// Tabs stop at multiples of the tab width from the line's left edge.
 	bytes.resize(to - from);
 	fText.Copy(from, to - from, bytes.data());
@@ -32,10 +38,11 @@ BTextView::_AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::
 		while (visible > start && bytes[visible - 1] == '\n')
 			visible--;
 		if (visible > start)
-			x += font.StringWidth(bytes.data() + start, (int32)(visible - start));
+			x += font._MeasureOn(bytes.data() + start, (int32)(visible - start), previous);
 		if (tab == std::string::npos)
 			break;
 		x = (std::floor(x / fTabWidth) + 1) * fTabWidth;
+		*previous = 0;
 		start = tab + 1;
 	}
 	return x;
@@ -50,6 +57,16 @@ BTextView::_Width(int32 from, int32 to) const
 	int32 position = from;
 	if (to - from >= LineWidthCache::SPACING)
 		fWidths.Before(from, to, &position, &x);
+	// Wrapping asks for the same line again and again, a word further each time: the fold
+	// goes on from where the last one ended, kerning included.
+	uint32 previous = 0;
+	bool continued = false;
+	if (fLastWidth.from == from && fLastWidth.to <= to && fLastWidth.to > position) {
+		position = fLastWidth.to;
+		x = fLastWidth.x;
+		previous = fLastWidth.previous;
+		continued = true;
+	}
 	std::string bytes;
 	while (position < to) {
 		int32 index = fRuns.IndexAt(position);
@@ -58,11 +75,21 @@ BTextView::_Width(int32 from, int32 to) const
 		int32 pieceEnd = std::min(to, runEnd);
 		if (pieceEnd <= position)
 			pieceEnd = to;
-		x = _AdvanceInRun(x, position, pieceEnd, fPalette.At(run.style).font, bytes);
+		// A piece starts afresh at its run's start; a fold continued inside it kerns on.
+		if (!continued || position == run.offset)
+			previous = 0;
+		continued = false;
+		x = _AdvanceInRun(x, position, pieceEnd, fPalette.At(run.style).font, bytes, &previous);
 		position = pieceEnd;
 		if (position == runEnd)
 			fWidths.Note(from, position, x);
 	}
+	// A line feed at the end takes no room, which it would if more bytes followed it; and a
+	// fold cut inside a character would decode it otherwise than the whole line does.
+	if (to > from && fText.ByteAt(to - 1) != '\n' && (fText.ByteAt(to) & 0xC0) != 0x80)
+		fLastWidth = LastWidth{from, to, x, previous};
+	else
+		fLastWidth = LastWidth{};
 	return x;
 }
 

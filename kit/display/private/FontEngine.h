@@ -51,6 +51,11 @@ public:
 	virtual status_t GetFamilyAndStyle(int32 face, std::string* family, std::string* style) = 0;
 
 	virtual float StringWidth(int32 face, float size, const char* string, int32 length) = 0;
+	// StringWidth of bytes that follow the character *previous (0: none), kerned against
+	// it; *previous becomes the last character measured. Widths are whole pixels, so the
+	// parts of a string sum exactly to its width.
+	virtual float MeasureOn(int32 face, float size, const char* string, int32 length,
+	                        uint32* previous) = 0;
 	// Advances of each UTF-8 character, in pixels.
 	virtual void GetAdvances(int32 face, float size, const char* string, int32 charCount,
 	                         float advances[]) = 0;

@@ -17,6 +17,8 @@ public:
 	int32 FindFace(const char* family, const char* style) override;
 	status_t GetFamilyAndStyle(int32 face, std::string* family, std::string* style) override;
 	float StringWidth(int32 face, float size, const char* string, int32 length) override;
+	float MeasureOn(int32 face, float size, const char* string, int32 length,
+	                uint32* previous) override;
 	void GetAdvances(int32 face, float size, const char* string, int32 charCount,
 	                 float advances[]) override;
 	void GetHeight(int32 face, float size, float* ascent, float* descent, float* leading) override;

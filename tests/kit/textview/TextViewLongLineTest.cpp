@@ -169,3 +169,47 @@ TEST(TextViewLongLine, PositionsFollowEditsAlongTheLine)
 		}
 	}
 }
+
+// Measuring a line a little further each time (as wrapping and a moving caret do) goes on
+// from the last measure, kerning across the join included: it must give what measuring each
+// offset afresh gives.
+TEST(TextViewLongLine, MeasuresGoneOnWithMatchThoseMadeAfresh)
+{
+	struct Case
+	{
+		const char* what;
+		std::string text;
+		bool styled;
+	};
+	const Case cases[] = {
+	        {"kerning pairs in one run", "AVAWAY To Ta LT Wa Yo AV\xc3\xa9V fly ffi", false},
+	        {"kerning pairs across runs", "AVAWAY To Ta LT Wa Yo AVAV AWAW To To", true},
+	        {"tabs between words", "AV\tTo\t\tWa\tLT AV\tx", true},
+	        {"line feeds", "AV To\nWa LT\n\nYo AV", true},
+	        {"bytes that are no character", "A\xc3V \xe2\x82 To \xff\xfeWa", false},
+	};
+	for (const Case& row : cases) {
+		auto makeView = [&] {
+			BRect frame(0, 0, 399, 99);
+			auto view = std::make_unique<BTextView>(frame, "measure", frame, B_FOLLOW_ALL,
+			                                        B_WILL_DRAW);
+			view->SetStylable(true);
+			view->SetWordWrap(false);
+			view->SetText(row.text.c_str());
+			if (row.styled)
+				StyleInRuns(view.get(), 0, view->TextLength());
+			return view;
+		};
+		std::unique_ptr<BTextView> onwards = makeView();
+		std::unique_ptr<BTextView> afresh = makeView();
+		int32 length = onwards->TextLength();
+		std::vector<float> expected(length + 1);
+		// Backwards, no measure can go on from the one before it.
+		for (int32 offset = length; offset >= 0; offset--)
+			expected[offset] = afresh->PointAt(offset).x;
+		for (int32 offset = 0; offset <= length; offset++) {
+			EXPECT_EQ(onwards->PointAt(offset).x, expected[offset])
+			        << row.what << ": offset " << offset;
+		}
+	}
+}
