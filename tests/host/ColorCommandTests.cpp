@@ -142,4 +142,162 @@ TEST_F(ColorCommandTest, LexitintColoursASmallCFile)
 	        << testing::PrintToString(result.output);
 }
 
+TEST_F(ColorCommandTest, StandardInputIsTheDocumentDash)
+{
+	if (!HaveLexitint())
+		GTEST_SKIP() << "the Lexitint image is not part of this build";
+	InstallLexitint("C", "File Extensions = c\n/L Line Comment = // \n/C1\nint\n");
+	std::string document = WriteDocument("piped.c", "int x; // note\n");
+	struct Case
+	{
+		const char* name;
+		std::string script;
+		std::vector<std::string> options;
+		int exitStatus;
+	};
+	// The shell only connects the input: from a file, or from a pipe.
+	const Case cases[] = {
+	        {"a file as input", "exec \"$0\" \"$@\" < \"$DOCUMENT\"", {"--language", "c"}, 0},
+	        {"a pipe as input", "cat \"$DOCUMENT\" | \"$0\" \"$@\"", {"--language", "C"}, 0},
+	        {"no module for the input", "exec \"$0\" \"$@\" < \"$DOCUMENT\"", {}, 1},
+	};
+	for (const Case& row : cases) {
+		std::vector<std::string> arguments = {"-c",    row.script,    QUILLET_PROGRAM,
+		                                      "color", "--languages", fLanguages};
+		arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+		arguments.push_back("-");
+		QuilletResult result = RunProgram("/bin/sh", arguments,
+		                                  {"XDG_CONFIG_HOME=" + fSettings, "DOCUMENT=" + document});
+		EXPECT_EQ(result.exitStatus, row.exitStatus) << row.name << Describe(result);
+		if (row.exitStatus != 0) {
+			EXPECT_NE(result.errorOutput.find("standard input"), std::string::npos)
+			        << row.name << result.errorOutput;
+			continue;
+		}
+		QuilletResult fromFile = Run({"color", "--languages", fLanguages, document});
+		EXPECT_EQ(result.output, fromFile.output) << row.name;
+	}
+}
+
+TEST_F(ColorCommandTest, LinesAreNumberedOnRequest)
+{
+	InstallScripted("Alpha", "-1 1 ff0000ff\n");
+	std::string document = WriteDocument("doc.Alpha", "ab\n\n" + std::string(8, 'x') + "\nz");
+	QuilletResult ansi = Run({"color", "--languages", fLanguages, "--line-numbers", document});
+	EXPECT_EQ(ansi.exitStatus, 0) << Describe(ansi);
+	// Each number in the plain colour, the line's own colour going on behind it.
+	EXPECT_EQ(ansi.output, ON_WHITE + BLACK + "1 " + RED + "ab" + BLACK + "\x1b[K" + RESET + "\n" +
+	                               ON_WHITE + BLACK + "2 " + BLACK + "\x1b[K" + RESET + "\n" +
+	                               ON_WHITE + BLACK + "3 " + BLACK + std::string(8, 'x') +
+	                               "\x1b[K" + RESET + "\n" + ON_WHITE + BLACK + "4 " + BLACK + "z" +
+	                               RESET)
+	        << testing::PrintToString(ansi.output);
+
+	QuilletResult html = Run(
+	        {"color", "--languages", fLanguages, "--format", "html", "--line-numbers", document});
+	EXPECT_NE(html.output.find("<pre><span class=\"n\">1 </span><span class=\"c0\">ab</span>\n"
+	                           "<span class=\"n\">2 </span>\n<span class=\"n\">3 </span>xxxxxxxx\n"
+	                           "<span class=\"n\">4 </span>z</pre>"),
+	          std::string::npos)
+	        << html.output;
+}
+
+TEST_F(ColorCommandTest, TheModulesConsoleLinesShowOnlyWhenAskedAndOnce)
+{
+	if (!HaveLexitint())
+		GTEST_SKIP() << "the Lexitint image is not part of this build";
+	// A module whose word file is missing says so at every name it is asked about; the
+	// document is asked about under two names (its own and its well-known one), the module
+	// first in name order each time.
+	InstallLexitint("Aleph", "File Extensions = b\n");
+	std::filesystem::remove(fLanguages + "/Wordfiles/WordFileAleph");
+	InstallLexitint("Beta", "File Extensions = mk\n/C1\nall\n");
+	std::string document = WriteDocument("Makefile.am", "all: x\n");
+	std::string missing = "ERROR: " + fLanguages + "/Wordfiles/WordFileAleph does not exist\n";
+
+	QuilletResult quiet = Run({"color", "--languages", fLanguages, document});
+	EXPECT_EQ(quiet.exitStatus, 0) << Describe(quiet);
+	EXPECT_EQ(quiet.errorOutput.find("ERROR:"), std::string::npos) << quiet.errorOutput;
+	EXPECT_EQ(quiet.errorOutput.find("StopWatch"), std::string::npos) << quiet.errorOutput;
+
+	QuilletResult verbose = Run({"color", "--languages", fLanguages, "--verbose", document});
+	EXPECT_EQ(verbose.exitStatus, 0) << Describe(verbose);
+	size_t first = verbose.errorOutput.find(missing);
+	EXPECT_NE(first, std::string::npos) << verbose.errorOutput;
+	EXPECT_EQ(verbose.errorOutput.find(missing, first + 1), std::string::npos)
+	        << "said more than once: " << verbose.errorOutput;
+	EXPECT_NE(verbose.errorOutput.find("StopWatch \"Parser\""), std::string::npos)
+	        << verbose.errorOutput;
+	EXPECT_EQ(verbose.output, quiet.output);
+}
+
+TEST_F(ColorCommandTest, ShippedModulesAreFoundByNameFirstLineAndLanguage)
+{
+	struct Case
+	{
+		const char* name;
+		std::string fileName;
+		std::string content;
+		std::string module;
+	};
+	const Case cases[] = {
+	        {"an extension", "a.c", "int x;\n", "C"},
+	        {"an extension in upper case", "A.PY", "x = 1\n", "Python"},
+	        {"Makefile", "Makefile", "all:\n", "Makefile"},
+	        {"GNUmakefile", "GNUmakefile", "all:\n", "Makefile"},
+	        {"CMakeLists.txt", "CMakeLists.txt", "project(x)\n", "CMake"},
+	        {"Dockerfile", "Dockerfile", "FROM debian\n", "Dockerfile"},
+	        {"a shell script", "run", "#!/bin/sh\n", "Shell"},
+	        {"bash by env", "run", "#!/usr/bin/env bash\n", "Shell"},
+	        {"python3", "tool", "#!/usr/bin/python3\n", "Python"},
+	        {"python3 by env", "tool", "#!/usr/bin/env python3\n", "Python"},
+	        {"perl", "tool", "#!/usr/bin/perl -w\n", "Perl"},
+	        {"node", "tool", "#!/usr/bin/env node\n", "JavaScript"},
+	        {"ruby", "tool", "#!/usr/bin/ruby\n", "Ruby"},
+	        {"php", "tool", "#!/usr/bin/php\n", "PHP"},
+	        {"lua", "tool", "#!/usr/bin/lua5.4\n", "Lua"},
+	        {"tclsh", "tool", "#!/usr/bin/tclsh\n", "Tcl"},
+	        {"Rscript", "tool", "#!/usr/bin/env Rscript\n", "R"},
+	        {"a page without extension", "index", "<!DOCTYPE html>\n<html>\n", "HTML"},
+	        {"an XML file without extension", "feed", "<?xml version=\"1.0\"?>\n", "XML"},
+	};
+	for (const Case& row : cases) {
+		std::filesystem::remove_all(fRoot + "/documents");
+		std::filesystem::create_directories(fRoot + "/documents");
+		std::string path = fRoot + "/documents/" + row.fileName;
+		WriteFile(path, row.content);
+		QuilletResult result = Run({"languages", "--languages", QUILLET_LANGUAGES, "--for", path});
+		EXPECT_EQ(result.exitStatus, 0) << row.name << Describe(result);
+		EXPECT_EQ(result.output.substr(0, result.output.find('\t')), row.module) << row.name << "\n"
+		                                                                         << result.output;
+		EXPECT_EQ(result.errorOutput.find("ERROR:"), std::string::npos)
+		        << row.name << ": a module was asked about a name without an extension\n"
+		        << result.errorOutput;
+	}
+
+	// A language's name in any letter case.
+	std::string document = WriteDocument("notes", "int x;\n");
+	for (const char* name : {"c", "C", "python", "PYTHON", "Python"}) {
+		QuilletResult result =
+		        Run({"color", "--languages", QUILLET_LANGUAGES, "--language", name, document});
+		EXPECT_EQ(result.exitStatus, 0) << name << Describe(result);
+	}
+	QuilletResult unknown =
+	        Run({"color", "--languages", QUILLET_LANGUAGES, "--language", "Klingon", document});
+	EXPECT_EQ(unknown.exitStatus, 1) << Describe(unknown);
+}
+
+TEST_F(ColorCommandTest, EachAnsiLineStandsAlone)
+{
+	// A range that runs over three lines, in a CR LF file without a last line feed.
+	InstallScripted("Alpha", "BG 10203000\n-1 9 ff0000ff\n");
+	std::string document = WriteDocument("doc.Alpha", "ab\r\ncd\r\nef");
+	QuilletResult result = Run({"color", "--languages", fLanguages, document});
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	const std::string BACKGROUND = "\x1b[48;2;16;32;48m";
+	EXPECT_EQ(result.output, BACKGROUND + RED + "ab\x1b[K" + RESET + "\r\n" + BACKGROUND + RED +
+	                                 "cd\x1b[K" + RESET + "\r\n" + BACKGROUND + RED + "ef" + RESET)
+	        << testing::PrintToString(result.output);
+}
+
 } // namespace

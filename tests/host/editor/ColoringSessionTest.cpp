@@ -208,3 +208,43 @@ TEST(ColoringSessionTest, BackgroundIsTheColorersOpaque)
 	EXPECT_EQ(background.blue, 30);
 	EXPECT_EQ(background.alpha, 255);
 }
+
+TEST(ColoringSessionTest, ColoringAllOffersEachWordNoRangeReached)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<Range> ranges;
+		// The calls after the whole parse.
+		std::vector<std::string> offered;
+	};
+	// "ab (c d" with only the space and the line feed as delimiters: the words start at 0,
+	// 3 and 6.
+	const Case cases[] = {
+	        {"no range: every word",
+	         {},
+	         {"inserted 0 ab (c d", "inserted 3 ab (c d", "inserted 6 ab (c d"}},
+	        {"the first word reached",
+	         {{-1, 1, RED}},
+	         {"inserted 3 ab (c d", "inserted 6 ab (c d"}},
+	        {"a word reached whole", {{2, 4, RED}}, {"inserted 0 ab (c d", "inserted 6 ab (c d"}},
+	        {"a word reached in part, at its first byte left",
+	         {{3, 4, RED}},
+	         {"inserted 0 ab (c d", "inserted 3 ab (c d", "inserted 6 ab (c d"}},
+	        {"all reached", {{-1, 7, BLUE}}, {}},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		auto owned = std::make_unique<ScriptColorer>();
+		ScriptColorer* colorer = owned.get();
+		colorer->fRanges = row.ranges;
+		ColoringSession session;
+		session.SetColorer(std::move(owned));
+		session.SetText("ab (c d", 7);
+		ByteTarget target(7);
+		session.ColorAll(target);
+		std::vector<std::string> expected = {"reparse ab (c d"};
+		expected.insert(expected.end(), row.offered.begin(), row.offered.end());
+		EXPECT_EQ(colorer->fCalls, expected);
+	}
+}
