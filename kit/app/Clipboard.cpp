@@ -68,8 +68,12 @@ BClipboard::Commit()
 	if (bridge != nullptr) {
 		const void* text;
 		ssize_t length;
+		// Without text, the desktop's clipboard is emptied too: it must not keep the text of
+		// an earlier copy, which the next lock would then take back as another program's.
 		if (fCommitted.FindData(TEXT_FIELD, B_MIME_TYPE, &text, &length) == B_OK)
 			bridge->WriteText(static_cast<const char*>(text), size_t(length));
+		else
+			bridge->WriteText("", 0);
 	}
 	return B_OK;
 }

@@ -202,6 +202,15 @@ Display::ActivateSurface(int32 surface)
 		_Activate(surface);
 }
 
+void
+Display::RaiseSurface(int32 surface)
+{
+	std::lock_guard<std::recursive_mutex> guard(fLock);
+	ActivateSurface(surface);
+	if (fActive == surface)
+		SurfaceRaised(surface);
+}
+
 // Gives the keys to the modal surface if one is shown, else to the front shown one.
 void
 Display::_ActivateFront()
@@ -418,6 +427,11 @@ Display::SurfaceDestroyed(int32)
 
 void
 Display::SurfaceChanged(int32)
+{
+}
+
+void
+Display::SurfaceRaised(int32)
 {
 }
 

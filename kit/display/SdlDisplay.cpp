@@ -216,6 +216,13 @@ SdlDisplay::SurfaceChanged(int32 surface)
 }
 
 void
+SdlDisplay::SurfaceRaised(int32 surface)
+{
+	fRaised.push_back(surface);
+	_Wake();
+}
+
+void
 SdlDisplay::SurfacePresented(int32 surface, BRect dirty)
 {
 	BRect& area = fDirty[surface];

@@ -106,9 +106,17 @@ SdlDisplay::_HandleWindowEvent(const SDL_Event& event)
 		// The user or the window manager moved or resized it: the window follows, and what
 		// it then asks for is what the screen has already.
 		BRect frame = native.frame;
-		if (event.window.event == SDL_WINDOWEVENT_MOVED)
+		if (event.window.event == SDL_WINDOWEVENT_MOVED) {
 			frame.OffsetTo(event.window.data1, event.window.data2);
-		else {
+			// Managers place a new window's frame where its content was asked to be; now
+			// that SDL knows the frame's size, it can put the content there.
+			bool placing = native.placingUntil != 0 && SDL_GetTicks() < native.placingUntil;
+			native.placingUntil = 0;
+			if (placing && frame != native.frame) {
+				SDL_SetWindowPosition(native.window, (int)native.frame.left, (int)native.frame.top);
+				return;
+			}
+		} else {
 			frame.right = frame.left + event.window.data1 - 1;
 			frame.bottom = frame.top + event.window.data2 - 1;
 		}

@@ -15,6 +15,8 @@ namespace BPrivate {
 namespace {
 
 const int32 LARGEST_SIZE = 16384;
+// How long after showing a window its manager may take to place it, on a loaded machine too.
+const Uint32 PLACING_TIME_MS = 5000;
 
 // The SDL window's flags for a kind of window; whether it resizes is set once it exists.
 Uint32
@@ -69,6 +71,9 @@ SdlDisplay::_ApplyChanges()
 				_Apply(entry.first, fNatives[entry.first], *surface);
 		}
 		fChanged.clear();
+		for (int32 surface : fRaised)
+			_Raise(surface);
+		fRaised.clear();
 		_PlaceDragImage();
 		for (const auto& entry : fDirty) {
 			auto native = fNatives.find(entry.first);
@@ -132,6 +137,7 @@ SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
 					SDL_SetWindowModalFor(native.window, owner->second.window);
 			}
 			SDL_ShowWindow(native.window);
+			native.placingUntil = SDL_GetTicks() + PLACING_TIME_MS;
 			native.dirty = BRect(0, 0, surface.pixels.width - 1, surface.pixels.height - 1);
 			fDirty[id] = native.dirty;
 		} else
@@ -150,6 +156,10 @@ SdlDisplay::_ApplyFrame(Native& native, const Surface& surface)
 	if (native.frame.Width() == surface.frame.Width() &&
 	    native.frame.Height() == surface.frame.Height())
 		return false;
+	// SDL clamps a new size to the limits it was given, and a window of fixed size was given
+	// its old size as both: they go first, and _ApplyResizing sets the new ones after.
+	SDL_SetWindowMinimumSize(native.window, 1, 1);
+	SDL_SetWindowMaximumSize(native.window, LARGEST_SIZE, LARGEST_SIZE);
 	SDL_SetWindowSize(native.window, PixelWidth(surface.frame), PixelHeight(surface.frame));
 	native.frame = surface.frame;
 	return true;
@@ -265,6 +275,24 @@ SdlDisplay::_MarkDirty(int32 surface, BRect rect)
 		return;
 	BRect& area = fDirty[surface];
 	area = area.IsValid() ? area | rect : rect;
+}
+
+void
+SdlDisplay::_Raise(int32 id)
+{
+	auto native = fNatives.find(id);
+	if (native == fNatives.end() || native->second.window == nullptr || !native->second.shown)
+		return;
+	SDL_Window* window = native->second.window;
+	// A minimized window is unmapped, which SDL counts as hidden: neither restoring nor
+	// raising alone would bring it back.
+	Uint32 flags = SDL_GetWindowFlags(window);
+	if ((flags & SDL_WINDOW_MINIMIZED) != 0)
+		SDL_RestoreWindow(window);
+	else if ((flags & SDL_WINDOW_SHOWN) == 0)
+		SDL_ShowWindow(window);
+	SDL_RaiseWindow(window);
+	fLastActive = id;
 }
 
 // The kit made another window active: raise it, unless the user just did so.

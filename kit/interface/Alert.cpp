@@ -36,7 +36,7 @@ struct BAlert::Outcome
 BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
                const char* button2, button_width width, alert_type type)
     : BWindow(BRect(0, 0, MINIMUM_WIDTH - 1, 99), title != nullptr ? title : "", B_MODAL_WINDOW,
-              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_ASYNCHRONOUS_CONTROLS),
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS),
       fTitle(title != nullptr ? title : ""), fText(text != nullptr ? text : ""),
       fBackground(nullptr), fTextView(nullptr), fButtons{nullptr, nullptr, nullptr},
       fButtonCount(0), fType(type), fInvoker(nullptr), fOutcome(std::make_shared<Outcome>()),
@@ -168,6 +168,25 @@ BAlert::Go(BInvoker* invoker)
 	fInvoker = invoker;
 	Show();
 	return B_OK;
+}
+
+void
+BAlert::DispatchMessage(BMessage* message, BHandler* target)
+{
+	bool toWindow = target == this || target == nullptr;
+	// Window managers draw a close button on every dialog, and one that did nothing would
+	// leave the user stuck: it presses the last button, the one Enter presses too.
+	if (toWindow && message->what == B_QUIT_REQUESTED && fButtonCount > 0) {
+		_Pressed(fButtonCount - 1);
+		return;
+	}
+	const char* bytes = nullptr;
+	if (toWindow && message->what == B_KEY_DOWN && fButtonCount == 1 &&
+	    message->FindString("bytes", &bytes) == B_OK && bytes[0] == B_ESCAPE && bytes[1] == '\0') {
+		_Pressed(0);
+		return;
+	}
+	BWindow::DispatchMessage(message, target);
 }
 
 void

@@ -25,7 +25,8 @@ enum button_width {
 // once and, when a button is pressed, sends a copy of the invoker's message with the field
 // "which" (the index) and deletes the invoker. Either way the alert quits itself after a
 // press: do not touch it after calling Go. Before Go, it may be set up from the creating
-// thread.
+// thread. A window manager's close button means the last button, and Escape answers an alert
+// that has a single button.
 class BAlert : public BWindow
 {
 public:
@@ -37,6 +38,7 @@ public:
 	int32 Go();
 	status_t Go(BInvoker* invoker);
 
+	void DispatchMessage(BMessage* message, BHandler* target) override;
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
 	void Show() override;

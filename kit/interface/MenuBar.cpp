@@ -183,6 +183,15 @@ BMenuBar::InvokeShortcut(uint32 key, uint32 modifiers)
 	return true;
 }
 
+bool
+BMenuBar::CloseMenus()
+{
+	if (fOverlay == nullptr || !fOverlay->IsOpen())
+		return false;
+	fOverlay->CloseAll();
+	return true;
+}
+
 status_t
 BMenuBar::ChooseItem(const char* const labels[], int32 count)
 {

@@ -39,6 +39,7 @@ private:
 
 	bool InvokeShortcut(uint32 key, uint32 modifiers) override;
 	status_t ChooseItem(const char* const labels[], int32 count) override;
+	bool CloseMenus() override;
 
 	void LayoutItems() override;
 	BPoint _ToWindow(const BView* view, BPoint point) const;

@@ -38,6 +38,16 @@ BScrollBar::SetValue(float value)
 	ValueChanged(fValue);
 }
 
+void
+BScrollBar::_FollowTarget(float value)
+{
+	value = std::round(value);
+	if (value == fValue)
+		return;
+	fValue = value;
+	Invalidate();
+}
+
 float
 BScrollBar::Value() const
 {
@@ -171,7 +181,8 @@ BScrollBar::ThumbFrame() const
 	float start = (fOrientation == B_HORIZONTAL ? DecrementArrowFrame().right
 	                                            : DecrementArrowFrame().bottom) +
 	              1;
-	float offset = std::floor((track - thumb) * (fValue - fMin) / (fMax - fMin));
+	float value = std::clamp(fValue, fMin, fMax);
+	float offset = std::floor((track - thumb) * (value - fMin) / (fMax - fMin));
 	BRect bounds = Bounds();
 	if (fOrientation == B_HORIZONTAL)
 		return BRect(start + offset, bounds.top + 1, start + offset + thumb - 1, bounds.bottom - 1);

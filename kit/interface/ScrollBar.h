@@ -49,6 +49,11 @@ public:
 	BRect ThumbFrame() const;
 
 private:
+	friend class BView;
+
+	// The target scrolled by itself: the thumb follows without scrolling it again. The value
+	// is kept as it is, since the target may already lie past a range not yet widened.
+	void _FollowTarget(float value);
 	float _Along(BPoint point) const;
 	float _TrackLength() const;
 	void _DrawArrow(BRect frame, bool increment);

@@ -286,9 +286,26 @@ BTextView::MessageReceived(BMessage* message)
 	case B_COPY:
 		Copy(be_clipboard);
 		break;
-	case B_PASTE:
+	case B_PASTE: {
+		// A drop brings its own text, such as a swatch's colour, to where it was let go; a
+		// paste without any is the clipboard's.
+		const void* bytes;
+		ssize_t size;
+		if (message->WasDropped() &&
+		    message->FindData(TEXT_PLAIN, B_MIME_TYPE, &bytes, &size) == B_OK && size >= 0) {
+			if (!fEditable)
+				break;
+			int32 offset = OffsetAt(ConvertFromScreen(message->DropPoint()));
+			Select(offset, offset);
+			_Replace(offset, offset, (const char*)bytes, (int32)size, nullptr,
+			         TextUndoStack::OTHER);
+			fUndo.Break();
+			ScrollToSelection();
+			break;
+		}
 		Paste(be_clipboard);
 		break;
+	}
 	case B_SELECT_ALL:
 		SelectAll();
 		break;

@@ -11,6 +11,20 @@ using BPrivate::LineWidthCache;
 using BPrivate::StyleRunList;
 using BPrivate::TextStylePalette;
 
+namespace {
+
+// A style run may end inside a UTF-8 character; the character is measured and drawn whole, in
+// the style of its first byte, so a piece ends only where a character does.
+int32
+CharacterEnd(const BPrivate::TextBuffer& text, int32 offset, int32 limit)
+{
+	while (offset < limit && ((uint8)text.ByteAt(offset) & 0xC0) == 0x80)
+		offset++;
+	return offset;
+}
+
+} // namespace
+
 void
 BTextView::_UpdateWrapWidth()
 {
@@ -72,7 +86,7 @@ BTextView::_Width(int32 from, int32 to) const
 		int32 index = fRuns.IndexAt(position);
 		StyleRunList::Run run = fRuns.RunAt(index);
 		int32 runEnd = run.offset + run.length;
-		int32 pieceEnd = std::min(to, runEnd);
+		int32 pieceEnd = CharacterEnd(fText, std::min(to, runEnd), to);
 		if (pieceEnd <= position)
 			pieceEnd = to;
 		// A piece starts afresh at its run's start; a fold continued inside it kerns on.
@@ -327,17 +341,20 @@ BTextView::_UpdateScrollBars()
 		BScrollBar* bar;
 		float extent;
 		float visible;
+		float offset;
 	} axes[] = {
 	        {scrollView->ScrollBar(B_VERTICAL), fLayout.TotalHeight() + fTextRect.top * 2,
-	         bounds.Height() + 1},
+	         bounds.Height() + 1, bounds.top},
 	        // Only lines drawn so far are measured: a long document is never measured whole.
 	        {scrollView->ScrollBar(B_HORIZONTAL), fWidestLine + fTextRect.left * 2,
-	         bounds.Width() + 1},
+	         bounds.Width() + 1, bounds.left},
 	};
 	for (const Axis& axis : axes) {
 		if (axis.bar == nullptr)
 			continue;
-		float maximum = std::max(axis.extent - axis.visible, 0.0f);
+		// The range reaches where the view is, even past its text (the caret kept in from the
+		// edge), so that the bar never throws the view back.
+		float maximum = std::max({axis.extent - axis.visible, 0.0f, axis.offset});
 		float oldMin, oldMax;
 		axis.bar->GetRange(&oldMin, &oldMax);
 		if (oldMin != 0 || oldMax != maximum)
@@ -396,7 +413,7 @@ BTextView::_DrawLine(int32 line, float lineTop)
 		fWidths.BeforeX(start, visibleLeft, &position, &runX);
 	while (position < end && runX <= visibleRight) {
 		StyleRunList::Run run = fRuns.RunAt(fRuns.IndexAt(position));
-		int32 runEnd = std::min(end, run.offset + run.length);
+		int32 runEnd = CharacterEnd(fText, std::min(end, run.offset + run.length), end);
 		if (runEnd <= position)
 			runEnd = end;
 		const TextStylePalette::Style& style = fPalette.At(run.style);

@@ -4,6 +4,7 @@
 
 #include <app/Message.h>
 #include <interface/Bitmap.h>
+#include <interface/ScrollView.h>
 #include <interface/Window.h>
 #include <interface/private/WindowState.h>
 
@@ -97,9 +98,51 @@ BView::KeyDown(const char* bytes, int32 numBytes)
 	(void)numBytes;
 }
 
+namespace {
+
+// Lines a notch of the wheel scrolls by.
+const float WHEEL_LINES = 3;
+
+// The scroll view's bar that scrolls this view, if the view is the target of one.
+BScrollBar*
+BarOf(const BView* view, orientation direction)
+{
+	BScrollView* scrollView = dynamic_cast<BScrollView*>(view->Parent());
+	if (scrollView == nullptr || scrollView->Target() != view)
+		return nullptr;
+	return scrollView->ScrollBar(direction);
+}
+
+} // namespace
+
 void
 BView::MessageReceived(BMessage* message)
 {
+	if (message->what == B_MOUSE_WHEEL_CHANGED) {
+		float deltas[2] = {0, 0};
+		message->FindFloat("be:wheel_delta_x", &deltas[0]);
+		message->FindFloat("be:wheel_delta_y", &deltas[1]);
+		BScrollBar* bars[2] = {BarOf(this, B_HORIZONTAL), BarOf(this, B_VERTICAL)};
+		// A vertical wheel scrolls sideways where the view only scrolls sideways.
+		if (bars[1] == nullptr && bars[0] != nullptr && deltas[0] == 0)
+			std::swap(deltas[0], deltas[1]);
+		bool scrolled = false;
+		for (int32 axis = 0; axis < 2; axis++) {
+			if (bars[axis] == nullptr || deltas[axis] == 0)
+				continue;
+			float smallStep, largeStep;
+			bars[axis]->GetSteps(&smallStep, &largeStep);
+			bars[axis]->SetValue(bars[axis]->Value() + deltas[axis] * WHEEL_LINES * smallStep);
+			scrolled = true;
+		}
+		// Over a view that does not scroll, the wheel scrolls the view it lies in.
+		if (!scrolled && bars[0] == nullptr && bars[1] == nullptr && Parent() != nullptr) {
+			Parent()->MessageReceived(message);
+			return;
+		}
+		if (bars[0] != nullptr || bars[1] != nullptr)
+			return;
+	}
 	BHandler::MessageReceived(message);
 }
 
@@ -443,6 +486,12 @@ BView::ScrollTo(BPoint where)
 		return;
 	fScrollOffset = where;
 	Invalidate();
+	// The bars show where the view is, however it was scrolled, so that a later click on
+	// them goes on from here.
+	if (BScrollBar* bar = BarOf(this, B_HORIZONTAL))
+		bar->_FollowTarget(where.x);
+	if (BScrollBar* bar = BarOf(this, B_VERTICAL))
+		bar->_FollowTarget(where.y);
 }
 
 BPoint

@@ -152,7 +152,7 @@ BWindow::Activate(bool active)
 		return;
 	Lock();
 	if (!IsHidden())
-		Display::Default()->ActivateSurface(fState->surface);
+		Display::Default()->RaiseSurface(fState->surface);
 	Unlock();
 }
 

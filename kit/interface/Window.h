@@ -31,6 +31,8 @@ public:
 	// Chooses the item reached through the menus with these labels (top-level title first),
 	// as the user's clicks would: marking and sending its message to its target.
 	virtual status_t ChooseItem(const char* const labels[], int32 count) = 0;
+	// Escape: closes the menus that are open and answers true; false when none was.
+	virtual bool CloseMenus() { return false; }
 };
 
 } // namespace BPrivate

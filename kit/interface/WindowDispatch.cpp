@@ -113,6 +113,13 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 		if ((modifiers & B_COMMAND_KEY) != 0 && length > 0 &&
 		    _HandleShortcut((uint32)tolower((uint8)bytes[0]), (uint32)modifiers))
 			return;
+		if (length == 1 && bytes[0] == B_ESCAPE) {
+			std::vector<BPrivate::MenuHook*> hooks = state->menuHooks;
+			for (BPrivate::MenuHook* hook : hooks) {
+				if (hook->CloseMenus())
+					return;
+			}
+		}
 		if (length == 1 && bytes[0] == B_ENTER && state->defaultButton != nullptr &&
 		    !state->defaultButton->IsHidden()) {
 			state->defaultButton->KeyDown(bytes, length);

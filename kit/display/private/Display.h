@@ -90,6 +90,8 @@ public:
 	void ShowSurface(int32 surface, bool shown);
 	// Brings the surface to the front and makes it the one that receives keys.
 	void ActivateSurface(int32 surface);
+	// The program's own request to activate: also brings a minimized surface back.
+	void RaiseSurface(int32 surface);
 	// Takes the window's pixels (B_RGB32 rows) for the part that changed, in the surface's
 	// own coordinates.
 	void Present(int32 surface, const uint32* pixels, int32 width, int32 height, int32 bytesPerRow,
@@ -129,6 +131,7 @@ protected:
 	virtual void SurfaceCreated(int32 surface);
 	virtual void SurfaceDestroyed(int32 surface);
 	virtual void SurfaceChanged(int32 surface);
+	virtual void SurfaceRaised(int32 surface);
 	virtual void SurfacePresented(int32 surface, BRect dirty);
 
 	struct Surface

@@ -53,6 +53,7 @@ protected:
 	void SurfaceCreated(int32 surface) override;
 	void SurfaceDestroyed(int32 surface) override;
 	void SurfaceChanged(int32 surface) override;
+	void SurfaceRaised(int32 surface) override;
 	void SurfacePresented(int32 surface, BRect dirty) override;
 
 private:
@@ -70,6 +71,9 @@ private:
 		// sets them one by one, and none of those must be pushed back onto the screen.
 		std::deque<BRect> reported;
 		BRect dirty;
+		// Until this time (SDL's ticks) after being shown, a first move is the window manager
+		// placing the window by its frame rather than its content, and is undone.
+		uint32 placingUntil = 0;
 	};
 
 	void _Main(std::promise<status_t>* started);
@@ -87,6 +91,8 @@ private:
 	void _PlaceDragImage();
 	void _MarkDirty(int32 surface, BRect rect);
 	void _RaiseActive();
+	// Brings a window the program activated back from being minimized and to the front.
+	void _Raise(int32 id);
 	void _HandleEvent(const SDL_Event& event);
 	void _HandleWindowEvent(const SDL_Event& event);
 	// The surface of an SDL window, or -1.
@@ -104,6 +110,7 @@ private:
 	std::map<int32, BRect> fDirty;
 	std::map<int32, bool> fChanged;
 	std::vector<int32> fDestroyed;
+	std::vector<int32> fRaised;
 	// The picture that follows the pointer during a drag.
 	SurfacePixels fDragPixels;
 	bool fDragHasAlpha;
