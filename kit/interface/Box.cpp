@@ -13,13 +13,14 @@ const float LABEL_INDENT = 6;
 } // namespace
 
 BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border)
-    : BView(frame, name, resizingMode, flags | B_FRAME_EVENTS), fBorder(border), fHasLabel(false),
-      fBase(ui_color(B_PANEL_BACKGROUND_COLOR))
+    : BView(frame, name, resizingMode, flags | B_FRAME_EVENTS), fBorder(border), fHasLabel(false)
 {
+	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	SetLowColor(ViewColor());
 	// A frame and a label drawn over the parent: views added under the box before it, such
-	// as the lines of an about panel, stay visible through it.
-	SetViewColor(B_TRANSPARENT_COLOR);
-	SetLowColor(fBase);
+	// as the lines of an about panel, stay visible through it. Its colour still gives the
+	// border's shades, the label's ground and its children's colour.
+	fPaintsViewColor = false;
 }
 
 BBox::~BBox()
@@ -29,13 +30,7 @@ BBox::~BBox()
 void
 BBox::AttachedToWindow()
 {
-	// The border's shades and the label's ground are those of the colour the box lies on.
 	BPrivate::AdoptParentColor(this);
-	if (ViewColor() != B_TRANSPARENT_COLOR) {
-		fBase = ViewColor();
-		SetViewColor(B_TRANSPARENT_COLOR);
-	}
-	SetLowColor(fBase);
 	BView::AttachedToWindow();
 }
 
@@ -55,7 +50,7 @@ BBox::Draw(BRect)
 {
 	BRect frame = Bounds();
 	frame.top += _LabelTop();
-	rgb_color base = ViewColor() != B_TRANSPARENT_COLOR ? ViewColor() : fBase;
+	rgb_color base = ViewColor();
 
 	switch (fBorder) {
 	case B_PLAIN_BORDER:

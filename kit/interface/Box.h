@@ -7,9 +7,8 @@
 #include <string>
 
 // BBox: draws its border (plain, fancy or none) along its bounds and, with a label, breaks the
-// top line of the border for the text. It paints no ground of its own unless given a view
-// colour after it is attached: what lies under it shows through, and its children draw over
-// its inside.
+// top line of the border for the text. It paints no ground of its own, so what lies under it
+// shows through; its children draw over its inside.
 class BBox : public BView
 {
 public:
@@ -39,7 +38,6 @@ private:
 	border_style fBorder;
 	std::string fLabel;
 	bool fHasLabel;
-	rgb_color fBase;
 };
 
 #endif // _BOX_H

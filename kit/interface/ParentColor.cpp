@@ -8,11 +8,8 @@ namespace BPrivate {
 void
 AdoptParentColor(BView* view)
 {
-	// A transparent parent, such as a box, shows the colour of the view it lies on.
 	BView* parent = view->Parent();
-	while (parent != nullptr && parent->ViewColor() == B_TRANSPARENT_COLOR)
-		parent = parent->Parent();
-	if (parent == nullptr)
+	if (parent == nullptr || parent->ViewColor() == B_TRANSPARENT_COLOR)
 		return;
 	view->SetViewColor(parent->ViewColor());
 	view->SetLowColor(parent->ViewColor());

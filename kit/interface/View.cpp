@@ -16,7 +16,8 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags), fHideLevel(0),
       fParent(nullptr), fWindow(nullptr), fBitmap(nullptr), fViewColor(make_color(255, 255, 255)),
       fHighColor(make_color(0, 0, 0)), fLowColor(make_color(255, 255, 255)),
-      fDrawingMode(B_OP_COPY), fFont(be_plain_font), fEventMask(0), fEventOptions(0), fInDraw(false)
+      fDrawingMode(B_OP_COPY), fFont(be_plain_font), fEventMask(0), fEventOptions(0),
+      fInDraw(false), fPaintsViewColor(true)
 {
 	// Frames are whole pixels.
 	fFrame.Set(std::round(frame.left), std::round(frame.top), std::round(frame.right),

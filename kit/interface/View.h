@@ -186,6 +186,7 @@ public:
 private:
 	friend class BWindow;
 	friend class BBitmap;
+	friend class BBox;
 	friend class ViewPainter;
 	friend class BPrivate::WindowState;
 
@@ -225,6 +226,8 @@ private:
 	// While Draw runs: the update rectangle in the target's coordinates.
 	BRect fUpdateClip;
 	bool fInDraw;
+	// False for a view drawn over its parent: its view colour is not painted under it.
+	bool fPaintsViewColor;
 };
 
 #endif // _VIEW_H

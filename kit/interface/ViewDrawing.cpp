@@ -253,7 +253,7 @@ BView::_Draw(BRect update)
 		return;
 	fUpdateClip = clip;
 	fInDraw = true;
-	if (fViewColor != B_TRANSPARENT_COLOR) {
+	if (fViewColor != B_TRANSPARENT_COLOR && fPaintsViewColor) {
 		ViewPainter painter(this);
 		painter.Paint().SetColors(fViewColor, fViewColor);
 		painter.Paint().SetMode(B_OP_COPY);

@@ -6,8 +6,8 @@ class BView;
 
 namespace BPrivate {
 
-// Gives the view the view colour of its nearest ancestor that is not transparent, as view and
-// low colour; called from AttachedToWindow, so the view does not show as a strip of its own
+// Gives the view its parent's view colour as view and low colour, unless the parent is
+// transparent; called from AttachedToWindow, so the view does not show as a strip of its own
 // default colour on a panel of another.
 void AdoptParentColor(BView* view);
 

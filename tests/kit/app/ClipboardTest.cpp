@@ -225,3 +225,36 @@ TEST(Clipboard, TheProcessClipboardExists)
 	EXPECT_EQ(TextOf(be_clipboard->Data()), "shared");
 	be_clipboard->Unlock();
 }
+
+TEST(Clipboard, ACommitWithoutTextEmptiesTheSystemsText)
+{
+	BClipboard clipboard("test");
+	FakeSystem system;
+	clipboard._SetTextBridge(&system);
+	struct Case
+	{
+		const char* name;
+		// What the copy adds: empty text (which a fixed-size field cannot hold), or a colour.
+		bool colour;
+	};
+	const Case cases[] = {{"an empty text", false}, {"a colour alone", true}};
+	for (const Case& row : cases) {
+		PutText(clipboard, "copied before");
+		ASSERT_EQ(system.fText, "copied before");
+		ASSERT_TRUE(clipboard.Lock());
+		clipboard.Clear();
+		if (row.colour) {
+			rgb_color color = {16, 171, 205, 255};
+			clipboard.Data()->AddData("RGBColor", B_RGB_COLOR_TYPE, &color, sizeof(color));
+		} else
+			clipboard.Data()->AddData("text/plain", B_MIME_TYPE, "", 0);
+		clipboard.Commit();
+		clipboard.Unlock();
+		EXPECT_EQ(system.fText, "") << row.name;
+		// The earlier text is not taken back from the system as another program's.
+		ASSERT_TRUE(clipboard.Lock());
+		EXPECT_EQ(TextOf(clipboard.Data()), "") << row.name;
+		clipboard.Unlock();
+	}
+	clipboard._SetTextBridge(nullptr);
+}

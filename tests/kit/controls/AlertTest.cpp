@@ -184,3 +184,59 @@ TEST_F(AlertTest, DrawsItsTextAndTheIconOfItsKind)
 }
 
 } // namespace
+
+TEST_F(AlertTest, EscapeAnswersASingleButtonAndTheCloseBoxMeansTheLastButton)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<const char*> labels;
+		// Escape, or else the close box.
+		bool escape;
+		int32 expected;
+	};
+	const Case cases[] = {
+	        {"escape on a single button", {"Wow!"}, true, 0},
+	        {"close box on a single button", {"Oh!"}, false, 0},
+	        {"close box on two buttons", {"Cancel", "OK"}, false, 1},
+	        {"close box on three buttons", {"Don't save", "Cancel", "Save"}, false, 2},
+	};
+	for (const Case& row : cases) {
+		std::atomic<bool> deleted{false};
+		const char* labels[3] = {nullptr, nullptr, nullptr};
+		for (size_t index = 0; index < row.labels.size(); index++)
+			labels[index] = row.labels[index];
+		TrackedAlert* alert = new TrackedAlert(&deleted, labels[0], labels[1], labels[2]);
+		std::future<int32> answer = std::async(std::launch::async, [&] { return alert->Go(); });
+		BWindow* window = nullptr;
+		ASSERT_EQ(TestDriver::WaitForWindow("Question", &window), B_OK) << row.name;
+		ASSERT_EQ(TestDriver::WaitFor([&] { return !window->IsHidden(); }), B_OK);
+		ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
+		TestDriver::ActivateWindow(window);
+		if (row.escape)
+			TestDriver::PressKey(B_ESCAPE);
+		else
+			TestDriver::PressCloseBox(window);
+		ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready) << row.name;
+		EXPECT_EQ(answer.get(), row.expected) << row.name;
+		EXPECT_TRUE(deleted.load()) << row.name;
+	}
+}
+
+TEST_F(AlertTest, EscapeLeavesAnAlertOfSeveralButtonsOpen)
+{
+	std::atomic<bool> deleted{false};
+	TrackedAlert* alert = new TrackedAlert(&deleted, "Cancel", "OK", nullptr);
+	std::future<int32> answer = std::async(std::launch::async, [&] { return alert->Go(); });
+	BWindow* window = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow("Question", &window), B_OK);
+	ASSERT_EQ(TestDriver::WaitFor([&] { return !window->IsHidden(); }), B_OK);
+	ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
+	TestDriver::ActivateWindow(window);
+	TestDriver::PressKey(B_ESCAPE);
+	ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
+	EXPECT_FALSE(deleted.load());
+	TestDriver::PressKey(B_ENTER);
+	ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+	EXPECT_EQ(answer.get(), 1);
+}

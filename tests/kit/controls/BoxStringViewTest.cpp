@@ -140,3 +140,45 @@ TEST_F(BoxStringViewTest, StringViewDrawsItsTextFromTheLeftEdgeOrAligned)
 }
 
 } // namespace
+
+TEST_F(BoxStringViewTest, ABoxAddedLastLeavesTheLinesUnderItVisible)
+{
+	// An about panel: two lines of text, then a box over the whole panel, added last.
+	BStringView* title = new BStringView(BRect(5, 15, 295, 25), "StringView", "Huewave V1.0");
+	BStringView* credit = new BStringView(BRect(5, 29, 295, 43), "StringView", "by its authors");
+	struct Case
+	{
+		const char* name;
+		border_style border;
+	};
+	const Case cases[] = {{"fancy border", B_FANCY_BORDER}, {"plain border", B_PLAIN_BORDER}};
+	fBackground->AddChild(title);
+	fBackground->AddChild(credit);
+	ShowAndWait(fWindow);
+	PixelImage lines = ViewPixels(fBackground);
+	int32 titleInk = CountDark(lines, BRect(5, 15, 150, 25), fPanel);
+	int32 creditInk = CountDark(lines, BRect(5, 29, 150, 43), fPanel);
+	ASSERT_GT(titleInk, 20);
+	ASSERT_GT(creditInk, 20);
+	for (const Case& row : cases) {
+		BBox* box = new BBox(Locked(fWindow, [&] { return fBackground->Bounds(); }), nullptr,
+		                     B_FOLLOW_LEFT | B_FOLLOW_TOP,
+		                     B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, row.border);
+		Locked(fWindow, [&] { fBackground->AddChild(box); });
+		PixelImage image = ViewPixels(fBackground);
+		EXPECT_EQ(CountDark(image, BRect(5, 15, 150, 25), fPanel), titleInk) << row.name;
+		EXPECT_EQ(CountDark(image, BRect(5, 29, 150, 43), fPanel), creditInk) << row.name;
+		// The frame is drawn over them, along the edges, and the ground is the panel's.
+		EXPECT_EQ(CountDark(image, BRect(0, 50, 0, 140), fPanel), 91) << row.name;
+		EXPECT_EQ(image.ColorAt(200, 100), fPanel) << row.name;
+		// Invalidating the box alone redraws what lies under it too.
+		Locked(fWindow, [&] { box->Invalidate(); });
+		Idle(fWindow);
+		EXPECT_EQ(CountDark(ViewPixels(fBackground), BRect(5, 15, 150, 25), fPanel), titleInk)
+		        << row.name;
+		Locked(fWindow, [&] {
+			fBackground->RemoveChild(box);
+			delete box;
+		});
+	}
+}

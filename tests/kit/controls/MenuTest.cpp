@@ -433,3 +433,24 @@ TEST(MenuItems, FindRemoveAndCount)
 }
 
 } // namespace
+
+TEST_F(MenuTest, EscapeClosesTheOpenMenusAndChoosesNothing)
+{
+	ShowAndWait(fWindow);
+	struct Case
+	{
+		const char* name;
+		bool submenu;
+	};
+	const Case cases[] = {{"a menu", false}, {"a menu with its submenu", true}};
+	for (const Case& row : cases) {
+		Click(TitlePoint(0));
+		ASSERT_TRUE(Open()) << row.name;
+		if (row.submenu)
+			Click(ItemPoint(fFile, "Recent"));
+		TestDriver::PressKey(B_ESCAPE);
+		Idle(fWindow);
+		EXPECT_FALSE(Open()) << row.name;
+	}
+	EXPECT_TRUE(Settled(fWindow).empty()) << WhatsText(fWindow->log.Whats());
+}

@@ -134,3 +134,51 @@ TEST_F(TextViewDrawTest, ScrollingBringsTheOffsetIntoView)
 	});
 	EXPECT_GT(CountMatching(image, line, IsDark), 20);
 }
+
+TEST_F(TextViewDrawTest, ACharacterWhoseBytesHaveTheirOwnStylesIsDrawnWholeInItsFirstStyle)
+{
+	struct Case
+	{
+		const char* name;
+		const char* text;
+	};
+	const Case cases[] = {
+	        {"two bytes", "a\xc3\xa9z"},
+	        {"three bytes", "a\xe6\xbc\xa2z"},
+	};
+	rgb_color colors[] = {{200, 0, 0, 255}, {0, 0, 200, 255}, {0, 150, 0, 255}};
+	for (const Case& row : cases) {
+		int32 length = (int32)strlen(row.text);
+		// Each byte its own colour, as a view colouring byte by byte gives it.
+		BFont font(be_plain_font);
+		font.SetSize(28);
+		Locked([&] {
+			fView->SetStylable(true);
+			fView->SetText(row.text);
+			for (int32 offset = 0; offset < length; offset++)
+				fView->SetFontAndColor(offset, offset + 1, &font, B_FONT_ALL, &colors[offset % 3]);
+			fView->Select(length, length);
+			fView->MakeFocus(false);
+		});
+		Idle();
+		PixelImage split;
+		ASSERT_EQ(TestDriver::ReadViewPixels(fView, &split), B_OK);
+		// The same text with each character in the colour of its first byte.
+		Locked([&] {
+			fView->SetFontAndColor(1, length - 1, &font, B_FONT_ALL, &colors[1]);
+			fView->SetFontAndColor(length - 1, length, &font, B_FONT_ALL,
+			                       &colors[(length - 1) % 3]);
+		});
+		Idle();
+		PixelImage whole;
+		ASSERT_EQ(TestDriver::ReadViewPixels(fView, &whole), B_OK);
+		int32 differences = 0;
+		for (int32 y = 0; y < whole.Height(); y++) {
+			for (int32 x = 0; x < whole.Width(); x++)
+				differences += whole.PixelAt(x, y) != split.PixelAt(x, y) ? 1 : 0;
+		}
+		EXPECT_EQ(differences, 0) << row.name;
+		BRect character = Locked([&] { return TextBox(fView, 1, length - 1); });
+		EXPECT_GT(CountMatching(whole, character, IsBluish), 10) << row.name;
+	}
+}
