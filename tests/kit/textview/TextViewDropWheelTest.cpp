@@ -3,7 +3,7 @@
 #include "TextViewFixture.h"
 
 #include <app/Clipboard.h>
-#include <display/Display.h>
+#include <display/private/Display.h>
 #include <interface/ScrollView.h>
 #include <kernel/OS.h>
 
