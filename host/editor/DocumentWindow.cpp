@@ -11,7 +11,6 @@
 #include "LanguageModule.h"
 #include "LineBar.h"
 #include "LineNumberView.h"
-#include "PathPrompt.h"
 #include "RecentDocuments.h"
 #include "TextFinder.h"
 #include "ToolRegistry.h"
@@ -21,6 +20,7 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <interface/Alert.h>
+#include <interface/FilePanel.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 #include <interface/ScrollView.h>
@@ -414,27 +414,27 @@ DocumentWindow::MessageReceived(BMessage* message)
 			fSetup.host->OpenDocument(std::string(), Frame());
 		break;
 	case MSG_OPEN:
-		_AskPath("Open", "Open the file at this path:", MSG_OPEN_PATH);
+		_AskPath(B_OPEN_PANEL, MSG_OPEN_PATH);
 		break;
 	case MSG_OPEN_PATH:
 	case MSG_OPEN_RECENT: {
 		const char* path = nullptr;
-		if (message->FindString(PathPrompt::PATH_FIELD, &path) == B_OK)
+		if (message->FindString(BFilePanel::PATH_FIELD, &path) == B_OK)
 			_OpenPath(path);
 		break;
 	}
 	case MSG_SAVE:
 		if (fPath.empty())
-			_AskPath("Save As", "Save the document at this path:", MSG_SAVE_AS_PATH);
+			_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
 		else
 			_Save(fPath);
 		break;
 	case MSG_SAVE_AS:
-		_AskPath("Save As", "Save the document at this path:", MSG_SAVE_AS_PATH);
+		_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
 		break;
 	case MSG_SAVE_AS_PATH: {
 		const char* path = nullptr;
-		if (message->FindString(PathPrompt::PATH_FIELD, &path) == B_OK)
+		if (message->FindString(BFilePanel::PATH_FIELD, &path) == B_OK)
 			_SaveAsPath(path, false);
 		break;
 	}
@@ -649,13 +649,21 @@ DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
 }
 
 void
-DocumentWindow::_AskPath(const char* title, const char* label, uint32 replyWhat)
+DocumentWindow::_AskPath(file_panel_mode mode, uint32 replyWhat)
 {
-	BRect frame(0, 0, 419, 109);
-	frame.OffsetTo(Frame().left + 40, Frame().top + 60);
-	PathPrompt* prompt = new PathPrompt(frame, title, label, fPath.c_str(), new BMessage(replyWhat),
-	                                    BMessenger(this));
-	prompt->Show();
+	// The panel starts in the document's folder, and saving offers its name.
+	std::string folder;
+	std::string name;
+	if (!fPath.empty()) {
+		std::filesystem::path path(AbsolutePath(fPath));
+		folder = path.parent_path().string();
+		name = path.filename().string();
+	}
+	BFilePanel* panel =
+	        new BFilePanel(mode, BMessenger(this), folder.c_str(), new BMessage(replyWhat),
+	                       mode == B_SAVE_PANEL ? name.c_str() : nullptr);
+	panel->MoveTo(Frame().left + 40, Frame().top + 40);
+	panel->Show();
 }
 
 void
@@ -722,7 +730,7 @@ DocumentWindow::_UnsavedAnswer(int32 which)
 	}
 	if (which == ANSWER_SAVE && fPath.empty()) {
 		// Saved first under a name the user gives; the close follows the save.
-		_AskPath("Save As", "Save the document at this path:", MSG_SAVE_AS_PATH);
+		_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
 		return;
 	}
 	if (which == ANSWER_SAVE && !_Save(fPath)) {

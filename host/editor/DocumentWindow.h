@@ -7,6 +7,7 @@
 #include "TextViewColors.h"
 
 #include <app/Messenger.h>
+#include <interface/FilePanel.h>
 #include <interface/Window.h>
 
 #include <string>
@@ -106,7 +107,7 @@ private:
 	status_t _Load(const char* path);
 	void _ShowDocument(const char* path, const std::string& bytes);
 	bool _Save(const std::string& path);
-	void _AskPath(const char* title, const char* label, uint32 replyWhat);
+	void _AskPath(file_panel_mode mode, uint32 replyWhat);
 	void _OpenPath(const std::string& path);
 	void _SaveAsPath(const std::string& path, bool replaceAsked);
 	void _RememberRecent(const std::string& path);

@@ -60,8 +60,8 @@ protected:
 		return function();
 	}
 	void Idle();
-	// Chooses File > item, waits for the path prompt titled title, replaces its path with
-	// path and answers it with Enter, or with a click on OK.
+	// Chooses File > item, waits for the file panel titled title, replaces its typed path
+	// with path and answers it with Enter, or with a click on its accept button.
 	enum prompt_answer { ANSWER_BY_ENTER, ANSWER_BY_CLICK };
 	void AnswerPathPrompt(const char* item, const char* title, const std::string& path,
 	                      prompt_answer answer = ANSWER_BY_ENTER);

@@ -4,7 +4,6 @@
 
 #include "ColorPickerWindow.h"
 #include "EditorSettingsWindow.h"
-#include "PathPrompt.h"
 
 #include <interface/Button.h>
 
