@@ -10,8 +10,9 @@
 
 namespace {
 
-// Past this size an insertion is coloured as a whole new text: stepping through its words
-// one call at a time would cost as much and miss what the whole parse sees.
+// Past this size the lines an insertion touches are coloured as a whole text of their own:
+// stepping through its words one call at a time would cost more and miss what a whole parse
+// sees, and parsing the whole document would cost the rest of it too.
 const int32 LARGE_INSERTION = 64 * 1024;
 
 // The modules leave alpha at 0 for the colours they mean to be seen.
@@ -91,7 +92,7 @@ ColoringSession::Inserted(int32 offset, const char* bytes, int32 length, Target&
 	if (fColorer == nullptr)
 		return;
 	if (length > LARGE_INSERTION) {
-		ColorAll(target);
+		_ColorLines(offset, offset + length, target);
 		return;
 	}
 
@@ -151,6 +152,46 @@ ColoringSession::ColorAll(Target& target)
 		rgb_color runColor =
 		        colorIndex == RangePainter::NO_COLOR ? fPlainColor : Opaque(palette[colorIndex]);
 		target.ApplyColor(int32(runStart), int32(runEnd), runColor);
+	});
+}
+
+void
+ColoringSession::_ColorLines(int32 start, int32 finish, Target& target)
+{
+	// Strings and comments end with their line and every word stops at a line feed, so the
+	// lines that hold [start, finish) colour as they would in the whole text. The colorer
+	// gets them as a text of their own, after the last two bytes of the line before: it never
+	// looks for an opening quote in a text's first two bytes, which in the whole text are
+	// not on this line.
+	const char* text = Text();
+	int32 lineStart = start;
+	while (lineStart > 0 && text[lineStart - 1] != '\n')
+		lineStart--;
+	int32 lineEnd = finish;
+	while (lineEnd < fTextEnd && text[lineEnd] != '\n')
+		lineEnd++;
+	if (lineEnd < fTextEnd)
+		lineEnd++;
+	int32 from = std::max(lineStart - 2, 0);
+	int32 colorEnd = std::min(lineEnd, fTextEnd);
+	// What lies past the colorer's text, after a NUL byte, shows plain.
+	if (finish > colorEnd)
+		target.ApplyColor(std::max(colorEnd, start), finish, fPlainColor);
+	if (colorEnd <= lineStart)
+		return;
+	std::string lines(text + from, size_t(colorEnd - from));
+	RangePainter painter{lines.size(), lines.size()};
+	CompleteColoring::Run(*fColorer, lines.c_str(), int32(lines.size()), fRule, painter);
+
+	const std::vector<rgb_color>& palette = painter.Palette();
+	painter.ForEachRun([&](size_t runStart, size_t runEnd, uint32 colorIndex) {
+		int32 first = std::max(from + int32(runStart), lineStart);
+		int32 last = from + int32(runEnd);
+		if (last <= first)
+			return;
+		rgb_color runColor =
+		        colorIndex == RangePainter::NO_COLOR ? fPlainColor : Opaque(palette[colorIndex]);
+		target.ApplyColor(first, last, runColor);
 	});
 }
 

@@ -74,6 +74,8 @@ private:
 	// The second integer the colorer gets is the edit's length, which it does not read.
 	void _Recolor(const std::vector<int32>& positions, bool deleted, int32 length, Target& target);
 	void _Walk(Target& target);
+	// Colours the whole lines that hold [start, finish), as ColorAll would colour them.
+	void _ColorLines(int32 start, int32 finish, Target& target);
 	void _FindTextEnd();
 
 	std::unique_ptr<SyntaxColorer> fColorer;
