@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -32,8 +33,8 @@ EditorSession* sSession = nullptr;
 Editor&
 EditorFor(int32 length)
 {
-	static Editor editors[2];
-	Editor& editor = editors[length > 1024 * 1024 ? 1 : 0];
+	static std::map<int32, Editor> editors;
+	Editor& editor = editors[length];
 	if (editor.window != nullptr)
 		return editor;
 
@@ -52,6 +53,18 @@ EditorFor(int32 length)
 	editor.place = int32(copies / 2 * sample.size() + sample.find("printf"));
 	editor.window = sSession->OpenWindow(BRect(0, 0, 639, 479), pattern);
 	return editor;
+}
+
+// What a paste brings: 1 MB of the same code.
+std::string
+PastedText()
+{
+	std::string sample;
+	DocumentFile::Read(SAMPLE_SOURCE, sample);
+	std::string text;
+	while (text.size() < 1024 * 1024)
+		text += sample;
+	return text;
 }
 
 // In the middle of the document, where the session's copy of the text moves the most bytes:
@@ -109,6 +122,41 @@ KeystrokeColoredAndDrawn(benchmark::State& state)
 }
 BENCHMARK(KeystrokeColoredAndDrawn)->Arg(5 * 1024)->Arg(5 * 1024 * 1024);
 
+// 1 MB of code pasted into the middle of 5 MB and taken out again: the paste colours the
+// lines it touches, as a document of their own.
+void
+PasteIntoDocument(benchmark::State& state)
+{
+	Editor& editor = EditorFor(5 * 1024 * 1024);
+	std::string pasted = PastedText();
+	DocumentWindow* window = editor.window;
+	window->Lock();
+	BTextView* view = window->TextView();
+	int32 place = editor.place;
+	for (auto _ : state) {
+		view->Insert(place, pasted.c_str(), int32(pasted.size()));
+		benchmark::DoNotOptimize(view->PointAt(place + int32(pasted.size())));
+		state.PauseTiming();
+		view->Delete(place, place + int32(pasted.size()));
+		state.ResumeTiming();
+	}
+	window->Unlock();
+}
+BENCHMARK(PasteIntoDocument)->Unit(benchmark::kMillisecond);
+
+// The same 1 MB coloured alone: a document of just that text, coloured whole and applied.
+void
+ColorPastedTextAlone(benchmark::State& state)
+{
+	Editor& editor = EditorFor(int32(PastedText().size()));
+	DocumentWindow* window = editor.window;
+	window->Lock();
+	for (auto _ : state)
+		window->Coloring().ColorAll(window->Colors());
+	window->Unlock();
+}
+BENCHMARK(ColorPastedTextAlone)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int
@@ -135,5 +183,7 @@ main(int argc, char** argv)
 	         "CallAndWalk/5120", 3},
 	        {"a keystroke coloured and drawn in 5 MB against 5 KB",
 	         "KeystrokeColoredAndDrawn/5242880", "KeystrokeColoredAndDrawn/5120", 3},
+	        {"a 1 MB paste into 5 MB against colouring the 1 MB alone", "PasteIntoDocument",
+	         "ColorPastedTextAlone", 2},
 	});
 }
