@@ -63,7 +63,8 @@ WriteUsage(HostOutput& output)
 		output.Write(*subcommand.summary);
 		output.WriteChar('\n');
 	}
-	output.Write("\n'quillet SUBCOMMAND --help' tells more about each.\n"
+	output.Write("\n'quillet SUBCOMMAND --help' tells more about each; 'quillet --version' names\n"
+	             "this version.\n"
 	             "Exit status: 0 on success, 1 on failure, 2 on bad usage.\n");
 }
 
@@ -97,6 +98,9 @@ main(int argc, char** argv)
 	int status;
 	if (argc < 2) {
 		status = BadUsage("no subcommand given", "");
+	} else if (strcmp(argv[1], "--version") == 0) {
+		output.Write("quillet " QUILLET_VERSION "\n");
+		status = EXIT_SUCCEEDED;
 	} else if (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0) {
 		WriteUsage(output);
 		status = EXIT_SUCCEEDED;

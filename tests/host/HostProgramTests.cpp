@@ -23,6 +23,7 @@ TEST_F(HostProgramTest, HelpAndBadUsage)
 	        {{}, 2, "no subcommand given"},
 	        {{"--help"}, 0, "  ranges "},
 	        {{"-h"}, 0, "  languages "},
+	        {{"--version"}, 0, "quillet " QUILLET_VERSION "\n"},
 	        {{"help"}, 0, "  color "},
 	        {{"help", "ranges"}, 0, "Usage: quillet ranges"},
 	        {{"ranges", "--help"}, 0, "Usage: quillet ranges"},
