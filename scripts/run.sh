@@ -14,21 +14,20 @@ cmake --build "$build" -j "$jobs"
 
 # The host: its language modules, then a document coloured as the editor shows it (a sample
 # of ours unless arguments name another, for example: scripts/run.sh --format html FILE).
-# The demonstration's colours go to a settings folder of its own, not the user's.
+# The demonstration's settings go to a folder of its own, not the user's, so that it shows
+# what a new user sees: the colours shipped with each language.
 [ $# -gt 0 ] || set -- "$top/host/samples/hello.c"
 quillet="$build/quillet/quillet"
 settings=$(mktemp -d "${TMPDIR:-/tmp}/quillet-run-XXXXXX")
 trap 'rm -rf "$settings"' EXIT
 export XDG_CONFIG_HOME="$settings"
 "$quillet" languages
-"$quillet" colors C Comment=2e8b57ff String=b22222ff 1=0000c0ff 2=8b008bff 3=a0522dff
 "$quillet" color --format ansi "$@"
 echo
 
 # The editor on a copy of a sample page, with Lexitint, Trimlet and Huewave in place: on the
 # screen when there is one, else a short scripted session through its input that prints
 # each step.
-"$quillet" colors HTML Comment=2e8b57ff String=b22222ff 1=0000c0ff 2=8b008bff >/dev/null
 cp "$top/host/samples/page.html" "$settings/page.html"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KIT_DISPLAY:-}" != headless ]; then
 	"$quillet" edit "$settings/page.html"
