@@ -36,6 +36,10 @@ RangePainter::Resolve()
 	_PaintKeptFromTheLast();
 	fKeptRanges.clear();
 	fKeptRanges.shrink_to_fit();
+	// Every range so far is painted: ranges added from now on come after all of them and
+	// are painted over them as they come, until they too cover the text many times.
+	fPaintedBytes = 0;
+	fKeeping = false;
 }
 
 void

@@ -32,6 +32,7 @@ public:
 	RangePainter(size_t length, size_t textLength);
 
 	void Add(int32 start, int32 end, rgb_color color);
+	// Paints what was kept. More ranges may follow, over all those before.
 	void Resolve();
 
 	size_t Length() const { return fLength; }
