@@ -8,7 +8,7 @@ BarField::BarField(BRect frame, const char* name, uint32 changedWhat, uint32 ent
                    uint32 escapeWhat)
     : BTextView(frame, name, BRect(2, 2, frame.Width() - 2, frame.Height() - 2),
                 B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE),
-      fChangedWhat(changedWhat), fEnterWhat(enterWhat), fEscapeWhat(escapeWhat)
+      fChangedWhat(changedWhat), fEnterWhat(enterWhat), fEscapeWhat(escapeWhat), fNext(nullptr)
 {
 	SetWordWrap(false);
 }
@@ -21,6 +21,11 @@ BarField::KeyDown(const char* bytes, int32 numBytes)
 		if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
 			Window()->CurrentMessage()->FindInt32("modifiers", &modifiers);
 		_Post(fEnterWhat, (modifiers & B_SHIFT_KEY) != 0);
+		return;
+	}
+	if (numBytes == 1 && bytes[0] == B_TAB && fNext != nullptr && !fNext->IsHidden()) {
+		fNext->MakeFocus(true);
+		fNext->SelectAll();
 		return;
 	}
 	if (numBytes == 1 && bytes[0] == B_ESCAPE) {
@@ -51,5 +56,7 @@ BarField::_Post(uint32 what, bool shift)
 		return;
 	BMessage message(what);
 	message.AddBool("shift", shift);
-	Window()->PostMessage(&message);
+	// Handled now rather than posted: keys already queued behind this one must find the
+	// bar as this key left it.
+	Window()->MessageReceived(&message);
 }

@@ -6,9 +6,10 @@
 
 #include <string>
 
-// Belongs to its window's thread. Each change of its text posts changedWhat to the window;
-// Enter posts enterWhat (with the field "shift" true when Shift was held), Escape posts
-// escapeWhat. A what of 0 posts nothing.
+// Belongs to its window's thread. Each change of its text hands changedWhat to the window's
+// MessageReceived at once; Enter hands enterWhat (with the field "shift" true when Shift was
+// held), Escape escapeWhat. A what of 0 hands nothing. The next field is the bar's: it outlives the
+// field.
 class BarField : public BTextView
 {
 public:
@@ -16,6 +17,8 @@ public:
 	         uint32 escapeWhat);
 
 	std::string Content() const { return std::string(Text(), size_t(TextLength())); }
+	// Tab moves the focus there, its text selected; without one, Tab types a tab.
+	void SetNextField(BarField* next) { fNext = next; }
 	void KeyDown(const char* bytes, int32 numBytes) override;
 
 protected:
@@ -29,6 +32,7 @@ private:
 	uint32 fChangedWhat;
 	uint32 fEnterWhat;
 	uint32 fEscapeWhat;
+	BarField* fNext;
 };
 
 #endif // _BAR_FIELD_H

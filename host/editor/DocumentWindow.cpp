@@ -389,17 +389,35 @@ DocumentWindow::_Layout()
 void
 DocumentWindow::DispatchMessage(BMessage* message, BHandler* target)
 {
-	// F3 finds again from wherever the focus is.
 	if (message->what == B_KEY_DOWN) {
 		const char* bytes = nullptr;
 		int32 key = 0;
 		int32 modifiers = 0;
-		if (message->FindString("bytes", &bytes) == B_OK && bytes != nullptr &&
-		    bytes[0] == B_FUNCTION_KEY && message->FindInt32("key", &key) == B_OK &&
+		message->FindInt32("modifiers", &modifiers);
+		if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr)
+			bytes = "";
+		// F3 finds again from wherever the focus is.
+		if (bytes[0] == B_FUNCTION_KEY && message->FindInt32("key", &key) == B_OK &&
 		    key == B_F3_KEY) {
-			message->FindInt32("modifiers", &modifiers);
 			_Find((modifiers & B_SHIFT_KEY) != 0, false);
 			return;
+		}
+		// The bars open at once, not through the menu's posted message: the keys typed
+		// right after the shortcut must reach the bar's field, not the document.
+		if ((modifiers & B_COMMAND_KEY) != 0 && (modifiers & B_SHIFT_KEY) == 0) {
+			switch (tolower(uint8(bytes[0]))) {
+			case 'f':
+				_ShowBar(BAR_FIND);
+				return;
+			case 'h':
+				_ShowBar(BAR_REPLACE);
+				return;
+			case 'l':
+				_ShowBar(BAR_LINE);
+				return;
+			default:
+				break;
+			}
 		}
 	}
 	BWindow::DispatchMessage(message, target);

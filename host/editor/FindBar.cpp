@@ -71,6 +71,8 @@ FindBar::FindBar(BRect frame)
 	                                  new BMessage(MSG_REPLACE_ALL)));
 	AddChild(fReplaceRow);
 	fReplaceRow->Hide();
+	fFindField->SetNextField(fReplaceField);
+	fReplaceField->SetNextField(fFindField);
 }
 
 void

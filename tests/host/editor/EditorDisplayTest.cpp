@@ -2,6 +2,7 @@
 // manager, driven by real X input and looked at through real screenshots.
 #include "EditorFixture.h"
 #include "LineNumberView.h"
+#include "SettingsApplication.h"
 
 #include "../../display/ChildProcess.h"
 #include "../../display/ScreenImages.h"
@@ -274,4 +275,122 @@ TEST_F(EditorOnScreen, FailedCleanUpShowsItsAlertAsTheHeadlessDisplayDoes)
 	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
 	EXPECT_EQ(exitStatus, 0);
 	EXPECT_EQ(EditorTest::ReadFile(path), "<p>one<p>two");
+}
+
+// What the kit's headless display renders of the editor's window on the document, with the
+// caret at an offset, drawn in this process by an editor of its own on the same host folder.
+static status_t
+HeadlessDocument(const std::string& root, const std::string& path, int32 caret, BRect frame,
+                 PixelImage* image)
+{
+	SettingsApplication application(BPoint(frame.right + 20, frame.top));
+	std::thread loop([&application] { application.Run(); });
+	status_t status;
+	{
+		EditorSession session(root + "/quillet/Languages", root + "/quillet/Tools");
+		std::vector<std::string> problems;
+		session.LoadModules(problems);
+		DocumentWindow* window = session.OpenWindow(frame, path.c_str());
+		window->Show();
+		TestDriver::ActivateWindow(window);
+		status = TestDriver::WaitIdle(window);
+		window->Lock();
+		window->TextView()->Select(caret, caret);
+		window->Unlock();
+		if (status == B_OK)
+			status = TestDriver::WaitIdle(window);
+		if (status == B_OK)
+			status = TestDriver::ReadWindowPixels(window, image);
+		// The last window's end ends the application.
+		window->Lock();
+		window->Quit();
+		loop.join();
+	}
+	return status;
+}
+
+TEST_F(EditorOnScreen, OpensWithThePanelFindsReplacesGoesToALineAndSaves)
+{
+	const std::string text = "int total = 0;\nint count = 1;\nwhile (count) { count--; }\n";
+	std::string path = fRoot + "/day.c";
+	std::ofstream(path) << text;
+	std::vector<std::string> environment = fSession.Environment();
+	environment.push_back("KIT_DISPLAY=sdl");
+	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
+	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
+	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
+	                         "--tools", fRoot + "/quillet/Tools", fRoot + "/scratch.c"},
+	                        environment, false, -1, false),
+	          B_OK);
+	std::string scratch = WaitForWindow("scratch.c");
+	ASSERT_FALSE(scratch.empty()) << "the editor's window never showed";
+
+	// The panel starts in the document's folder: the name alone opens the file beside it,
+	// in a window of its own.
+	Xdo({"windowactivate", "--sync", scratch});
+	Xdo({"key", "ctrl+o"});
+	std::string panel = WaitForWindow("Open");
+	ASSERT_FALSE(panel.empty()) << "no file panel";
+	Xdo({"windowactivate", "--sync", panel});
+	Xdo({"type", "--delay", "20", "day.c"});
+	Xdo({"key", "Return"});
+	std::string window = WaitForWindow("day.c");
+	ASSERT_FALSE(window.empty()) << "the document opened with the panel never showed";
+	Xdo({"windowactivate", "--sync", window});
+
+	// Find as typed, the next with Enter; then the replacement takes the match found and the
+	// one after it. "counter" is longer, so no line drawn on the way was wider than the last.
+	Xdo({"key", "ctrl+f"});
+	Xdo({"type", "--delay", "20", "count"});
+	Xdo({"key", "Return"});
+	Xdo({"key", "Escape"});
+	Xdo({"key", "ctrl+h"});
+	Xdo({"key", "Tab"});
+	Xdo({"type", "--delay", "20", "counter"});
+	Xdo({"key", "Return"});
+	Xdo({"key", "Return"});
+	Xdo({"key", "Escape"});
+	Xdo({"key", "ctrl+l"});
+	Xdo({"type", "--delay", "20", "3"});
+	Xdo({"key", "Return"});
+	Xdo({"key", "ctrl+s"});
+	const std::string saved = "int total = 0;\nint count = 1;\nwhile (counter) { counter--; }\n";
+	bigtime_t deadline = system_time() + TIMEOUT;
+	while (EditorTest::ReadFile(path) != saved && system_time() < deadline)
+		snooze(50000);
+	EXPECT_EQ(EditorTest::ReadFile(path), saved);
+
+	// The screen shows what the headless display renders of the saved document with the
+	// caret at the start of line 3.
+	PixelImage expected;
+	ASSERT_EQ(HeadlessDocument(fRoot, path, int32(saved.find("while")), BRect(0, 0, 679, 519),
+	                           &expected),
+	          B_OK);
+	PixelImage shown;
+	int32 differences = -1;
+	deadline = system_time() + TIMEOUT;
+	do {
+		std::string dump;
+		if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
+		    ReadXwd(dump, &shown) == B_OK)
+			differences = CountDifferences(shown, expected, 8);
+		if (differences == 0)
+			break;
+		snooze(50000);
+	} while (system_time() < deadline);
+	std::string screenshot = testing::TempDir() + "quillet-day-on-screen.png";
+	EXPECT_EQ(shown.WritePng(screenshot.c_str()), B_OK);
+	std::string rendering = testing::TempDir() + "quillet-day-headless.png";
+	EXPECT_EQ(expected.WritePng(rendering.c_str()), B_OK);
+	printf("screenshot: %s, headless: %s\n", screenshot.c_str(), rendering.c_str());
+	EXPECT_EQ(shown.Width(), expected.Width());
+	EXPECT_EQ(shown.Height(), expected.Height());
+	EXPECT_EQ(differences, 0) << "pixels differ from the headless rendering";
+
+	// Nothing is unsaved: Quit closes both windows without a question.
+	Xdo({"key", "ctrl+q"});
+	int exitStatus = -1;
+	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
+	EXPECT_EQ(exitStatus, 0);
+	EXPECT_FALSE(std::filesystem::exists(fRoot + "/scratch.c"));
 }
