@@ -17,7 +17,8 @@ if [ -d "$build/bench" ]; then
 	find "$build/bench" -path '*/CMakeFiles' -prune -o -type f -executable -print | sort \
 		| while read -r program; do
 			echo "== $(basename "$program")"
-			"$program"
+			# A bound not met is reported and the other programs still run.
+			"$program" || echo "== $(basename "$program"): a bound is NOT MET"
 		done
 fi
 

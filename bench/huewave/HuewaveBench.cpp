@@ -56,6 +56,35 @@ RegenerateInView(benchmark::State& state)
 }
 BENCHMARK(RegenerateInView)->Arg(10 * 1000)->Arg(100 * 1000)->Unit(benchmark::kMillisecond);
 
+// A key typed at the end of the input and taken back, each with what the window's redraw
+// then asks of both views: the whole of what a keystroke costs the user.
+void
+KeystrokeInView(benchmark::State& state)
+{
+	size_t length = size_t(state.range(0));
+	BTextView html(BRect(0, 0, 385, 150), "html", BRect(0, 0, 385, 150), B_FOLLOW_ALL, 0);
+	html.MakeEditable(false);
+	CColorTextView input(BRect(0, 0, 399, 44));
+	input.fStartColor = RED;
+	input.fEndColor = BLUE;
+	input.fWrapAfterSpace = true;
+	input.fHtmlView = &html;
+	std::string text = SampleText(length);
+	input.SetText(text.c_str());
+	int32 end = input.TextLength();
+	for (auto _ : state) {
+		input.Insert(end, "x", 1);
+		benchmark::DoNotOptimize(html.CountLines());
+		benchmark::DoNotOptimize(input.CountLines());
+		input.Delete(end, end + 1);
+		benchmark::DoNotOptimize(html.CountLines());
+		benchmark::DoNotOptimize(input.CountLines());
+	}
+	state.SetLabel("two keystrokes");
+}
+// In the generator's unit, so that the two compare.
+BENCHMARK(KeystrokeInView)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
+
 void
 Generate(benchmark::State& state)
 {
@@ -121,5 +150,8 @@ main(int argc, char** argv)
 	         "RegenerateInView/10000", 12},
 	        {"generating a fragment against copying its bytes", "Generate/100000",
 	         "CopyFragmentBytes/100000", 10},
+	        // Two keystrokes against two generations.
+	        {"two keystrokes with 100 KB of input against two generations of it",
+	         "KeystrokeInView/100000", "Generate/100000", 2 * 20},
 	});
 }

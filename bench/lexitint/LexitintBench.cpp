@@ -217,11 +217,11 @@ main(int argc, char** argv)
 	int status = reporter.CheckBounds({
 	        {"keystroke, 10 MiB against 10 KiB", "BM_Keystroke_10MiB", "BM_Keystroke_10KiB", 3},
 	        {"re-parse per byte, 1 MiB single line against 10 MiB of lines",
-	         "BM_Reparse_1MiB_OneLine_Ten_Times", "BM_Reparse_10MiB_ManyLines", 3},
+	         "BM_Reparse_1MiB_OneLine_Ten_Times", "BM_Reparse_10MiB_ManyLines", 1.5},
 	});
 	if (sBytesPerRange >= 0) {
-		bool within = sBytesPerRange <= 32;
-		printf("memory per pending range: %.1f bytes (bound 32) %s\n", sBytesPerRange,
+		bool within = sBytesPerRange <= 4;
+		printf("memory per pending range: %.1f bytes (bound 4) %s\n", sBytesPerRange,
 		       within ? "ok" : "TOO LARGE");
 		if (!within)
 			status = 1;
