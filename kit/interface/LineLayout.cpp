@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace BPrivate {
 
@@ -133,16 +134,24 @@ LineLayout::Wrap(int32 start, int32 end, std::vector<int32>& starts)
 {
 	if (fWrapWidth <= 0)
 		return;
+	// The paragraph's bytes, read once rather than a call for each.
+	std::string bytes;
+	if (fSource.copy) {
+		bytes.resize(size_t(end - start));
+		fSource.copy(start, end - start, bytes.data());
+	}
+	auto byteAt = [&](int32 offset) {
+		return fSource.copy ? bytes[size_t(offset - start)] : fSource.byteAt(offset);
+	};
 	int32 lineStart = start;
 	int32 position = start;
 	while (position < end) {
 		// One word and the spaces after it; the spaces may hang past the edge.
 		int32 wordEnd = position;
-		while (wordEnd < end && !IsBreakSpace(fSource.byteAt(wordEnd)) &&
-		       fSource.byteAt(wordEnd) != '\n')
+		while (wordEnd < end && !IsBreakSpace(byteAt(wordEnd)) && byteAt(wordEnd) != '\n')
 			wordEnd++;
 		int32 tokenEnd = wordEnd;
-		while (tokenEnd < end && IsBreakSpace(fSource.byteAt(tokenEnd)))
+		while (tokenEnd < end && IsBreakSpace(byteAt(tokenEnd)))
 			tokenEnd++;
 		if (tokenEnd == wordEnd && tokenEnd < end)
 			tokenEnd++; // the line feed
@@ -157,7 +166,7 @@ LineLayout::Wrap(int32 start, int32 end, std::vector<int32>& starts)
 			// least one on the line.
 			auto nextCharacter = [&](int32 offset) {
 				offset++;
-				while (offset < wordEnd && (fSource.byteAt(offset) & 0xC0) == 0x80)
+				while (offset < wordEnd && (byteAt(offset) & 0xC0) == 0x80)
 					offset++;
 				return offset;
 			};

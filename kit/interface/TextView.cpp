@@ -40,7 +40,8 @@ BTextView::_LayoutSource()
 		        fWidths.Changed(offset);
 		        fLastWidth = LastWidth{};
 	        },
-	        [this](int32 offset) { return fText.Find('\n', offset); }};
+	        [this](int32 offset) { return fText.Find('\n', offset); },
+	        [this](int32 from, int32 length, char* buffer) { fText.Copy(from, length, buffer); }};
 }
 
 void

@@ -39,6 +39,8 @@ public:
 		// The offset of the first line feed at or after an offset, or the length; may be
 		// empty.
 		std::function<int32(int32)> nextLineFeed = nullptr;
+		// Copies bytes [from, from + length) into a buffer; may be empty.
+		std::function<void(int32, int32, char*)> copy = nullptr;
 	};
 
 	explicit LineLayout(Source source);
