@@ -6,6 +6,8 @@
 # Usage: host_ratios.sh BUILD_FOLDER   (a Release build holding quillet/ and its Languages/)
 set -euo pipefail
 build=${1:?usage: host_ratios.sh BUILD_FOLDER}
+# Whole paths: the timer starts programs by path, some of them from the scratch folder.
+build=$(cd "$build" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 quillet="$build/quillet/quillet"
 image=$(readlink -f "$build/quillet/Languages/Lexitint-Lang-C" 2>/dev/null || true)
@@ -26,40 +28,12 @@ languages=(--languages "$work/Languages" --language Bench)
 "$quillet" colors --languages "$work/Languages" Bench BG=fffff0ff Text=202020ff \
 	String=b22222ff Comment=2e8b57ff 1=0000c0ff 2=8b008bff 3=a0522dff 4=006080ff 5=806000ff
 
-# An empty C program: the floor of any process's start-up on this machine.
+# An empty C program: the floor of any process's start-up on this machine; and the timer,
+# which starts each command itself, so that no shell's own start-up is counted.
 printf 'int main(void) { return 0; }\n' > "$work/empty.c"
 cc -O2 -o "$work/empty" "$work/empty.c"
+cc -O2 -o "$work/spawn_time" "$here/spawn_time.c"
 : > "$work/empty.txt"
-
-# Each measured command, by name. Every round runs each of them once, one after the other,
-# so that a busy moment of the machine falls on all of them alike; each ratio is taken
-# between the medians of the rounds.
-run_wc() { wc -w "$work/corpus.c"; }
-run_ranges() { "$quillet" ranges "${languages[@]}" --count "$work/corpus.c"; }
-run_color() { "$quillet" color "${languages[@]}" --format html "$work/corpus.c"; }
-# highlight writes its style sheet into the current folder, so it runs in the scratch folder.
-run_highlight() { (cd "$work" && highlight --syntax=c --out-format=html --input="$work/corpus.c"); }
-run_oneline_ranges() { "$quillet" ranges "${languages[@]}" --count "$work/oneline.c"; }
-run_oneline_color() { "$quillet" color "${languages[@]}" --format html "$work/oneline.c"; }
-run_empty_program() { "$work/empty"; }
-run_empty_ranges() { "$quillet" ranges "${languages[@]}" --count "$work/empty.txt"; }
-
-# Runs the named commands in ROUNDS alternating rounds, keeping each run's nanoseconds in
-# $work/times.NAME. The shell's own clock is read, since starting `date` would cost more
-# than the shortest run measured.
-alternate() {
-	local rounds=$1 round name start end
-	shift
-	for ((round = 0; round < rounds; round++)); do
-		for name in "$@"; do
-			start=${EPOCHREALTIME/[.,]/}
-			"run_$name" > /dev/null 2> "$work/stderr" || { cat "$work/stderr" >&2; return 1; }
-			end=${EPOCHREALTIME/[.,]/}
-			echo $(((end - start) * 1000)) >> "$work/times.$name"
-		done
-	done
-}
-median() { sort -n "$work/times.$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 
 # Warms the file cache and checks that every command works before anything is timed.
 for file in "$work/corpus.c" "$work/oneline.c"; do
@@ -71,21 +45,29 @@ corpus_bytes=$(stat -c %s "$work/corpus.c")
 oneline_bytes=$(stat -c %s "$work/oneline.c")
 ranges=$("$quillet" ranges "${languages[@]}" --count "$work/corpus.c" 2>/dev/null)
 
-alternate "${HOST_RATIO_ROUNDS:-9}" wc ranges color oneline_ranges oneline_color
-alternate "${HOST_RATIO_HIGHLIGHT_ROUNDS:-3}" highlight color
-alternate "${HOST_RATIO_START_ROUNDS:-41}" empty_program empty_ranges
-
-wc_time=$(median wc)
-ranges_time=$(median ranges)
-color_time=$(median color)
-highlight_time=$(median highlight)
-oneline_ranges_time=$(median oneline_ranges)
-oneline_color_time=$(median oneline_color)
-empty_program_time=$(median empty_program)
-empty_ranges_time=$(median empty_ranges)
+# Every round runs each command of a group once, one after the other, so that a busy moment
+# of the machine falls on all of them alike; each ratio is taken between medians of rounds.
+# highlight writes its style sheet into the current folder, so it runs in the scratch folder.
+wc_program=$(command -v wc)
+highlight_program=$(command -v highlight)
+{ read -r wc_time; read -r ranges_time; read -r color_time; read -r oneline_ranges_time
+	read -r oneline_color_time; } < <("$work/spawn_time" "${HOST_RATIO_ROUNDS:-9}" \
+	-- "$wc_program" -w "$work/corpus.c" \
+	-- "$quillet" ranges "${languages[@]}" --count "$work/corpus.c" \
+	-- "$quillet" color "${languages[@]}" --format html "$work/corpus.c" \
+	-- "$quillet" ranges "${languages[@]}" --count "$work/oneline.c" \
+	-- "$quillet" color "${languages[@]}" --format html "$work/oneline.c")
+{ read -r highlight_time; read -r color_beside_highlight_time; } < <(cd "$work" &&
+	"$work/spawn_time" "${HOST_RATIO_HIGHLIGHT_ROUNDS:-3}" \
+	-- "$highlight_program" --syntax=c --out-format=html --input="$work/corpus.c" \
+	-- "$quillet" color "${languages[@]}" --format html "$work/corpus.c")
+{ read -r empty_program_time; read -r empty_ranges_time; } < <("$work/spawn_time" \
+	"${HOST_RATIO_START_ROUNDS:-41}" -- "$work/empty" \
+	-- "$quillet" ranges "${languages[@]}" --count "$work/empty.txt")
 
 awk -v corpus="$corpus_bytes" -v oneline="$oneline_bytes" -v ranges="$ranges" \
 	-v wc="$wc_time" -v rt="$ranges_time" -v ct="$color_time" -v ht="$highlight_time" \
+	-v cht="$color_beside_highlight_time" \
 	-v ort="$oneline_ranges_time" -v oct="$oneline_color_time" \
 	-v ept="$empty_program_time" -v ert="$empty_ranges_time" '
 function mbs(bytes, ns) { return bytes / 1048576 / (ns / 1e9) }
@@ -100,7 +82,7 @@ BEGIN {
 	printf "  single line, color html   %8.3f s  %8.1f MB/s\n", oct / 1e9, mbs(oneline, oct)
 	printf "  an empty C program        %8.2f ms\n", ept / 1e6
 	printf "  quillet ranges, empty     %8.2f ms\n", ert / 1e6
-	r1 = wc / rt; r2 = ht / ct
+	r1 = wc / rt; r2 = ht / cht
 	r3 = (ort / oneline) / (rt / corpus); r4 = (oct / oneline) / (ct / corpus)
 	r5 = ert / ept
 	printf "ratio: ranges throughput / wc -w throughput       %7.2f  (target >= 1.0: %s)\n", r1, verdict(r1 >= 1.0)
