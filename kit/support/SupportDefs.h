@@ -25,7 +25,6 @@ typedef uint32 type_code;
 enum {
 	B_OK = 0,
 	B_NO_ERROR = 0,
-	B_ERROR = -1,
 
 	B_NO_MEMORY = -ENOMEM,
 	B_BAD_VALUE = -EINVAL,
@@ -50,8 +49,10 @@ enum {
 	B_NO_INIT = -ENODEV,
 	B_BAD_ADDRESS = -EFAULT,
 
-	// Codes without an errno counterpart lie below every errno value.
+	// Codes without an errno counterpart lie below every errno value. B_ERROR is one of
+	// them: at -1 it would be EPERM's code, and a refusal would read as a general error.
 	B_GENERAL_ERROR_BASE = -0x10000,
+	B_ERROR = B_GENERAL_ERROR_BASE,
 	B_BAD_TYPE = B_GENERAL_ERROR_BASE - 1,
 	B_NAME_NOT_FOUND = B_GENERAL_ERROR_BASE - 2,
 	B_BAD_INDEX = B_GENERAL_ERROR_BASE - 3,

@@ -3,8 +3,12 @@
 
 #include <app/Message.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +42,38 @@ protected:
 		ASSERT_EQ(message.Flatten(content.data(), content.size()), B_OK);
 		WriteFile(ColorSetPath("Alpha"), content + tail);
 	}
+};
+
+// Marks a file immutable for as long as it lives, so that replacing it fails with EPERM.
+class ImmutableFile
+{
+public:
+	explicit ImmutableFile(const std::string& path) : fPath(path), fSet(_Change(true)) {}
+	~ImmutableFile()
+	{
+		if (fSet)
+			_Change(false);
+	}
+	bool IsSet() const { return fSet; }
+
+private:
+	bool _Change(bool immutable)
+	{
+		int descriptor = open(fPath.c_str(), O_RDONLY | O_CLOEXEC);
+		if (descriptor < 0)
+			return false;
+		int flags = 0;
+		bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+		if (done) {
+			flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+			done = ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+		}
+		close(descriptor);
+		return done;
+	}
+
+	std::string fPath;
+	bool fSet;
 };
 
 void
@@ -223,6 +259,24 @@ TEST_F(ColorsCommandTest, FailuresLeaveTheFileAsItWas)
 		        << Describe(result);
 		EXPECT_EQ(ReadFile(ColorSetPath("Alpha")), before);
 	}
+}
+
+// A refusal reads as one, not as a general error.
+TEST_F(ColorsCommandTest, ARefusedSaveSaysTheOperationIsNotPermitted)
+{
+	QuilletResult first = Colors({"BG=00000000"});
+	ASSERT_EQ(first.exitStatus, 0) << Describe(first);
+	std::string before = ReadFile(ColorSetPath("Alpha"));
+	ImmutableFile immutable(ColorSetPath("Alpha"));
+	if (!immutable.IsSet())
+		GTEST_SKIP() << "this file system or user cannot mark a file immutable";
+
+	QuilletResult result = Colors({"BG=11111111"});
+	EXPECT_EQ(result.exitStatus, 1) << Describe(result);
+	EXPECT_NE(result.errorOutput.find("Operation not permitted"), std::string::npos)
+	        << Describe(result);
+	EXPECT_EQ(result.errorOutput.find("General error"), std::string::npos) << Describe(result);
+	EXPECT_EQ(ReadFile(ColorSetPath("Alpha")), before);
 }
 
 } // namespace
