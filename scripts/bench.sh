@@ -18,7 +18,12 @@ if [ -d "$build/bench" ]; then
 		| while read -r program; do
 			echo "== $(basename "$program")"
 			# A bound not met is reported and the other programs still run.
-			"$program" || echo "== $(basename "$program"): a bound is NOT MET"
+			# Medians of repetitions run in random turns, so that a busy moment of the
+			# machine falls on every benchmark of a ratio alike.
+			"$program" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
+				--benchmark_enable_random_interleaving=true \
+				--benchmark_report_aggregates_only=true \
+				|| echo "== $(basename "$program"): a bound is NOT MET"
 		done
 fi
 

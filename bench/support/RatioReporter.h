@@ -23,19 +23,26 @@ public:
 
 	void ReportRuns(const std::vector<Run>& runs) override
 	{
-		for (const Run& run : runs)
-			fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+		// With repetitions (interleaved, as bench.sh asks) the median of a benchmark's runs
+		// stands for it; without, its one run.
+		for (const Run& run : runs) {
+			if (run.run_type == Run::RT_Aggregate) {
+				if (run.aggregate_name == "median")
+					fMedians[run.run_name.str()] = run.GetAdjustedRealTime();
+			} else
+				fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+		}
 		ConsoleReporter::ReportRuns(runs);
 	}
 
 	// The time of `large` over that of `small`, or -1 when either did not run.
 	double Ratio(const std::string& large, const std::string& small) const
 	{
-		auto largeTime = fTimes.find(large);
-		auto smallTime = fTimes.find(small);
-		if (largeTime == fTimes.end() || smallTime == fTimes.end() || smallTime->second <= 0)
+		double largeTime = Time(large);
+		double smallTime = Time(small);
+		if (largeTime < 0 || smallTime <= 0)
 			return -1;
-		return largeTime->second / smallTime->second;
+		return largeTime / smallTime;
 	}
 
 	// Prints each ratio that could be measured; the exit status: 1 when one exceeds its bound.
@@ -47,7 +54,7 @@ public:
 			if (ratio < 0)
 				continue;
 			bool within = ratio <= bound.limit;
-			printf("%s: %.2fx (bound %.0fx) %s\n", bound.what, ratio, bound.limit,
+			printf("%s: %.2fx (bound %gx) %s\n", bound.what, ratio, bound.limit,
 			       within ? "ok" : "TOO SLOW");
 			if (!within)
 				status = 1;
@@ -56,7 +63,17 @@ public:
 	}
 
 private:
+	double Time(const std::string& name) const
+	{
+		auto median = fMedians.find(name);
+		if (median != fMedians.end())
+			return median->second;
+		auto time = fTimes.find(name);
+		return time != fTimes.end() ? time->second : -1;
+	}
+
 	std::map<std::string, double> fTimes;
+	std::map<std::string, double> fMedians;
 };
 
 #endif // _RATIO_REPORTER_H
