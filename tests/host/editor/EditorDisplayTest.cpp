@@ -394,3 +394,55 @@ TEST_F(EditorOnScreen, OpensWithThePanelFindsReplacesGoesToALineAndSaves)
 	EXPECT_EQ(exitStatus, 0);
 	EXPECT_FALSE(std::filesystem::exists(fRoot + "/scratch.c"));
 }
+
+// Keywords typed below a line that ends in a comment show in their colour at once: the screen
+// after typing is what the headless display renders of the saved text.
+TEST_F(EditorOnScreen, KeywordsTypedBelowACommentShowAsTheHeadlessDisplayRendersThem)
+{
+	std::string path = fRoot + "/typed.c";
+	std::vector<std::string> environment = fSession.Environment();
+	environment.push_back("KIT_DISPLAY=sdl");
+	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
+	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
+	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
+	                         "--tools", fRoot + "/quillet/Tools", path},
+	                        environment, false, -1, false),
+	          B_OK);
+	std::string window = WaitForWindow("typed.c");
+	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
+	Xdo({"windowactivate", "--sync", window});
+	Xdo({"type", "--delay", "20", "int x; // note"});
+	Xdo({"key", "Return"});
+	Xdo({"type", "--delay", "20", "while (1) { return NULL; }"});
+	Xdo({"key", "ctrl+s"});
+	const std::string saved = "int x; // note\nwhile (1) { return NULL; }";
+	bigtime_t deadline = system_time() + TIMEOUT;
+	while (EditorTest::ReadFile(path) != saved && system_time() < deadline)
+		snooze(50000);
+	ASSERT_EQ(EditorTest::ReadFile(path), saved);
+
+	PixelImage expected;
+	ASSERT_EQ(HeadlessDocument(fRoot, path, int32(saved.size()), BRect(0, 0, 679, 519), &expected),
+	          B_OK);
+	PixelImage shown;
+	int32 differences = -1;
+	deadline = system_time() + TIMEOUT;
+	do {
+		std::string dump;
+		if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
+		    ReadXwd(dump, &shown) == B_OK)
+			differences = CountDifferences(shown, expected, 8);
+		if (differences == 0)
+			break;
+		snooze(50000);
+	} while (system_time() < deadline);
+	std::string screenshot = testing::TempDir() + "quillet-typed-keywords-on-screen.png";
+	EXPECT_EQ(shown.WritePng(screenshot.c_str()), B_OK);
+	printf("screenshot: %s\n", screenshot.c_str());
+	EXPECT_EQ(differences, 0) << "pixels differ from the headless rendering";
+
+	Xdo({"key", "ctrl+q"});
+	int exitStatus = -1;
+	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
+	EXPECT_EQ(exitStatus, 0);
+}
