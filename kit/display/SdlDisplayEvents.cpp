@@ -108,11 +108,12 @@ SdlDisplay::_HandleWindowEvent(const SDL_Event& event)
 		BRect frame = native.frame;
 		if (event.window.event == SDL_WINDOWEVENT_MOVED) {
 			frame.OffsetTo(event.window.data1, event.window.data2);
-			// Managers place a new window's frame where its content was asked to be; now
-			// that SDL knows the frame's size, it can put the content there.
-			bool placing = native.placingUntil != 0 && SDL_GetTicks() < native.placingUntil;
-			native.placingUntil = 0;
+			// Managers place a new window's frame where its content was asked to be, some
+			// in more than one step (a floating window's owner is known late); now that SDL
+			// knows the frame's size, it can put the content there.
+			bool placing = native.placements > 0 && SDL_GetTicks() < native.placingUntil;
 			if (placing && frame != native.frame) {
+				native.placements--;
 				SDL_SetWindowPosition(native.window, (int)native.frame.left, (int)native.frame.top);
 				return;
 			}

@@ -17,6 +17,9 @@ namespace {
 const int32 LARGEST_SIZE = 16384;
 // How long after showing a window its manager may take to place it, on a loaded machine too.
 const Uint32 PLACING_TIME_MS = 5000;
+// How many of the manager's moves in that time are undone; a user's drag soon after showing
+// is thus held back no more than this.
+const int32 PLACEMENTS = 3;
 
 // The SDL window's flags for a kind of window; whether it resizes is set once it exists.
 Uint32
@@ -138,6 +141,7 @@ SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
 			}
 			SDL_ShowWindow(native.window);
 			native.placingUntil = SDL_GetTicks() + PLACING_TIME_MS;
+			native.placements = PLACEMENTS;
 			native.dirty = BRect(0, 0, surface.pixels.width - 1, surface.pixels.height - 1);
 			fDirty[id] = native.dirty;
 		} else

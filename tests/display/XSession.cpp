@@ -21,12 +21,12 @@ XSession::~XSession()
 }
 
 status_t
-XSession::Start(const std::string& windowManagerConfig)
+XSession::Start(const std::string& windowManagerConfig, int32 width, int32 height)
 {
 	int fds[2];
 	if (pipe2(fds, O_CLOEXEC) != 0)
 		return status_from_errno(errno);
-	std::string screen = std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) + "x24";
+	std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
 	status_t status = fServer.Start(
 	        {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
 	        false, fds[1], true);

@@ -20,7 +20,9 @@ public:
 	XSession() = default;
 	~XSession();
 
-	status_t Start(const std::string& windowManagerConfig);
+	// A screen of WIDTH by HEIGHT unless given another size.
+	status_t Start(const std::string& windowManagerConfig, int32 width = WIDTH,
+	               int32 height = HEIGHT);
 	// The variables a program needs to reach this server and nothing else.
 	std::vector<std::string> Environment() const;
 	const std::string& DisplayName() const { return fDisplay; }

@@ -71,9 +71,10 @@ private:
 		// sets them one by one, and none of those must be pushed back onto the screen.
 		std::deque<BRect> reported;
 		BRect dirty;
-		// Until this time (SDL's ticks) after being shown, a first move is the window manager
-		// placing the window by its frame rather than its content, and is undone.
+		// Until this time (SDL's ticks) after being shown, the first few moves are the window
+		// manager placing the window by its frame rather than its content, and are undone.
 		uint32 placingUntil = 0;
+		int32 placements = 0;
 	};
 
 	void _Main(std::promise<status_t>* started);
