@@ -451,6 +451,11 @@ DocumentWindow::MessageReceived(BMessage* message)
 		_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
 		break;
 	case MSG_SAVE_AS_PATH: {
+		// Only the Save As that the unsaved-changes question asked for closes afterwards;
+		// one whose panel was cancelled leaves nothing pending.
+		bool thenClose = false;
+		message->FindBool("then close", &thenClose);
+		fPending = thenClose ? ACTION_CLOSE : ACTION_NONE;
 		const char* path = nullptr;
 		if (message->FindString(BFilePanel::PATH_FIELD, &path) == B_OK)
 			_SaveAsPath(path, false);
@@ -667,7 +672,7 @@ DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
 }
 
 void
-DocumentWindow::_AskPath(file_panel_mode mode, uint32 replyWhat)
+DocumentWindow::_AskPath(file_panel_mode mode, uint32 replyWhat, bool thenClose)
 {
 	// The panel starts in the document's folder, and saving offers its name.
 	std::string folder;
@@ -677,9 +682,11 @@ DocumentWindow::_AskPath(file_panel_mode mode, uint32 replyWhat)
 		folder = path.parent_path().string();
 		name = path.filename().string();
 	}
-	BFilePanel* panel =
-	        new BFilePanel(mode, BMessenger(this), folder.c_str(), new BMessage(replyWhat),
-	                       mode == B_SAVE_PANEL ? name.c_str() : nullptr);
+	BMessage* reply = new BMessage(replyWhat);
+	if (thenClose)
+		reply->AddBool("then close", true);
+	BFilePanel* panel = new BFilePanel(mode, BMessenger(this), folder.c_str(), reply,
+	                                   mode == B_SAVE_PANEL ? name.c_str() : nullptr);
 	panel->MoveTo(Frame().left + 40, Frame().top + 40);
 	panel->Show();
 }
@@ -748,7 +755,8 @@ DocumentWindow::_UnsavedAnswer(int32 which)
 	}
 	if (which == ANSWER_SAVE && fPath.empty()) {
 		// Saved first under a name the user gives; the close follows the save.
-		_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
+		fPending = ACTION_NONE;
+		_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH, true);
 		return;
 	}
 	if (which == ANSWER_SAVE && !_Save(fPath)) {

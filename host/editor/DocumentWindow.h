@@ -107,7 +107,7 @@ private:
 	status_t _Load(const char* path);
 	void _ShowDocument(const char* path, const std::string& bytes);
 	bool _Save(const std::string& path);
-	void _AskPath(file_panel_mode mode, uint32 replyWhat);
+	void _AskPath(file_panel_mode mode, uint32 replyWhat, bool thenClose = false);
 	void _OpenPath(const std::string& path);
 	void _SaveAsPath(const std::string& path, bool replaceAsked);
 	void _RememberRecent(const std::string& path);

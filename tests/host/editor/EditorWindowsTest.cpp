@@ -242,3 +242,44 @@ TEST_F(EditorTest, TheGutterNumbersTheLinesAndTheViewMenuHidesIt)
 		return fWindow->KeyMenuBar()->SubmenuAt(2)->FindItem("Line Numbers")->IsMarked();
 	}));
 }
+
+TEST_F(EditorTest, SavingAnUntitledDocumentOnCloseAsksForItsNameFirst)
+{
+	Open(WriteDocument("first.c", ""));
+	TestDriver::PressKey('n', B_COMMAND_KEY);
+	fWindow = WaitForDocument("Untitled");
+	ASSERT_NE(fWindow, nullptr);
+	TestDriver::TypeText("int x;");
+	Idle();
+	EXPECT_STREQ(Locked([&] { return fWindow->Title(); }), "*Untitled");
+
+	// Save in the question opens the panel; cancelling it keeps the window and its changes.
+	TestDriver::PressCloseBox(fWindow);
+	ASSERT_EQ(TestDriver::AnswerNextAlert(2), B_OK);
+	BWindow* panel = nullptr;
+	ASSERT_EQ(TestDriver::WaitForWindow("Save As", &panel), B_OK);
+	ASSERT_EQ(TestDriver::WaitIdle(panel), B_OK);
+	BView* cancel = Locked([&] { return panel->FindView("cancel"); });
+	TestDriver::ClickView(cancel);
+	ASSERT_TRUE(WindowGone(panel));
+	Idle();
+	EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+
+	// A later Save As saves and keeps the window: the cancelled close is not remembered.
+	std::string path = fRoot + "/named.c";
+	AnswerPathPrompt("Save As...", "Save As", path);
+	ASSERT_FALSE(HasFatalFailure());
+	Idle();
+	EXPECT_EQ(ReadFile(path), "int x;");
+	EXPECT_EQ(TestDriver::FindWindow("named.c"), fWindow) << "the window closed after saving";
+	EXPECT_TRUE(SameRgb(ByteColors()[0], KEYWORD_COLOR)) << "named .c, it is coloured as C";
+
+	// Asked again with a name chosen in the panel, the window saves and closes.
+	TestDriver::TypeText(" int y;");
+	Idle();
+	TestDriver::PressCloseBox(fWindow);
+	ASSERT_EQ(TestDriver::AnswerNextAlert(2), B_OK);
+	ASSERT_TRUE(WindowGone(fWindow));
+	fWindow = nullptr;
+	EXPECT_EQ(ReadFile(path), "int x; int y;");
+}
