@@ -177,6 +177,15 @@ TEST_F(ColorCommandTest, StandardInputIsTheDocumentDash)
 		QuilletResult fromFile = Run({"color", "--languages", fLanguages, document});
 		EXPECT_EQ(result.output, fromFile.output) << row.name;
 	}
+
+	// The raw ranges of the standard input are those of the file.
+	QuilletResult ranges = RunProgram("/bin/sh",
+	                                  {"-c", "exec \"$0\" \"$@\" < \"$DOCUMENT\"", QUILLET_PROGRAM,
+	                                   "ranges", "--languages", fLanguages, "--language", "C", "-"},
+	                                  {"XDG_CONFIG_HOME=" + fSettings, "DOCUMENT=" + document});
+	EXPECT_EQ(ranges.exitStatus, 0) << Describe(ranges);
+	EXPECT_EQ(ranges.output, Run({"ranges", "--languages", fLanguages, document}).output);
+	EXPECT_NE(ranges.output, "");
 }
 
 TEST_F(ColorCommandTest, LinesAreNumberedOnRequest)
