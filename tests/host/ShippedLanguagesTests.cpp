@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <glob.h>
 #include <map>
 #include <sstream>
 
@@ -30,6 +32,15 @@ ColorText(const Rgb& color)
 	char text[16];
 	snprintf(text, sizeof(text), "%02x%02x%02x", color.red, color.green, color.blue);
 	return text;
+}
+
+std::string
+ReadWhole(const std::string& path)
+{
+	std::ifstream file(path, std::ios::binary);
+	std::ostringstream content;
+	content << file.rdbuf();
+	return content.str();
 }
 
 // A word file read plainly, by its format: what separates words, the line comment and the
@@ -216,73 +227,124 @@ const Sample SAMPLES[] = {
 
 } // namespace
 
-TEST_F(ShippedLanguagesTest, EverySampleShowsItsKeywordsInTheirGroupsColours)
+// Colours the document at path in a fresh settings folder and reads the output back against
+// the word file and colour set of language: the text whole, each line self-contained, each
+// keyword outside comments and strings in its group's colour without the delimiter before
+// it. Answers how many keywords it found.
+static int
+CheckColoured(const std::string& settings, const std::string& language, const std::string& path)
 {
 	const std::string wordFiles = std::string(QUILLET_LANGUAGES) + "/Wordfiles/";
+	std::filesystem::remove_all(settings);
+	std::filesystem::create_directories(settings);
+	std::string text = ReadWhole(path);
+	WordFile file = ReadWordFile(ReadWhole(wordFiles + "WordFile" + language));
+	std::map<std::string, Rgb> colors = ReadColorSet(ReadWhole(wordFiles + "ColorSet" + language));
+	EXPECT_EQ(colors.size(), 12u);
+
+	QuilletResult result = RunQuillet({"color", "--languages", QUILLET_LANGUAGES, path},
+	                                  {"XDG_CONFIG_HOME=" + settings});
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	EXPECT_EQ(result.errorOutput.find("StopWatch"), std::string::npos)
+	        << "the modules' console lines show only with --verbose";
+	AnsiReading reading = ReadAnsi(result.output);
+	EXPECT_EQ(reading.problem, "") << testing::PrintToString(result.output.substr(0, 2000));
+	if (reading.text != text) {
+		ADD_FAILURE() << "the text does not come back as it was";
+		return 0;
+	}
+
+	int keywords = 0;
+	for (size_t start = 0; start < text.size();) {
+		if (file.IsDelimiter(text[start])) {
+			start++;
+			continue;
+		}
+		size_t end = start;
+		while (end < text.size() && !file.IsDelimiter(text[end]))
+			end++;
+		// The keyword's own bytes, as the word file reads it: the word, or the word with
+		// the delimiter before or after it; a word in two groups takes the later.
+		size_t first = 0;
+		size_t last = 0;
+		int group = 0;
+		if (!InCommentOrString(file, text, start)) {
+			for (int g = 1; g <= file.lastGroup; g++) {
+				for (const std::string& keyword : file.groups[g]) {
+					if (SameWord(text, start, end, keyword))
+						first = start, last = end, group = g;
+					else if (start > 0 && SameWord(text, start - 1, end, keyword))
+						first = start - 1, last = end, group = g;
+					else if (end < text.size() && SameWord(text, start, end + 1, keyword))
+						first = start, last = end + 1, group = g;
+				}
+			}
+		}
+		if (group > 0) {
+			keywords++;
+			std::string word = text.substr(first, last - first);
+			Rgb expected = colors[std::to_string(group)];
+			for (size_t index = first; index < last; index++) {
+				EXPECT_EQ(reading.colors[index], expected)
+				        << "'" << word << "' at " << first << ": byte " << index << " is "
+				        << ColorText(reading.colors[index]) << ", its group " << group << " is "
+				        << ColorText(expected);
+			}
+			if (first > 0 && file.IsDelimiter(text[first - 1])) {
+				EXPECT_NE(reading.colors[first - 1], expected)
+				        << "the delimiter before '" << word << "' at " << first
+				        << " takes its colour";
+			}
+		}
+		start = end;
+	}
+	return keywords;
+}
+
+TEST_F(ShippedLanguagesTest, EverySampleShowsItsKeywordsInTheirGroupsColours)
+{
 	for (const Sample& sample : SAMPLES) {
 		SCOPED_TRACE(std::string(sample.language) + " " + sample.file);
-		// A fresh settings folder for each language: its shipped colours come by themselves.
-		std::filesystem::remove_all(fSettings);
-		std::filesystem::create_directories(fSettings);
-		std::string path = std::string(LANGUAGE_SAMPLES) + "/" + sample.file;
-		std::string text = ReadFile(path);
-		WordFile file = ReadWordFile(ReadFile(wordFiles + "WordFile" + sample.language));
-		std::map<std::string, Rgb> colors =
-		        ReadColorSet(ReadFile(wordFiles + "ColorSet" + sample.language));
-		ASSERT_EQ(colors.size(), 12u);
-
-		QuilletResult result = Run({"color", "--languages", QUILLET_LANGUAGES, path});
-		ASSERT_EQ(result.exitStatus, 0) << Describe(result);
-		EXPECT_EQ(result.errorOutput.find("StopWatch"), std::string::npos)
-		        << "the modules' console lines show only with --verbose";
-		AnsiReading reading = ReadAnsi(result.output);
-		ASSERT_EQ(reading.problem, "") << testing::PrintToString(result.output);
-		ASSERT_EQ(reading.text, text) << "the text does not come back as it was";
-
-		int keywords = 0;
-		for (size_t start = 0; start < text.size();) {
-			if (file.IsDelimiter(text[start])) {
-				start++;
-				continue;
-			}
-			size_t end = start;
-			while (end < text.size() && !file.IsDelimiter(text[end]))
-				end++;
-			// The keyword's own bytes, as the word file reads it: the word, or the word with
-			// the delimiter before or after it; a word in two groups takes the later.
-			size_t first = 0;
-			size_t last = 0;
-			int group = 0;
-			if (!InCommentOrString(file, text, start)) {
-				for (int g = 1; g <= file.lastGroup; g++) {
-					for (const std::string& keyword : file.groups[g]) {
-						if (SameWord(text, start, end, keyword))
-							first = start, last = end, group = g;
-						else if (start > 0 && SameWord(text, start - 1, end, keyword))
-							first = start - 1, last = end, group = g;
-						else if (end < text.size() && SameWord(text, start, end + 1, keyword))
-							first = start, last = end + 1, group = g;
-					}
-				}
-			}
-			if (group > 0) {
-				keywords++;
-				std::string word = text.substr(first, last - first);
-				Rgb expected = colors[std::to_string(group)];
-				for (size_t index = first; index < last; index++) {
-					EXPECT_EQ(reading.colors[index], expected)
-					        << "'" << word << "' at " << first << ": byte " << index << " is "
-					        << ColorText(reading.colors[index]) << ", its group " << group << " is "
-					        << ColorText(expected);
-				}
-				if (first > 0 && file.IsDelimiter(text[first - 1])) {
-					EXPECT_NE(reading.colors[first - 1], expected)
-					        << "the delimiter before '" << word << "' at " << first
-					        << " takes its colour";
-				}
-			}
-			start = end;
-		}
+		int keywords = CheckColoured(fSettings, sample.language,
+		                             std::string(LANGUAGE_SAMPLES) + "/" + sample.file);
 		EXPECT_GT(keywords, 2) << "too few keywords in the sample to show anything";
 	}
+}
+
+TEST_F(ShippedLanguagesTest, FilesOfTheSystemShowTheirKeywords)
+{
+	// Real files of a Debian system, found by their extension, their name or their first
+	// line; those this system lacks are passed over.
+	struct SystemFile
+	{
+		const char* language;
+		const char* pattern;
+	};
+	const SystemFile files[] = {
+	        {"C", "/usr/include/stdio.h"},
+	        {"C", "/usr/include/string.h"},
+	        {"Python", "/usr/lib/python3*/json/decoder.py"},
+	        {"Python", "/usr/lib/python3*/textwrap.py"},
+	        {"Shell", "/usr/bin/gettext.sh"},
+	        {"Shell", "/usr/bin/lsb_release"},
+	        {"Perl", "/usr/bin/c_rehash"},
+	        {"HTML", "/usr/share/doc/base-passwd/users-and-groups.html"},
+	        {"CMake", "/usr/share/cmake-*/Modules/FindZLIB.cmake"},
+	};
+	int checked = 0;
+	for (const SystemFile& row : files) {
+		glob_t found;
+		if (glob(row.pattern, 0, nullptr, &found) != 0) {
+			printf("note: no %s on this system, passed over\n", row.pattern);
+			continue;
+		}
+		std::string path = found.gl_pathv[0];
+		globfree(&found);
+		SCOPED_TRACE(std::string(row.language) + " " + path);
+		int keywords = CheckColoured(fSettings, row.language, path);
+		EXPECT_GT(keywords, 10) << "a real file of this language shows too few keywords";
+		checked++;
+	}
+	if (checked == 0)
+		GTEST_SKIP() << "none of the system's files are here";
 }
