@@ -6,9 +6,12 @@ CompleteColoring::Run(SyntaxColorer& colorer, const char* text, int32 length, co
                       RangePainter& painter)
 {
 	colorer.ReparseAll(text);
+	colorer.InitColorGet();
 	Walk(colorer, text, length, rule, painter);
 	painter.Resolve();
 	if (OfferMissedWords(colorer, text, length, rule, painter) > 0) {
+		// A walk that has answered false goes on with the ranges added since, without
+		// passing again over the million delivered before.
 		Walk(colorer, text, length, rule, painter);
 		painter.Resolve();
 	}
@@ -18,7 +21,6 @@ void
 CompleteColoring::Walk(SyntaxColorer& colorer, const char* text, int32 length,
                        const RangeRule& rule, RangePainter& painter)
 {
-	colorer.InitColorGet();
 	int start;
 	int end;
 	rgb_color color;

@@ -20,7 +20,8 @@ public:
 	static void Run(SyntaxColorer& colorer, const char* text, int32 length, const RangeRule& rule,
 	                RangePainter& painter);
 
-	// Hands every pending range to the painter, as the rule applies it.
+	// Hands the pending ranges to the painter, as the rule applies it, going on from where the
+	// colorer's last walk stopped (from the first range after InitColorGet).
 	static void Walk(SyntaxColorer& colorer, const char* text, int32 length, const RangeRule& rule,
 	                 RangePainter& painter);
 
