@@ -29,6 +29,12 @@ strerror_status(status_t error)
 		return "Launch failed";
 	case B_LAUNCH_FAILED_NO_PREFERRED_APP:
 		return "No preferred application";
+	case B_NOT_A_FILE:
+		return "Not a regular file";
+	case B_FILE_REPLACED:
+		return "Replaced by another file since it was opened";
+	case B_FILE_LINKED:
+		return "Replaced by a link since it was opened";
 	}
 	if (error < 0 && error > B_GENERAL_ERROR_BASE)
 		return strerror(-error);

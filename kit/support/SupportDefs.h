@@ -62,6 +62,11 @@ enum {
 	B_BAD_PORT_ID = B_GENERAL_ERROR_BASE - 7,
 	B_LAUNCH_FAILED = B_GENERAL_ERROR_BASE - 8,
 	B_LAUNCH_FAILED_NO_PREFERRED_APP = B_GENERAL_ERROR_BASE - 9,
+	// A FIFO, a device or a socket where a regular file is needed.
+	B_NOT_A_FILE = B_GENERAL_ERROR_BASE - 10,
+	// The path names another file than the one opened, or has become a link.
+	B_FILE_REPLACED = B_GENERAL_ERROR_BASE - 11,
+	B_FILE_LINKED = B_GENERAL_ERROR_BASE - 12,
 };
 
 // The text for an error: the C library's text where an errno matches, the kit's own otherwise.
