@@ -42,7 +42,7 @@ ColoredDocument::Read(HostContext& context)
 	                                : DocumentFile::Read(fFileName, fBytes);
 	if (status != B_OK) {
 		return context.Fail("cannot read %s: %s", standardInput ? "the standard input" : fFileName,
-		                    strerror_status(status));
+		                    DocumentFile::ReadCause(fFileName, status).c_str());
 	}
 	// Positions reach the colorer as int.
 	if (fBytes.Size() > size_t(INT32_MAX))

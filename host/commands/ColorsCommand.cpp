@@ -114,13 +114,12 @@ ColorsCommand::Main(HostContext& context, ArgumentReader& arguments)
 	if (reset && changes.empty())
 		return context.Finish(EXIT_SUCCEEDED);
 
-	ColorSetFile::FolderLock lock(folder);
 	ColorSetFile file(folder, module->Name());
 	status = file.Read();
 	if (status != B_OK && status != B_ENTRY_NOT_FOUND) {
 		// Rewriting a file that cannot be read would lose whatever else it holds.
 		return context.Fail("cannot read the colour set %s: %s", file.Path().c_str(),
-		                    strerror_status(status));
+		                    file.Cause(status).c_str());
 	}
 
 	if (changes.empty()) {
@@ -143,7 +142,7 @@ ColorsCommand::Main(HostContext& context, ArgumentReader& arguments)
 	status = file.Write();
 	if (status != B_OK) {
 		return context.Fail("cannot write the colour set %s: %s", file.Path().c_str(),
-		                    strerror_status(status));
+		                    file.Cause(status).c_str());
 	}
 	return context.Finish(EXIT_SUCCEEDED);
 }

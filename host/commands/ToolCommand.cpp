@@ -4,7 +4,6 @@
 #include "AddOnImage.h"
 #include "ArgumentReader.h"
 #include "DocumentFile.h"
-#include "DocumentSaver.h"
 #include "ExitStatus.h"
 #include "HostContext.h"
 #include "PositionArgument.h"
@@ -19,6 +18,7 @@
 #include <storage/AppFileInfo.h>
 #include <storage/Entry.h>
 #include <storage/File.h>
+#include <storage/FileSaver.h>
 
 #include <climits>
 #include <cstdlib>
@@ -37,7 +37,8 @@ const char* const ToolCommand::USAGE =
         "\n"
         "Loads the tool add-on DIR/NAME, hands it a text view holding the bytes of FILE and\n"
         "chooses its menu item. When the tool reports that it replaced the text, the new text\n"
-        "replaces FILE (a new file renamed over it, with the same mode); otherwise FILE stays.\n"
+        "replaces FILE (the file that was read, keeping its owner, mode and attributes; it is\n"
+        "refused when FILE names another file by then); otherwise FILE stays.\n"
         "A tool that prints an error line (\"ERROR: ...\") fails the command: FILE stays and\n"
         "the exit status is 1.\n"
         "\n"
@@ -118,13 +119,21 @@ ToolCommand::Main(HostContext& context, ArgumentReader& arguments)
 	if (status != EXIT_SUCCEEDED)
 		return status;
 
-	// An unreadable document is found before anything is loaded.
+	// An unreadable document is found before anything is loaded. It is opened once, so that
+	// the text goes back to the file it came from, whatever takes its path meanwhile.
 	std::string text;
+	BFileSaver document;
 	const char* filePath = options.SetsUp() ? nullptr : options.operands[1].c_str();
 	if (filePath != nullptr) {
-		status_t readStatus = DocumentFile::Read(filePath, text);
-		if (readStatus != B_OK)
-			return context.Fail("cannot read %s: %s", filePath, strerror_status(readStatus));
+		status_t readStatus = document.SetTo(filePath);
+		if (readStatus == B_OK && !document.Exists())
+			readStatus = B_ENTRY_NOT_FOUND;
+		if (readStatus == B_OK)
+			readStatus = DocumentFile::Read(document, text);
+		if (readStatus != B_OK) {
+			return context.Fail("cannot read %s: %s", filePath,
+			                    DocumentFile::ReadCause(filePath, readStatus).c_str());
+		}
 	}
 
 	std::string toolPath = FullPath(options.folderPath + "/" + options.operands[0]);
@@ -150,7 +159,7 @@ ToolCommand::Main(HostContext& context, ArgumentReader& arguments)
 		WriteSignature(context.Output(), toolPath);
 	}
 	if (status == EXIT_SUCCEEDED && filePath != nullptr)
-		status = _RunOnFile(context, *window, *tool, filePath, text, options.toStandardOutput);
+		status = _RunOnFile(context, *window, *tool, document, text, options.toStandardOutput);
 
 	tool->Stop();
 	return context.Finish(status);
@@ -243,8 +252,9 @@ ToolCommand::_WriteInfo(HostContext& context, ToolAddOn& tool)
 
 int
 ToolCommand::_RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
-                        const char* filePath, const std::string& text, bool toStandardOutput)
+                        BFileSaver& document, const std::string& text, bool toStandardOutput)
 {
+	const char* filePath = document.Path();
 	if (text.size() > size_t(INT32_MAX))
 		return context.Fail("%s is too large for a text view", filePath);
 
@@ -277,8 +287,10 @@ ToolCommand::_RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
 	}
 	if (!replaced)
 		return EXIT_SUCCEEDED;
-	status_t status = DocumentSaver::Save(filePath, result.data(), result.size());
-	if (status != B_OK)
-		return context.Fail("cannot write %s: %s", filePath, strerror_status(status));
+	status_t status = document.Save(result.data(), result.size());
+	if (status != B_OK) {
+		return context.Fail("cannot write %s: %s", filePath,
+		                    DocumentFile::SaveCause(filePath, status).c_str());
+	}
 	return EXIT_SUCCEEDED;
 }

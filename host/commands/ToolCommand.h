@@ -7,6 +7,7 @@
 class ArgumentReader;
 class HostContext;
 class BWindow;
+class BFileSaver;
 class ToolAddOn;
 
 class ToolCommand
@@ -25,7 +26,7 @@ private:
 	static int _StoreSettings(HostContext& context, ToolAddOn& tool, const Options& options,
 	                          const std::string& toolPath);
 	static int _RunOnFile(HostContext& context, BWindow& window, ToolAddOn& tool,
-	                      const char* filePath, const std::string& text, bool toStandardOutput);
+	                      BFileSaver& document, const std::string& text, bool toStandardOutput);
 	static void _WriteInfo(HostContext& context, ToolAddOn& tool);
 };
 

@@ -1,9 +1,7 @@
 // Reading and rewriting a module's colour-set file.
 #include "ColorSetFile.h"
 
-#include "DocumentSaver.h"
-
-#include <storage/File.h>
+#include <storage/WholeFile.h>
 
 #include <cerrno>
 #include <climits>
@@ -66,15 +64,26 @@ ColorSetFile::ColorSetFile(const std::string& folderPath, const std::string& mod
 status_t
 ColorSetFile::Read()
 {
-	BFile file(fPath.c_str(), B_READ_ONLY);
-	status_t status = file.InitCheck();
-	if (status == B_ENTRY_NOT_FOUND)
+	status_t status = fSaver.SetTo(fPath.c_str(), B_SAVER_LOCK);
+	if (status == B_OK && !fSaver.Exists()) {
 		fRead = true;
+		return B_ENTRY_NOT_FOUND;
+	}
+	if (status == B_OK)
+		status = fSaver.ReadStatus();
 	if (status != B_OK)
 		return status;
-	status = fSettings.Unflatten(&file);
+	// Only the message at the start is read; bytes behind it are no one's.
+	off_t fileSize = fSaver.Stat().st_size;
+	size_t wanted = fileSize > off_t(MAX_MESSAGE_SIZE) ? MAX_MESSAGE_SIZE : size_t(fileSize);
+	std::vector<char> bytes(wanted);
+	size_t length = 0;
+	status = fSaver.ReadStart(bytes.data(), bytes.size(), &length);
 	if (status != B_OK)
 		return status;
+	status = length == 0 ? B_BAD_DATA : fSettings.Unflatten(bytes.data(), ssize_t(length));
+	if (status != B_OK)
+		return fileSize > off_t(MAX_MESSAGE_SIZE) ? B_FILE_TOO_LARGE : status;
 	fRead = true;
 	fHasColorSet = fSettings.FindMessage(COLORS_FIELD, &fColors) == B_OK;
 	if (!fHasColorSet)
@@ -127,8 +136,30 @@ ColorSetFile::Write()
 	status = fSettings.Flatten(buffer.data(), size);
 	if (status != B_OK)
 		return status;
-	// A settings file that is a link is rewritten where it points, and keeps its mode.
-	return DocumentSaver::Save(fPath.c_str(), buffer.data(), buffer.size());
+	// A settings file that is a link is rewritten where it pointed when it was read.
+	return fSaver.Save(buffer.data(), buffer.size());
+}
+
+std::string
+ColorSetFile::Cause(status_t status) const
+{
+	switch (status) {
+	case B_NOT_A_FILE:
+		return std::string("it is ") + WholeFile::KindOf(fPath.c_str()) + ", not a regular file";
+	case B_BAD_DATA:
+		if (fSaver.InitCheck() == B_OK && fSaver.Stat().st_size == 0)
+			return "the file is empty";
+		return "the file does not hold a settings message";
+	case B_FILE_TOO_LARGE:
+		return "no settings message within its first " + std::to_string(MAX_MESSAGE_SIZE >> 20) +
+		       " MiB";
+	case B_FILE_REPLACED:
+		return "the path now names another file than the one read";
+	case B_FILE_LINKED:
+		return "the path has become a link since the file was read";
+	default:
+		return strerror_status(status);
+	}
 }
 
 BMessage
@@ -146,20 +177,4 @@ ColorSetFile::_ColorsToStore() const
 		colors.AddData(KEYS[index], B_RGB_COLOR_TYPE, &color, sizeof(color), true, 1);
 	}
 	return colors;
-}
-
-ColorSetFile::FolderLock::FolderLock(const std::string& folderPath)
-    : fDescriptor(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-{
-	// Without the folder there is no file to protect; the write that follows fails alone.
-	if (fDescriptor >= 0) {
-		while (flock(fDescriptor, LOCK_EX) != 0 && errno == EINTR) {
-		}
-	}
-}
-
-ColorSetFile::FolderLock::~FolderLock()
-{
-	if (fDescriptor >= 0)
-		close(fDescriptor);
 }

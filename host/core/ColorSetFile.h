@@ -3,6 +3,7 @@
 #define _COLOR_SET_FILE_H
 
 #include <app/Message.h>
+#include <storage/FileSaver.h>
 
 #include <optional>
 #include <string>
@@ -30,9 +31,16 @@ public:
 
 	const std::string& Path() const { return fPath; }
 
+	// The most a settings message may take at the start of its file.
+	static constexpr size_t MAX_MESSAGE_SIZE = size_t(1) << 20;
+
 	// B_OK; B_ENTRY_NOT_FOUND when there is no file yet, which then counts as an empty
-	// 'pref' message; any other error leaves the object unusable for Write().
+	// 'pref' message; any other error leaves the object unusable for Write(). The file is
+	// locked against every other store of it from here until the object goes, so that
+	// nothing written in between is lost.
 	status_t Read();
+	// Why Read() or Write() failed, for an error message.
+	std::string Cause(status_t status) const;
 
 	// The colour under KEYS[keyIndex] as the colorers read it: found only with
 	// B_RGB_COLOR_TYPE and at least four bytes.
@@ -42,30 +50,15 @@ public:
 	void SetColor(int keyIndex, rgb_color color);
 
 	// Replaces "Colors" by the colours set and those found, keeps every other field, and
-	// replaces the file in one step: a temporary file in the same folder renamed over it.
+	// saves the file that Read() read, in one step.
 	status_t Write();
 
 private:
 	BMessage _ColorsToStore() const;
 
-public:
-	// Holds an exclusive lock on the settings folder while it lives, so that two runs of the
-	// host never read and rewrite one colour-set file in between each other. The add-ons do
-	// not take it; they only ever write back what they read.
-	class FolderLock
-	{
-	public:
-		explicit FolderLock(const std::string& folderPath);
-		~FolderLock();
-		FolderLock(const FolderLock&) = delete;
-		FolderLock& operator=(const FolderLock&) = delete;
-
-	private:
-		int fDescriptor;
-	};
-
 private:
 	std::string fPath;
+	BFileSaver fSaver;
 	BMessage fSettings;
 	BMessage fColors;
 	bool fRead;

@@ -3,104 +3,93 @@
 
 #include "DocumentBuffer.h"
 
-#include <fcntl.h>
+#include <storage/FileSaver.h>
+#include <storage/WholeFile.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// What reading needs of the memory it reads into.
-struct StringMemory
-{
-	std::string& text;
-
-	bool Reserve(size_t capacity)
-	{
-		text.resize(capacity);
-		return true;
-	}
-	char* Data() { return text.data(); }
-	size_t Capacity() const { return text.size(); }
-	void SetSize(size_t size) { text.resize(size); }
-};
-
-struct BufferMemory
-{
-	DocumentBuffer& buffer;
-
-	bool Reserve(size_t capacity) { return buffer.Reserve(capacity); }
-	char* Data() { return buffer.Data(); }
-	size_t Capacity() const { return buffer.Capacity(); }
-	void SetSize(size_t size) { buffer.SetSize(size); }
-};
-
-template <typename Memory>
-status_t
-read_descriptor(int descriptor, Memory memory)
-{
-	// The size is only a hint: pipes have none, and a file may grow while it is read.
-	struct stat info;
-	size_t capacity = 1 << 16;
-	if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-		capacity = info.st_size + 1;
-
-	status_t status = B_OK;
-	size_t length = 0;
-	if (!memory.Reserve(capacity))
-		status = B_NO_MEMORY;
-	while (status == B_OK) {
-		if (length == memory.Capacity()) {
-			memory.SetSize(length);
-			if (!memory.Reserve(memory.Capacity() * 2)) {
-				status = B_NO_MEMORY;
-				break;
-			}
-		}
-		ssize_t count = read(descriptor, memory.Data() + length, memory.Capacity() - length);
-		if (count < 0) {
-			if (errno == EINTR)
-				continue;
-			status = status_from_errno(errno);
-			break;
-		}
-		if (count == 0)
-			break;
-		length += count;
-	}
-	memory.SetSize(status == B_OK ? length : 0);
-	return status;
-}
-
-template <typename Memory>
-status_t
-read_whole(const char* path, Memory memory)
-{
-	memory.SetSize(0);
-	int descriptor = open(path, O_RDONLY | O_CLOEXEC);
-	if (descriptor < 0)
-		return status_from_errno(errno);
-	status_t status = read_descriptor(descriptor, memory);
-	close(descriptor);
-	return status;
-}
-
-} // namespace
 
 status_t
 DocumentFile::Read(const char* path, std::string& text)
 {
-	return read_whole(path, StringMemory{text});
+	return WholeFile::Read(path, &text, MAX_SIZE);
 }
 
 status_t
 DocumentFile::Read(const char* path, DocumentBuffer& buffer)
 {
-	return read_whole(path, BufferMemory{buffer});
+	buffer.SetSize(0);
+	int descriptor = -1;
+	status_t status = WholeFile::Open(path, &descriptor);
+	if (status != B_OK)
+		return status;
+	status = Read(descriptor, buffer);
+	close(descriptor);
+	return status;
 }
 
 status_t
 DocumentFile::Read(int descriptor, DocumentBuffer& buffer)
 {
 	buffer.SetSize(0);
-	return read_descriptor(descriptor, BufferMemory{buffer});
+	// The size is only a hint: pipes have none, and a file may grow while it is read. One
+	// byte more than the limit is room enough to see that it passed it.
+	struct stat info;
+	size_t capacity = 1 << 16;
+	if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+		capacity = size_t(info.st_size) + 1;
+	if (capacity > MAX_SIZE + 1)
+		capacity = MAX_SIZE + 1;
+	status_t status = B_OK;
+	size_t length = 0;
+	for (;;) {
+		if (!buffer.Reserve(capacity)) {
+			status = B_NO_MEMORY;
+			break;
+		}
+		size_t count = 0;
+		status = WholeFile::ReadInto(descriptor, buffer.Data() + length, capacity - length, &count);
+		length += count;
+		buffer.SetSize(length);
+		if (status != B_OK || length < capacity)
+			break;
+		if (length > MAX_SIZE) {
+			status = B_FILE_TOO_LARGE;
+			break;
+		}
+		capacity = capacity > MAX_SIZE / 2 ? MAX_SIZE + 1 : capacity * 2;
+	}
+	buffer.SetSize(status == B_OK ? length : 0);
+	return status;
+}
+
+status_t
+DocumentFile::Read(BFileSaver& saver, std::string& text)
+{
+	return saver.ReadAll(&text, MAX_SIZE);
+}
+
+std::string
+DocumentFile::ReadCause(const char* path, status_t status)
+{
+	if (status == B_FILE_TOO_LARGE) {
+		return "it is larger than " + std::to_string(MAX_SIZE >> 20) +
+		       " MiB, the most a document may hold";
+	}
+	return SaveCause(path, status);
+}
+
+std::string
+DocumentFile::SaveCause(const char* path, status_t status)
+{
+	switch (status) {
+	case B_NOT_A_FILE:
+		return std::string("it is ") + WholeFile::KindOf(path) + ", not a regular file";
+	case B_FILE_REPLACED:
+		return "the path now names another file than the one opened";
+	case B_FILE_LINKED:
+		return "the path has become a link since the file was opened";
+	default:
+		return strerror_status(status);
+	}
 }

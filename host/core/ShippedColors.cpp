@@ -77,7 +77,6 @@ ShippedColors::PutInPlace(const std::string& settingsFolder, const std::string& 
                           bool& written) const
 {
 	written = false;
-	ColorSetFile::FolderLock lock(settingsFolder);
 	ColorSetFile file(settingsFolder, moduleName);
 	status_t status = file.Read();
 	if (status == B_ENTRY_NOT_FOUND || (status == B_OK && !file.HasColorSet())) {
@@ -92,7 +91,6 @@ ShippedColors::PutInPlace(const std::string& settingsFolder, const std::string& 
 status_t
 ShippedColors::Restore(const std::string& settingsFolder, const std::string& moduleName) const
 {
-	ColorSetFile::FolderLock lock(settingsFolder);
 	ColorSetFile file(settingsFolder, moduleName);
 	status_t status = file.Read();
 	if (status != B_OK && status != B_ENTRY_NOT_FOUND)

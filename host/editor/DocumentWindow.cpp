@@ -4,7 +4,6 @@
 #include "AddOnCallLock.h"
 #include "BarField.h"
 #include "DocumentFile.h"
-#include "DocumentSaver.h"
 #include "DocumentWindowHost.h"
 #include "EditorSettingsWindow.h"
 #include "FindBar.h"
@@ -26,6 +25,7 @@
 #include <interface/ScrollView.h>
 #include <interface/StringView.h>
 #include <storage/Entry.h>
+#include <storage/FileSaver.h>
 
 #include <cctype>
 #include <cstdio>
@@ -280,17 +280,26 @@ DocumentWindow::_RememberRecent(const std::string& path)
 status_t
 DocumentWindow::_Load(const char* path)
 {
+	// The file is opened once: what is saved later goes to this file, and to no other that
+	// may take its path meanwhile.
+	std::unique_ptr<BFileSaver> saver(new BFileSaver);
 	std::string bytes;
-	status_t status = path == nullptr || path[0] == '\0' ? B_ENTRY_NOT_FOUND
-	                                                     : DocumentFile::Read(path, bytes);
+	status_t status = B_ENTRY_NOT_FOUND;
+	if (path != nullptr && path[0] != '\0')
+		status = saver->SetTo(path);
+	if (status == B_OK && saver->Exists())
+		status = DocumentFile::Read(*saver, bytes);
 	// A file that does not exist yet is a new, empty document.
 	if (status == B_ENTRY_NOT_FOUND) {
 		bytes.clear();
+		saver.reset();
 		status = B_OK;
 	} else if (status == B_OK && bytes.size() > size_t(INT32_MAX / 2))
 		status = B_NO_MEMORY;
-	if (status == B_OK)
+	if (status == B_OK) {
+		fSaver = std::move(saver);
 		_ShowDocument(path, bytes);
+	}
 	return status;
 }
 
@@ -608,16 +617,28 @@ DocumentWindow::Quit()
 bool
 DocumentWindow::_Save(const std::string& path)
 {
+	// Saved under its own path, the document goes to the file it was read from; under
+	// another path, to the file that path names now.
+	std::unique_ptr<BFileSaver> other;
+	BFileSaver* saver = fSaver.get();
+	status_t status = B_OK;
+	if (saver == nullptr || path != fPath) {
+		other.reset(new BFileSaver);
+		status = other->SetTo(path.c_str());
+		saver = other.get();
+	}
 	// The text view's bytes are what the user sees, so they are what is saved.
-	status_t status =
-	        DocumentSaver::Save(path.c_str(), fTextView->Text(), size_t(fTextView->TextLength()));
+	if (status == B_OK)
+		status = saver->Save(fTextView->Text(), size_t(fTextView->TextLength()));
 	if (status != B_OK) {
 		_ShowError(SAVE_FAILED_ALERT_TITLE, "Could not save " + path + ": " +
-		                                            strerror_status(status) +
+		                                            DocumentFile::SaveCause(path.c_str(), status) +
 		                                            ".\n\nThe file on disk was left as it was.");
 		return false;
 	}
 	// Saved as another file, the document is that file's from now on.
+	if (other != nullptr)
+		fSaver = std::move(other);
 	_SetModified(false);
 	return true;
 }
@@ -721,8 +742,9 @@ DocumentWindow::_OpenPath(const std::string& path)
 	}
 	status_t loaded = _Load(path.c_str());
 	if (loaded != B_OK) {
-		_ShowError(OPEN_FAILED_ALERT_TITLE,
-		           "Could not open " + path + ": " + strerror_status(loaded) + ".");
+		_ShowError(OPEN_FAILED_ALERT_TITLE, "Could not open " + path + ": " +
+		                                            DocumentFile::ReadCause(path.c_str(), loaded) +
+		                                            ".");
 		return;
 	}
 	_RememberRecent(path);

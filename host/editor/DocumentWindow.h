@@ -9,7 +9,9 @@
 #include <app/Messenger.h>
 #include <interface/FilePanel.h>
 #include <interface/Window.h>
+#include <storage/FileSaver.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,8 @@ private:
 	LanguageModule* fModule;
 	std::string fPath;
 	std::string fNote;
+	// The file the document was read from, which Save writes; none for a new document.
+	std::unique_ptr<BFileSaver> fSaver;
 	status_t fLoadStatus;
 	bool fModified;
 	// While a document is read in, its bytes are not edits.

@@ -2,6 +2,7 @@
 #include "EditCommand.h"
 
 #include "ArgumentReader.h"
+#include "DocumentFile.h"
 #include "DocumentWindow.h"
 #include "EditorSession.h"
 #include "ExitStatus.h"
@@ -88,7 +89,8 @@ EditCommand::Run(HostContext& context, ArgumentReader& arguments,
 	if (status != B_OK) {
 		window->Lock();
 		window->Quit();
-		return context.Fail("cannot read %s: %s", path, strerror_status(status));
+		return context.Fail("cannot read %s: %s", path,
+		                    DocumentFile::ReadCause(path, status).c_str());
 	}
 	window->Show();
 	if (player != nullptr)

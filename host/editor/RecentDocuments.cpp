@@ -2,14 +2,11 @@
 #include "RecentDocuments.h"
 
 #include "DocumentFile.h"
-#include "DocumentSaver.h"
+
+#include <storage/FileSaver.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <sstream>
-#include <sys/file.h>
-#include <unistd.h>
 
 RecentDocuments::RecentDocuments(const std::string& file) : fFile(file)
 {
@@ -18,10 +15,16 @@ RecentDocuments::RecentDocuments(const std::string& file) : fFile(file)
 std::vector<std::string>
 RecentDocuments::Read() const
 {
-	std::vector<std::string> paths;
 	std::string content;
 	if (fFile.empty() || DocumentFile::Read(fFile.c_str(), content) != B_OK)
-		return paths;
+		return {};
+	return _Parse(content);
+}
+
+std::vector<std::string>
+RecentDocuments::_Parse(const std::string& content)
+{
+	std::vector<std::string> paths;
 	std::istringstream lines(content);
 	std::string line;
 	while (std::getline(lines, line) && paths.size() < MAX_COUNT) {
@@ -40,13 +43,15 @@ RecentDocuments::Add(const std::string& path)
 	// A path with a line feed could not be read back as one entry.
 	if (path.empty() || path[0] != '/' || path.find('\n') != std::string::npos)
 		return B_BAD_VALUE;
-	std::string lockPath = fFile + ".lock";
-	int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-	if (lock < 0)
-		return status_from_errno(errno);
-	while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-	}
-	std::vector<std::string> paths = Read();
+	// Editors that add at once take turns, so that none drops another's entry.
+	BFileSaver saver;
+	status_t status = saver.SetTo(fFile.c_str(), B_SAVER_LOCK);
+	if (status != B_OK)
+		return status;
+	std::string old;
+	if (saver.Exists() && saver.ReadAll(&old, DocumentFile::MAX_SIZE) != B_OK)
+		old.clear();
+	std::vector<std::string> paths = _Parse(old);
 	paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
 	paths.insert(paths.begin(), path);
 	if (paths.size() > MAX_COUNT)
@@ -54,7 +59,5 @@ RecentDocuments::Add(const std::string& path)
 	std::string content;
 	for (const std::string& entry : paths)
 		content += entry + "\n";
-	status_t status = DocumentSaver::Save(fFile.c_str(), content.data(), content.size());
-	close(lock);
-	return status;
+	return saver.Save(content.data(), content.size());
 }

@@ -23,6 +23,8 @@ public:
 	status_t Add(const std::string& path);
 
 private:
+	static std::vector<std::string> _Parse(const std::string& content);
+
 	std::string fFile;
 };
 

@@ -9,14 +9,33 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 const int32 ANSWER_DISCARD_BUTTON = 1;
 const char* const C_SOURCE = "int count; // how many\nchar *name = \"x\";\nreturn count;\n";
+
+// Runs a shell command as the unprivileged user 65534; whether it succeeded. Started as a
+// new program, since the editor's threads make a forked copy of this process unsafe.
+bool
+RunAsOtherUser(const std::string& command)
+{
+	const char* arguments[] = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh",
+	                           "-c",      command.c_str(), nullptr};
+	pid_t child;
+	if (posix_spawnp(&child, "setpriv", nullptr, nullptr, const_cast<char**>(arguments), environ) !=
+	    0)
+		return false;
+	int status = 0;
+	return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -202,6 +221,56 @@ TEST_F(EditorTest, AFailedSaveLeavesTheFileAndSaysSo)
 		entries++;
 	EXPECT_EQ(entries, 4u) << "quillet, settings, run and the document";
 	EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+}
+
+// Root edits a page in a folder of another user, who swaps the page while the editor has it
+// open; saving must refuse and leave both files alone.
+class EditorSwapTest : public EditorTest
+{
+protected:
+	void SaveAfterSwap(const std::string& swap, const char* cause)
+	{
+		if (getuid() != 0)
+			GTEST_SKIP() << "needs root to act as a second user";
+		std::string secret = WriteDocument("secret", "root's own");
+		ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+		ASSERT_EQ(chmod(fRoot.c_str(), 0755), 0);
+		std::string folder = fRoot + "/user";
+		ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+		std::string path = folder + "/doc.html";
+		std::ofstream(path) << "<p>old";
+		ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+		ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+		Open(path);
+		TestDriver::PressKey(B_END);
+		TestDriver::TypeText(" attacker's text");
+		Idle();
+		std::string command = swap;
+		for (size_t at; (at = command.find("SECRET")) != std::string::npos;)
+			command.replace(at, 6, "'" + secret + "'");
+		ASSERT_TRUE(RunAsOtherUser("cd '" + folder + "' && " + command));
+		std::string swapped = ReadFile(path);
+
+		ASSERT_EQ(TestDriver::ChooseMenuItem(fWindow, {"File", "Save"}), B_OK);
+		AlertRecord record;
+		ASSERT_EQ(TestDriver::AnswerNextAlert(0, &record), B_OK);
+		EXPECT_EQ(record.title, "Save failed");
+		EXPECT_NE(record.text.find("doc.html"), std::string::npos) << record.text;
+		EXPECT_NE(record.text.find(cause), std::string::npos) << record.text;
+		EXPECT_EQ(ReadFile(secret), "root's own");
+		EXPECT_EQ(ReadFile(path), swapped);
+		EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+	}
+};
+
+TEST_F(EditorSwapTest, RefusesToSaveThroughALinkSwappedInForThePage)
+{
+	SaveAfterSwap("ln -s SECRET doc.tmp && mv -T doc.tmp doc.html", "has become a link");
+}
+
+TEST_F(EditorSwapTest, RefusesToSaveOverAnotherFileSwappedInForThePage)
+{
+	SaveAfterSwap("echo theirs > doc.tmp && mv -T doc.tmp doc.html", "names another file");
 }
 
 TEST_F(EditorTest, OpensANewDocumentForAFileThatDoesNotExist)

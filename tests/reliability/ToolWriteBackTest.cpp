@@ -1,0 +1,184 @@
+// The tool's write-back over files that other users own, share, link or swap: the real
+// quillet program, the real Trimlet image and the real tidy.
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+const uid_t OTHER_USER = 65534;
+const char* const PAGE = "<title>t</title><p>one";
+
+class ToolWriteBackTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (getuid() != 0)
+			GTEST_SKIP() << "needs root to act as a second user";
+		ASSERT_FALSE(fFolder.Path().empty());
+		// The other user runs the program from here too.
+		ASSERT_EQ(chmod(fFolder.Path().c_str(), 0755), 0);
+	}
+
+	// A fresh host folder, settings, a secret of root's and a page of the other user's.
+	void Prepare()
+	{
+		std::string image;
+		ASSERT_TRUE(ReadWholeFile(TRIMLET_IMAGE, image));
+		fTools = fFolder.MakeFolder("host/Tools");
+		ASSERT_TRUE(WriteWholeFile(fTools + "/Trimlet", image, 0755));
+		fTidy = fFolder.MakeFolder("host/Support") + "/tidy";
+		std::string runtime = fFolder.MakeFolder("runtime");
+		ASSERT_EQ(chown(runtime.c_str(), OTHER_USER, OTHER_USER), 0);
+		ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
+		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+		setenv("XDG_CONFIG_HOME", fFolder.MakeFolder("config").c_str(), 1);
+		fSecret = fFolder / "secret";
+		ASSERT_TRUE(WriteWholeFile(fSecret, "root's own", 0600));
+		fFolderOfUser = fFolder.MakeFolder("user");
+		fPath = fFolderOfUser + "/doc.html";
+		ASSERT_TRUE(WriteWholeFile(fPath, PAGE, 0644));
+		ASSERT_EQ(chown(fPath.c_str(), OTHER_USER, OTHER_USER), 0);
+		ASSERT_EQ(chown(fFolderOfUser.c_str(), OTHER_USER, OTHER_USER), 0);
+	}
+
+public:
+	TestFolder fFolder;
+	std::string fTools;
+	std::string fTidy;
+	std::string fSecret;
+	std::string fFolderOfUser;
+	std::string fPath;
+};
+
+std::string
+Expect(bool condition, const std::string& failure)
+{
+	return condition ? "" : failure;
+}
+
+bool
+Tidied(const std::string& path)
+{
+	std::string text;
+	return ReadWholeFile(path, text) && text.rfind("<!DOCTYPE html>", 0) == 0;
+}
+
+TEST_F(ToolWriteBackTest, KeepsTheFileAsItWasOrRefuses)
+{
+	struct Case
+	{
+		const char* name;
+		bool byOtherUser;
+		// Run before the real tidy, as the other user, in the document's folder.
+		const char* duringRun;
+		std::function<void(ToolWriteBackTest&)> prepare;
+		int exitStatus;
+		const char* error; // in the error output, beside the document's path
+		std::function<std::string(ToolWriteBackTest&)> check;
+	};
+	const Case cases[] = {
+	        {"a user's file tidied by root", false, nullptr,
+	         [](ToolWriteBackTest& test) { chmod(test.fPath.c_str(), 0640); }, 0, nullptr,
+	         [](ToolWriteBackTest& test) {
+		         struct stat info = {};
+		         stat(test.fPath.c_str(), &info);
+		         return Expect(info.st_uid == OTHER_USER && info.st_gid == OTHER_USER &&
+		                               (info.st_mode & 07777) == 0640,
+		                       "owner or mode lost: " + std::to_string(info.st_uid));
+	         }},
+	        {"a file with a second hard link", false, nullptr,
+	         [](ToolWriteBackTest& test) {
+		         link(test.fPath.c_str(), (test.fFolderOfUser + "/second").c_str());
+	         },
+	         0, nullptr,
+	         [](ToolWriteBackTest& test) {
+		         return Expect(Tidied(test.fFolderOfUser + "/second"), "the link was broken");
+	         }},
+	        {"a file with attributes", false, nullptr,
+	         [](ToolWriteBackTest& test) {
+		         setxattr(test.fPath.c_str(), "user.Position", "ULNG\1\0\0\0", 8, 0);
+	         },
+	         0, nullptr,
+	         [](ToolWriteBackTest& test) {
+		         char value[8] = {};
+		         return Expect(getxattr(test.fPath.c_str(), "user.Position", value, 8) == 8 &&
+		                               memcmp(value, "ULNG\1\0\0\0", 8) == 0,
+		                       "the attribute was dropped");
+	         }},
+	        {"a writable file in a read-only folder", true, nullptr,
+	         [](ToolWriteBackTest& test) { chmod(test.fFolderOfUser.c_str(), 0555); }, 0, nullptr,
+	         [](ToolWriteBackTest&) { return std::string(); }},
+	        {"a 0444 file of the user", true, nullptr,
+	         [](ToolWriteBackTest& test) { chmod(test.fPath.c_str(), 0444); }, 1,
+	         "Permission denied", [](ToolWriteBackTest&) { return std::string(); }},
+	        {"the page swapped for a link to root's file during the run", false,
+	         "ln -s \"$SECRET\" doc.tmp && mv -T doc.tmp doc.html", nullptr, 1, "has become a link",
+	         [](ToolWriteBackTest&) { return std::string(); }},
+	        {"the page swapped for another file during the run", false,
+	         "echo theirs > doc.tmp && mv -T doc.tmp doc.html", nullptr, 1, "names another file",
+	         [](ToolWriteBackTest&) { return std::string(); }},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		Prepare();
+		if (row.prepare)
+			row.prepare(*this);
+		std::string script = "#!/bin/sh\n";
+		if (row.duringRun != nullptr) {
+			script += "SECRET='" + fSecret +
+			          "' setpriv --reuid=65534 --regid=65534 "
+			          "--clear-groups sh -c 'cd \"" +
+			          fFolderOfUser + "\" && " + row.duringRun + "' || exit 9\n";
+		}
+		script += "exec '" + std::string(TIDY_PROGRAM_PATH) + "' \"$@\"\n";
+		unlink(fTidy.c_str());
+		ASSERT_TRUE(WriteWholeFile(fTidy, script, 0755));
+		std::string before;
+		ASSERT_TRUE(ReadWholeFile(fPath, before));
+
+		std::vector<std::string> arguments = {"tool", "--tools", fTools, "Trimlet", fPath};
+		std::string program = QUILLET_PROGRAM;
+		if (row.byOtherUser) {
+			arguments.insert(arguments.begin(),
+			                 {"--reuid=65534", "--regid=65534", "--clear-groups", QUILLET_PROGRAM});
+			program = "/usr/bin/setpriv";
+		}
+		std::string errorPath = fFolder / "errors";
+		int status = RunProgram(program, arguments, "", errorPath);
+		std::string errors;
+		ReadWholeFile(errorPath, errors);
+		ASSERT_TRUE(WIFEXITED(status)) << status;
+		EXPECT_EQ(WEXITSTATUS(status), row.exitStatus) << errors;
+		std::string secret;
+		ASSERT_TRUE(ReadWholeFile(fSecret, secret));
+		EXPECT_EQ(secret, "root's own");
+		if (row.exitStatus == 0) {
+			EXPECT_TRUE(Tidied(fPath)) << "not saved";
+		} else {
+			EXPECT_NE(errors.find(fPath), std::string::npos) << errors;
+			EXPECT_NE(errors.find(row.error), std::string::npos) << errors;
+			if (row.duringRun == nullptr) {
+				std::string after;
+				ASSERT_TRUE(ReadWholeFile(fPath, after));
+				EXPECT_EQ(after, before);
+			}
+		}
+		EXPECT_EQ(row.check(*this), "");
+		// The next row starts over in a fresh folder.
+		chmod(fFolderOfUser.c_str(), 0755);
+		RunProgram("/bin/rm", {"-rf", fFolderOfUser, fFolder / "runtime", fFolder / "host",
+		                       fFolder / "config", fSecret});
+	}
+}
+
+} // namespace
