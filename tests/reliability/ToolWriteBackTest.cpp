@@ -140,7 +140,7 @@ TEST_F(ToolWriteBackTest, KeepsTheFileAsItWasOrRefuses)
 			          "--clear-groups sh -c 'cd \"" +
 			          fFolderOfUser + "\" && " + row.duringRun + "' || exit 9\n";
 		}
-		script += "exec '" + std::string(TIDY_PROGRAM_PATH) + "' \"$@\"\n";
+		script += "exec '" + std::string(TIDY_PROGRAM) + "' \"$@\"\n";
 		unlink(fTidy.c_str());
 		ASSERT_TRUE(WriteWholeFile(fTidy, script, 0755));
 		std::string before;
