@@ -52,6 +52,9 @@ const CodeRow CODES[] = {
         {"B_LAUNCH_FAILED", B_LAUNCH_FAILED, "Launch failed"},
         {"B_LAUNCH_FAILED_NO_PREFERRED_APP", B_LAUNCH_FAILED_NO_PREFERRED_APP,
          "No preferred application"},
+        {"B_NOT_A_FILE", B_NOT_A_FILE, "Not a regular file"},
+        {"B_FILE_REPLACED", B_FILE_REPLACED, "Replaced by another file since it was opened"},
+        {"B_FILE_LINKED", B_FILE_LINKED, "Replaced by a link since it was opened"},
 };
 
 TEST(SupportDefsTest, EveryCodeHasItsOwnValueAndText)
