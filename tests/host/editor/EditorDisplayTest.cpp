@@ -446,3 +446,49 @@ TEST_F(EditorOnScreen, KeywordsTypedBelowACommentShowAsTheHeadlessDisplayRenders
 	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
 	EXPECT_EQ(exitStatus, 0);
 }
+
+TEST_F(EditorOnScreen, WordsTheWholeParseMissesAreColouredOnOpening)
+{
+	// The whole parse steps over both tags here; only the words offered after it colour them.
+	std::string path = fRoot + "/tags.html";
+	const std::string page = "<HTML>\n<HEAD>\n";
+	{
+		std::ofstream file(path, std::ios::binary);
+		file << page;
+	}
+	std::vector<std::string> environment = fSession.Environment();
+	environment.push_back("KIT_DISPLAY=sdl");
+	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
+	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
+	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
+	                         "--tools", fRoot + "/quillet/Tools", path},
+	                        environment, false, -1, false),
+	          B_OK);
+	std::string window = WaitForWindow("tags.html");
+	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
+
+	PixelImage shown;
+	EXPECT_TRUE(Shows(window, {KEYWORD_COLOR}, &shown)) << "no keyword shows its colour";
+	PixelImage expected;
+	ASSERT_EQ(HeadlessDocument(fRoot, path, 0, BRect(0, 0, 679, 519), &expected), B_OK);
+	int32 differences = -1;
+	bigtime_t deadline = system_time() + TIMEOUT;
+	do {
+		std::string dump;
+		if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
+		    ReadXwd(dump, &shown) == B_OK)
+			differences = CountDifferences(shown, expected, 8);
+		if (differences == 0)
+			break;
+		snooze(50000);
+	} while (system_time() < deadline);
+	std::string screenshot = testing::TempDir() + "quillet-missed-words-on-screen.png";
+	EXPECT_EQ(shown.WritePng(screenshot.c_str()), B_OK);
+	printf("screenshot: %s\n", screenshot.c_str());
+	EXPECT_EQ(differences, 0) << "pixels differ from the headless rendering";
+
+	Xdo({"key", "ctrl+q"});
+	int exitStatus = -1;
+	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
+	EXPECT_EQ(exitStatus, 0);
+}
