@@ -1,18 +1,7 @@
 // A settings message that loads itself from a file and writes itself back when destroyed.
 #include "TPreferences.h"
 
-#include <storage/File.h>
 #include <storage/FindDirectory.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <string>
-#include <vector>
 
 TPreferences::TPreferences(const char* filename) : BMessage('pref')
 {
@@ -22,112 +11,62 @@ TPreferences::TPreferences(const char* filename) : BMessage('pref')
 
 	// The name is joined as given: a folder part stays, and the folder is never made here.
 	fPath.Append(filename, false);
-
-	BFile file;
-	fStatus = file.SetTo(fPath.Path(), B_READ_ONLY);
-	if (fStatus != B_OK)
-		return;
-	fStatus = Unflatten(&file);
+	fStatus = _Load();
+	if (fStatus == B_OK)
+		fLoaded = _Flattened();
 }
 
 TPreferences::~TPreferences()
 {
-	// Written whatever the load gave, so that a missing file is created.
-	if (fPath.Path() != nullptr)
-		_Save();
+	// Without a folder, or with something other than a regular file in the file's place,
+	// nothing is written.
+	if (fFile.InitCheck() != B_OK)
+		return;
+	std::string flat = _Flattened();
+	if (flat.empty() || (fStatus == B_OK && flat == fLoaded))
+		return;
+	// Written whatever the load gave, so that a missing file is created and one without a
+	// readable message gets one; the old bytes behind the new message stay, as when the
+	// file is rewritten from its first byte without being truncated.
+	fFile.Save(flat.data(), flat.size(), B_SAVE_KEEP_TAIL);
 }
 
 status_t
-TPreferences::_Save() const
+TPreferences::_Load()
 {
-	ssize_t size = FlattenedSize();
-	if (size < 0)
-		return status_t(size);
-	std::vector<char> flat(size_t(size), 0);
-	status_t status = Flatten(flat.data(), size);
+	status_t status = fFile.SetTo(fPath.Path(), B_SAVER_LOCK);
 	if (status != B_OK)
 		return status;
-
-	// A link is followed, so that a settings file kept elsewhere stays where it is.
-	std::string target = fPath.Path();
-	char resolved[PATH_MAX];
-	struct stat linkStat;
-	if (lstat(target.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
-		if (realpath(target.c_str(), resolved) == nullptr)
-			return status_from_errno(errno);
-		target = resolved;
-	}
-	// The new contents go to a file of their own beside the old one, which is replaced only
-	// once they are all on the disk: a full disk or a refused write leaves the old file whole.
-	// The new file gets the umask's permissions from open, then an old file's own.
-	std::string temporary;
-	int fd = -1;
-	for (int attempt = 0; fd < 0 && attempt < 100; attempt++) {
-		temporary = target + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-		fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-		if (fd < 0 && errno != EEXIST)
-			break;
-	}
-	if (fd < 0)
-		return status_from_errno(errno);
-	struct stat oldStat;
-	bool replacing = stat(target.c_str(), &oldStat) == 0;
-	status = _WriteAll(fd, flat.data(), flat.size());
-	// The file was always rewritten from its first byte without being truncated, so bytes
-	// of an earlier, longer save stay behind the new message; the new file keeps them too.
-	if (status == B_OK && replacing && oldStat.st_size > off_t(flat.size()))
-		status = _CopyTail(target.c_str(), off_t(flat.size()), fd);
-	if (status == B_OK && replacing && fchmod(fd, oldStat.st_mode & 07777) != 0)
-		status = status_from_errno(errno);
-	if (status == B_OK && fsync(fd) != 0)
-		status = status_from_errno(errno);
-	if (close(fd) != 0 && status == B_OK)
-		status = status_from_errno(errno);
-	if (status == B_OK && rename(temporary.c_str(), target.c_str()) != 0)
-		status = status_from_errno(errno);
+	if (!fFile.Exists())
+		return B_ENTRY_NOT_FOUND;
+	if (fFile.ReadStatus() != B_OK)
+		return fFile.ReadStatus();
+	// Only the message at the start is read; bytes behind it belong to no one.
+	off_t fileSize = fFile.Stat().st_size;
+	size_t wanted = fileSize > off_t(MAX_MESSAGE_SIZE) ? MAX_MESSAGE_SIZE : size_t(fileSize);
+	std::string bytes(wanted, '\0');
+	size_t length = 0;
+	status = fFile.ReadStart(bytes.data(), bytes.size(), &length);
 	if (status != B_OK)
-		unlink(temporary.c_str());
+		return status;
+	if (length == 0)
+		return B_BAD_DATA;
+	status = Unflatten(bytes.data(), ssize_t(length));
+	if (status != B_OK && fileSize > off_t(MAX_MESSAGE_SIZE))
+		return B_FILE_TOO_LARGE;
 	return status;
 }
 
-status_t
-TPreferences::_CopyTail(const char* oldPath, off_t from, int fd)
+std::string
+TPreferences::_Flattened() const
 {
-	int oldFd = open(oldPath, O_RDONLY | O_CLOEXEC);
-	// An old file that cannot be read any more has no tail worth keeping.
-	if (oldFd < 0)
-		return B_OK;
-	status_t status = B_OK;
-	char buffer[8192];
-	for (off_t position = from;;) {
-		ssize_t count = pread(oldFd, buffer, sizeof(buffer), position);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			break;
-		status = _WriteAll(fd, buffer, size_t(count));
-		if (status != B_OK)
-			break;
-		position += count;
-	}
-	close(oldFd);
-	return status;
-}
-
-status_t
-TPreferences::_WriteAll(int fd, const char* data, size_t size)
-{
-	while (size > 0) {
-		ssize_t written = write(fd, data, size);
-		if (written < 0) {
-			if (errno == EINTR)
-				continue;
-			return status_from_errno(errno);
-		}
-		data += written;
-		size -= size_t(written);
-	}
-	return B_OK;
+	ssize_t size = FlattenedSize();
+	if (size <= 0)
+		return std::string();
+	std::string flat(size_t(size), '\0');
+	if (Flatten(flat.data(), size) != B_OK)
+		return std::string();
+	return flat;
 }
 
 status_t

@@ -4,12 +4,19 @@
 #define _T_PREFERENCES_H
 
 #include <app/Message.h>
+#include <storage/FileSaver.h>
 #include <storage/Path.h>
 
+#include <string>
+
 // Lives for one operation on the host's thread: construct (the file is read), find and set
-// with the message's own finders and the setters below, destroy (the file is replaced by
-// one holding exactly the message, created when missing; a write that fails leaves the old
-// file as it was). Not shared between threads.
+// with the message's own finders and the setters below, destroy (the message is written
+// from the file's first byte, the old bytes behind it kept; a file is created when missing
+// and one that held no readable message rewritten; a file read whole and left unchanged is
+// not written at all; a write that fails leaves the old file as it was). From construction
+// to destruction the file is locked against every other store of it, in any process, so
+// that no store writes back what another wrote since it read. Only a regular file is read
+// or written. Not shared between threads.
 class TPreferences : public BMessage
 {
 public:
@@ -35,12 +42,17 @@ public:
 	status_t SetFlat(const char* name, const BFlattenable* value);
 
 private:
-	status_t _Save() const;
-	static status_t _CopyTail(const char* oldPath, off_t from, int fd);
-	static status_t _WriteAll(int fd, const char* data, size_t size);
+	// The most a stored message may take at the start of its file.
+	static constexpr size_t MAX_MESSAGE_SIZE = size_t(1) << 20;
+
+	status_t _Load();
+	std::string _Flattened() const;
 
 	BPath fPath;
 	status_t fStatus;
+	BFileSaver fFile;
+	// The message as it was loaded, flattened; empty unless the load succeeded.
+	std::string fLoaded;
 };
 
 #endif // _T_PREFERENCES_H

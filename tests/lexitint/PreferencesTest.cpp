@@ -11,8 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,12 @@ protected:
 		BFile file(fPath.c_str(), B_READ_ONLY);
 		EXPECT_EQ(message.Unflatten(&file), B_OK);
 		return message;
+	}
+
+	static std::string ReadAll(const std::string& path)
+	{
+		std::ifstream file(path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(file), {});
 	}
 
 	LanguageImage fImage; // used here for its folders only
@@ -154,6 +164,69 @@ TEST_F(PreferencesFileTest, NoSettingsFolderAtAllIsAnErrorAndWritesNothing)
 	if (home != nullptr)
 		setenv("HOME", savedHome.c_str(), 1);
 	EXPECT_FALSE(std::filesystem::exists(fPath));
+}
+
+TEST_F(PreferencesFileTest, WritesOnlyWhatChangedAndNeverThroughADevice)
+{
+	BMessage saved('pref');
+	saved.AddString("kept", "as it was");
+	std::string flat(size_t(saved.FlattenedSize()), '\0');
+	ASSERT_EQ(saved.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+	const std::string tail = std::string(200, 't') + "end of an older save";
+	struct Case
+	{
+		const char* name;
+		std::function<void(const std::string& path)> prepare;
+		bool change;
+		bool written; // whether the file is a new one or has new bytes afterwards
+	};
+	const Case cases[] = {
+	        {"read and left alone", [&](const std::string&) {}, false, false},
+	        {"read and changed", [&](const std::string&) {}, true, true},
+	        {"empty file", [&](const std::string& path) { truncate(path.c_str(), 0); }, false,
+	         true},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		std::ofstream(fPath, std::ios::binary | std::ios::trunc) << flat << tail;
+		row.prepare(fPath);
+		struct stat before;
+		ASSERT_EQ(stat(fPath.c_str(), &before), 0);
+		std::string contentBefore = ReadAll(fPath);
+		{
+			TPreferences store("Quillet/Store");
+			if (row.change)
+				store.SetInt32("count", 1);
+		}
+		struct stat after;
+		ASSERT_EQ(stat(fPath.c_str(), &after), 0);
+		bool same =
+		        after.st_ino == before.st_ino && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
+		        after.st_mtim.tv_sec == before.st_mtim.tv_sec && ReadAll(fPath) == contentBefore;
+		EXPECT_EQ(!same, row.written);
+		if (row.change) {
+			std::string now = ReadAll(fPath);
+			EXPECT_EQ(now.size(), flat.size() + tail.size()) << "the old tail is gone";
+			EXPECT_EQ(now.substr(now.size() - 20), tail.substr(tail.size() - 20));
+		}
+	}
+
+	// A link to a device in the file's place: the device is never replaced. The device is a
+	// null device of the test's own, so that a fault here cannot reach the system's.
+	if (getuid() != 0)
+		GTEST_SKIP() << "needs root to make a device";
+	std::string devicePath = fImage.SettingsFolder() + "/null";
+	ASSERT_EQ(mknod(devicePath.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+	ASSERT_EQ(unlink(fPath.c_str()), 0);
+	ASSERT_EQ(symlink(devicePath.c_str(), fPath.c_str()), 0);
+	{
+		TPreferences store("Quillet/Store");
+		EXPECT_EQ(store.InitCheck(), B_NOT_A_FILE);
+		store.SetInt32("count", 1);
+	}
+	struct stat device;
+	ASSERT_EQ(stat(devicePath.c_str(), &device), 0);
+	EXPECT_TRUE(S_ISCHR(device.st_mode));
 }
 
 // One row per setter: a field with two items of the setter's type gets its first item
