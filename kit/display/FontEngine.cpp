@@ -41,11 +41,12 @@ FontEngine::Default()
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig leaks a little while it loads its configuration, once, and keeps no pointer to
-// it, as does D-Bus, which SDL opens on a real screen; the leak checker is told so, so that
-// it still reports the kit's own leaks. The hook must lie in a library loaded at start.
+// it, as does D-Bus, which SDL opens on a real screen, and SDL's own video layer when it is
+// shut down; the leak checker is told so, so that it still reports the kit's own leaks. The
+// hook must lie in a library loaded at start.
 extern "C" const char*
 __lsan_default_suppressions()
 {
-	return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+	return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
 }
 #endif

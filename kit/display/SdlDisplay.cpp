@@ -3,6 +3,7 @@
 
 #include <display/private/SdlClipboard.h>
 #include <display/private/SdlInput.h>
+#include <display/private/X11ErrorHandler.h>
 #include <kernel/OS.h>
 
 #include <SDL.h>
@@ -73,6 +74,8 @@ SdlDisplay::_Main(std::promise<status_t>* started)
 		started->set_value(B_ERROR);
 		return;
 	}
+	if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+		InstallX11ErrorHandler();
 	SDL_Rect bounds;
 	if (SDL_GetDisplayBounds(0, &bounds) == 0)
 		fScreen = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
