@@ -13,14 +13,16 @@ cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# A test that hangs fails after five minutes instead of holding the run; tests that need
+# longer say so themselves.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@"
 
 # The thread tests again under ThreadSanitizer, in a build of their own.
 tsan="$top/build-tsan"
 cmake -S "$top" -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DQUILLET_TSAN=ON -DQUILLET_TESTS=ON
 cmake --build "$tsan" -j "$jobs"
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
-	ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L tsan
+	ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300 -L tsan
 
 # A short, fixed run of every fuzz target over its seed corpus.
 "$top/scripts/fuzz.sh" --runs 2000
