@@ -158,6 +158,17 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 				output.WriteChar('\n');
 				plainStart = index + 1;
 				lineOpen = false;
+			} else if (byte == 0xc2 && index + 1 < fText.size() &&
+			           uint8(fText[index + 1]) >= 0x80 && uint8(fText[index + 1]) <= 0x9f) {
+				// The lead of a C1 control: the control is shown with its second byte.
+				output.Write(fText.data() + plainStart, index - plainStart);
+				plainStart = index + 1;
+			} else if (byte >= 0x80 && byte <= 0x9f && HostOutput::IsC1Control(fText, index)) {
+				// Shown as cat -v shows it, so that no terminal acts on it.
+				output.Write(fText.data() + plainStart, index - plainStart);
+				plainStart = index + 1;
+				output.Write("M-^");
+				output.WriteChar(char(byte - 0x80 + '@'));
 			} else if (SPECIAL_BYTES.ansi[byte]) {
 				output.Write(fText.data() + plainStart, index - plainStart);
 				plainStart = index + 1;

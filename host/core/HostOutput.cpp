@@ -38,11 +38,60 @@ HostOutput::WriteDecimal(int64 value)
 	Write(digits, result.ptr - digits);
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that a lead byte starts, 0 for a byte that starts none.
+size_t
+SequenceLength(uint8 lead)
+{
+	if (lead >= 0xc2 && lead <= 0xdf)
+		return 2;
+	if (lead >= 0xe0 && lead <= 0xef)
+		return 3;
+	if (lead >= 0xf0 && lead <= 0xf4)
+		return 4;
+	return 0;
+}
+
+} // namespace
+
+bool
+HostOutput::IsC1Control(std::string_view text, size_t index)
+{
+	uint8 byte = text[index];
+	if (byte == 0xc2)
+		return index + 1 < text.size() && uint8(text[index + 1]) >= 0x80 &&
+		       uint8(text[index + 1]) <= 0x9f;
+	if (byte < 0x80 || byte > 0x9f)
+		return false;
+	for (size_t back = 1; back <= 3 && back <= index; back++) {
+		uint8 lead = text[index - back];
+		if (lead >= 0x80 && lead <= 0xbf)
+			continue;
+		size_t length = SequenceLength(lead);
+		if (length <= back || index - back + length > text.size())
+			return true;
+		for (size_t next = index - back + 1; next < index - back + length; next++) {
+			if ((uint8(text[next]) & 0xc0) != 0x80)
+				return true;
+		}
+		return lead == 0xc2;
+	}
+	return true;
+}
+
 void
 HostOutput::WriteEscaped(std::string_view text)
 {
-	for (char character : text) {
+	for (size_t index = 0; index < text.size(); index++) {
+		char character = text[index];
 		uint8 byte = character;
+		if (byte >= 0x80 && IsC1Control(text, index)) {
+			WriteChar('\\');
+			WriteChar('x');
+			WriteHexByte(byte);
+			continue;
+		}
 		if (byte >= 0x20 && byte != 0x7f && byte != '\\') {
 			WriteChar(character);
 			continue;

@@ -40,6 +40,11 @@ public:
 	// The text with control bytes and backslashes written as C escapes (\r, \x1b), so
 	// that a name or a path from outside cannot break a line of output or reach the terminal.
 	void WriteEscaped(std::string_view text);
+
+	// Whether the byte at index belongs to a C1 control that a terminal would act on: a
+	// C2 byte followed by 0x80 to 0x9f (the UTF-8 form), or a byte from 0x80 to 0x9f that
+	// is no part of a valid UTF-8 character (which an 8-bit terminal takes as the control).
+	static bool IsC1Control(std::string_view text, size_t index);
 	// Two lower-case hex digits per byte.
 	void WriteHexByte(uint8 value);
 

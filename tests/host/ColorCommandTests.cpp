@@ -103,6 +103,48 @@ TEST_F(ColorCommandTest, AnsiShowsControlBytesInsteadOfSendingThem)
 	        << testing::PrintToString(result.output);
 }
 
+TEST_F(ColorCommandTest, AnsiShowsC1ControlsAsTextAndKeepsOtherCharacters)
+{
+	InstallScripted("Alpha", "BG 10203000\n");
+	struct Case
+	{
+		const char* name;
+		std::string text;
+		std::string shown;
+	};
+	const Case cases[] = {
+	        {"8-bit CSI in its UTF-8 form",
+	         "a\xc2\x9b"
+	         "31mb",
+	         "aM-^[31mb"},
+	        {"8-bit CSI as a lone byte",
+	         "a\x9b"
+	         "31mb",
+	         "aM-^[31mb"},
+	        {"lone 0x80", "\x80", "M-^@"},
+	        {"characters whose bytes hold 0x80 to 0x9f", "\xe2\x80\xa6 \xc3\xa9 \xf0\x9f\x98\x80",
+	         "\xe2\x80\xa6 \xc3\xa9 \xf0\x9f\x98\x80"},
+	        {"a character cut short", "\xe2\x80", "\xe2M-^@"},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		std::string document = WriteDocument("doc.Alpha", row.text + "\n");
+		QuilletResult result = Run({"color", "--languages", fLanguages, document});
+		EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+		// The colours aside, which the renderer itself writes: the document's own bytes.
+		std::string text;
+		for (size_t index = 0; index < result.output.size(); index++) {
+			if (result.output.compare(index, 2, "\x1b[") != 0) {
+				text += result.output[index];
+				continue;
+			}
+			while (index < result.output.size() && !isalpha((unsigned char)result.output[index]))
+				index++;
+		}
+		EXPECT_EQ(text, row.shown + "\n") << testing::PrintToString(result.output);
+	}
+}
+
 TEST_F(ColorCommandTest, HtmlIsAWholePageOnTheModulesBackground)
 {
 	// Black needs no style of its own, and a colour that differs from another only in alpha

@@ -181,4 +181,35 @@ TEST_F(ToolWriteBackTest, KeepsTheFileAsItWasOrRefuses)
 	}
 }
 
+TEST_F(ToolWriteBackTest, InfoShowsAShortcutOfEightBitsAsText)
+{
+	Prepare();
+	ASSERT_TRUE(WriteWholeFile(fTidy, "#!/bin/sh\n", 0755));
+	struct Case
+	{
+		const char* name;
+		std::string key;
+		const char* shown;
+	};
+	const Case cases[] = {
+	        {"0x80, a C1 control alone", "\x80", "shortcut\t\\x80\n"},
+	        {"0x9b, the 8-bit CSI", "\x9b", "shortcut\t\\x9b\n"},
+	        {"0xe9, no control", "\xe9", "shortcut\t\xe9\n"},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		ASSERT_EQ(RunProgram(QUILLET_PROGRAM,
+		                     {"tool", "--tools", fTools, "--set-shortcut", row.key, "Trimlet"}, "",
+		                     fFolder / "errors"),
+		          0);
+		std::string outputPath = fFolder / "output";
+		ASSERT_EQ(RunProgram(QUILLET_PROGRAM, {"tool", "--tools", fTools, "--info", "Trimlet"},
+		                     outputPath, fFolder / "errors"),
+		          0);
+		std::string output;
+		ASSERT_TRUE(ReadWholeFile(outputPath, output));
+		EXPECT_NE(output.find(row.shown), std::string::npos) << testing::PrintToString(output);
+	}
+}
+
 } // namespace
