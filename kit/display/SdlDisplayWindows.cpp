@@ -2,7 +2,7 @@
 // the drag picture drawn over them.
 #include <display/private/SdlDisplay.h>
 
-#include <interface/private/Painter.h>
+#include <display/private/Painter.h>
 
 #include <SDL.h>
 

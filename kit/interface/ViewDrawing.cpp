@@ -2,9 +2,9 @@
 #include <interface/View.h>
 
 #include <display/private/FontEngine.h>
+#include <display/private/Painter.h>
 #include <interface/Bitmap.h>
 #include <interface/Window.h>
-#include <interface/private/Painter.h>
 #include <interface/private/WindowState.h>
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // Software drawing into 32-bit pixel rows.
-#include <interface/private/Painter.h>
+#include <display/private/Painter.h>
 
 #include <algorithm>
 #include <cmath>
