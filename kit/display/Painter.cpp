@@ -1,6 +1,8 @@
 // Software drawing into 32-bit pixel rows.
 #include <display/private/Painter.h>
 
+#include <interface/InterfaceDefs.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

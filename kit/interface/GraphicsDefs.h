@@ -56,4 +56,13 @@ enum color_space {
 	B_RGBA32 = 0x2008, // bytes in memory: blue, green, red, alpha
 };
 
+// An 8 by 8 bit pattern: a set bit draws the high colour, a clear bit the low colour.
+struct pattern
+{
+	uint8 data[8];
+};
+extern const pattern B_SOLID_HIGH;
+extern const pattern B_SOLID_LOW;
+extern const pattern B_MIXED_COLORS;
+
 #endif // _GRAPHICS_DEFS_H

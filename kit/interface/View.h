@@ -18,15 +18,6 @@ namespace BPrivate {
 class WindowState;
 }
 
-// An 8 by 8 bit pattern: a set bit draws the high colour, a clear bit the low colour.
-struct pattern
-{
-	uint8 data[8];
-};
-extern const pattern B_SOLID_HIGH;
-extern const pattern B_SOLID_LOW;
-extern const pattern B_MIXED_COLORS;
-
 // BView: a node of a window's (or a bitmap's) view tree.
 //
 // A view belongs to the thread of the window it is attached to: every hook runs there with

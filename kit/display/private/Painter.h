@@ -4,7 +4,6 @@
 
 #include <interface/GraphicsDefs.h>
 #include <interface/Rect.h>
-#include <interface/View.h>
 
 namespace BPrivate {
 
