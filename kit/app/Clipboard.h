@@ -61,7 +61,7 @@ private:
 	void _PullSystemText();
 
 	std::string fName;
-	RecursiveLock fLock;
+	BPrivate::RecursiveLock fLock;
 	// Changed only with the lock held; read without it.
 	std::atomic<uint32> fCount{0};
 	BMessage fCommitted;

@@ -5,6 +5,8 @@
 
 #include <app/Looper.h>
 
+using BPrivate::LooperRegistry;
+
 BHandler::BHandler(const char* name)
     : fName(name != nullptr ? name : ""), fToken(LooperRegistry::NextHandlerToken())
 {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <future>
 
+using BPrivate::LooperRegistry;
+
 BLooper::BLooper(const char* name, int32 /*priority*/, int32 /*portCapacity*/) : BHandler(name)
 {
 	fLooper = this;

@@ -144,7 +144,7 @@ private:
 
 	// The looper's own lock, and the count of threads that pinned the looper while they
 	// wait for it.
-	RecursiveLock fLock;
+	BPrivate::RecursiveLock fLock;
 	std::mutex fPinState;
 	std::condition_variable fPinsReleased;
 	int32 fPins = 0;

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace BPrivate {
+
 LooperRegistry&
 LooperRegistry::Default()
 {
@@ -46,3 +48,5 @@ LooperRegistry::NextHandlerToken()
 	static std::atomic<int32> nextToken{1};
 	return nextToken.fetch_add(1);
 }
+
+} // namespace BPrivate

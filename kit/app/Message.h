@@ -17,6 +17,10 @@ class BFlattenable;
 class BHandler;
 class BString;
 
+namespace BPrivate {
+class MessagePrivate;
+}
+
 // A message is a plain value: it is not locked, and one message is used by one thread at a
 // time. Each field has one name and one type code, and holds one or more items of that type.
 // A field created as fixed-size takes only items of its first item's size. Nested messages
@@ -224,7 +228,7 @@ public:
 
 private:
 	friend class BLooper;
-	friend class MessagePrivate;
+	friend class BPrivate::MessagePrivate;
 
 	struct Field;
 

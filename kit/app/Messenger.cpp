@@ -7,6 +7,8 @@
 #include <app/Looper.h>
 #include <app/Message.h>
 
+using BPrivate::LooperRegistry;
+
 BMessenger::BMessenger() = default;
 
 BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result)

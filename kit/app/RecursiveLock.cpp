@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace BPrivate {
+
 status_t
 RecursiveLock::Lock(bigtime_t timeout)
 {
@@ -81,3 +83,5 @@ RecursiveLock::Count() const
 	std::lock_guard<std::mutex> state(fState);
 	return fCount;
 }
+
+} // namespace BPrivate

@@ -28,7 +28,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace storage_private {
+namespace BPrivate {
 
 static const char MAGIC[4] = {'Q', 'A', 'T', 'R'};
 static const uint8 VERSION = 1;
@@ -287,4 +287,4 @@ AttributeStore::Remove(const std::string& key, const std::string& name)
 	return _LockedChange(key, name, nullptr);
 }
 
-} // namespace storage_private
+} // namespace BPrivate

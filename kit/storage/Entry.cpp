@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace storage_private;
+using namespace BPrivate;
 
 BEntry::BEntry() : fStatus(B_NO_INIT)
 {

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-using namespace storage_private;
+using namespace BPrivate;
 
 static status_t
 settings_directory(std::string* path)

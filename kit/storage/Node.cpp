@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-using namespace storage_private;
+using namespace BPrivate;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <storage/Entry.h>
 #include <storage/private/PathResolution.h>
 
-using namespace storage_private;
+using namespace BPrivate;
 
 BPath::BPath() : fStatus(B_NO_INIT)
 {

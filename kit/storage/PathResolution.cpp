@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace storage_private {
+namespace BPrivate {
 
 // The same bound the kernel applies to a chain of links.
 static const int MAX_LINK_DEPTH = 40;
@@ -156,4 +156,4 @@ resolve_entry_path_traversing(const char* path, std::string* resolved)
 	return status;
 }
 
-} // namespace storage_private
+} // namespace BPrivate

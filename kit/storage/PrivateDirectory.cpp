@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace storage_private {
+namespace BPrivate {
 
 status_t
 make_directories(const std::string& path, mode_t mode)
@@ -66,4 +66,4 @@ absolute_environment_path(const char* variable)
 	return value != nullptr && value[0] == '/' ? value : nullptr;
 }
 
-} // namespace storage_private
+} // namespace BPrivate

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-using support_private::SafeLength;
+using BPrivate::SafeLength;
 
 namespace {
 

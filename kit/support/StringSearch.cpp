@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-using support_private::SafeLength;
+using BPrivate::SafeLength;
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 class BLooper;
 
+namespace BPrivate {
+
 // Kit-internal. A looper registers when it is created and unregisters first thing when it
 // is deleted; whoever wants to reach a looper by token does so inside Use(), under the
 // registry's lock, so the looper cannot be deleted meanwhile. Tokens are never reused.
@@ -42,5 +44,7 @@ private:
 	std::unordered_map<int32, BLooper*> fLoopers;
 	int32 fNextToken = 1;
 };
+
+} // namespace BPrivate
 
 #endif // _LOOPER_REGISTRY_H

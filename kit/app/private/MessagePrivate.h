@@ -4,6 +4,8 @@
 
 #include <app/Message.h>
 
+namespace BPrivate {
+
 // Kit-internal, for the interface kit's drag and drop: a copy of the dragged message is
 // marked as dropped at a point before it is sent to the drop target. Its reply target is
 // given when it is sent (BMessenger::SendMessage with a reply messenger), or set here.
@@ -24,5 +26,7 @@ public:
 		message->fReplyTo = replyTo;
 	}
 };
+
+} // namespace BPrivate
 
 #endif // _MESSAGE_PRIVATE_H

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace BPrivate {
+
 // Knows which thread holds it and how often, so that callers can ask whether they hold it.
 // Once closed, every waiting and later Lock fails; the lock itself must still outlive
 // every call on it.
@@ -40,5 +42,7 @@ private:
 	int32 fCount = 0;
 	bool fClosed = false;
 };
+
+} // namespace BPrivate
 
 #endif // _RECURSIVE_LOCK_H

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace storage_private {
+namespace BPrivate {
 
 // One store file per node, named by the node's key, holding all of its attributes; see
 // AttributeStore.cpp for the format. Values are stored as given (BNode puts the type code in
@@ -47,6 +47,6 @@ private:
 	std::string fFolder;
 };
 
-} // namespace storage_private
+} // namespace BPrivate
 
 #endif // _ATTRIBUTE_STORE_H

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace storage_private {
+namespace BPrivate {
 
 // `directory` joined to the relative `leaf` with exactly one separator between them.
 std::string join_path(const std::string& directory, const char* leaf);
@@ -30,6 +30,6 @@ status_t resolve_entry_path(const char* path, std::string* resolved);
 // walk); B_LINK_LIMIT after too many.
 status_t resolve_entry_path_traversing(const char* path, std::string* resolved);
 
-} // namespace storage_private
+} // namespace BPrivate
 
 #endif // _PATH_RESOLUTION_H

@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace storage_private {
+namespace BPrivate {
 
 // Creates `path` and any missing parents with `mode`; existing folders are left as they are.
 status_t make_directories(const std::string& path, mode_t mode);
@@ -24,6 +24,6 @@ status_t check_private_directory(const std::string& path);
 // are ignored, as the freedesktop base-directory rules say.
 const char* absolute_environment_path(const char* variable);
 
-} // namespace storage_private
+} // namespace BPrivate
 
 #endif // _PRIVATE_DIRECTORY_H

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace support_private {
+namespace BPrivate {
 
 // The length of a C string, 0 for null; with a maximum, never reads past it.
 inline size_t
@@ -20,6 +20,6 @@ SafeLength(const char* string, int32 maxLength = -1)
 	return end != nullptr ? (size_t)((const char*)end - string) : (size_t)maxLength;
 }
 
-} // namespace support_private
+} // namespace BPrivate
 
 #endif // _STRING_PRIVATE_H

@@ -401,7 +401,7 @@ TEST(Looper, ADroppedMessageKnowsWhereAndAnswersItsSource)
 	dragged.AddString("text/plain", "#FF0000");
 	EXPECT_FALSE(dragged.WasDropped());
 	BMessage copy(dragged);
-	MessagePrivate::SetDropped(&copy, BPoint(100, 50), BPoint(3, 4));
+	BPrivate::MessagePrivate::SetDropped(&copy, BPoint(100, 50), BPoint(3, 4));
 	ASSERT_EQ(BMessenger(target).SendMessage(&copy, BMessenger(source)), B_OK);
 
 	ASSERT_TRUE(WaitUntil([&] { return source->Count() == 1; }));

@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-using storage_private::AttributeStore;
+using BPrivate::AttributeStore;
 
 namespace {
 
