@@ -28,12 +28,6 @@ HexColor(rgb_color color)
 	return text;
 }
 
-bool
-SameRgb(rgb_color a, rgb_color b)
-{
-	return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
 std::string
 WhatText(uint32 what)
 {

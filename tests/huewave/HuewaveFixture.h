@@ -3,6 +3,8 @@
 #ifndef TESTS_HUEWAVE_FIXTURE_H
 #define TESTS_HUEWAVE_FIXTURE_H
 
+#include "TestColors.h"
+
 #include <app/Application.h>
 #include <interface/GraphicsDefs.h>
 #include <interface/Window.h>
@@ -22,7 +24,6 @@ class BTextView;
 std::string Tag(const char* hexColor, char byte);
 // "rrggbb", lowercase.
 std::string HexColor(rgb_color color);
-bool SameRgb(rgb_color a, rgb_color b);
 // A what-code as its four characters in quotes.
 std::string WhatText(uint32 what);
 

@@ -1,7 +1,10 @@
 // Edge cases of the colouring itself, through the real image: one table row per case.
 #include "LanguageImage.h"
+#include "Lexitint.h"
+#include "ModuleState.h"
 #include "Palette.h"
 #include "ReferenceModel.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +315,7 @@ TEST_P(ColoringTest, AppendsExactlyTheseRanges)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColoringTest, ::testing::ValuesIn(COLORING_CASES),
                          [](const ::testing::TestParamInfo<ColoringCase>& info) {
-	                         return "Case" + std::to_string(info.index);
+	                         return RowName(info.param.name);
                          });
 
 class WalkTest : public ::testing::Test
@@ -445,45 +448,44 @@ TEST_F(WalkTest, ReparseAllOnlyAppends)
 
 namespace {
 
-std::vector<std::pair<int, int>> sInsertedCalls;
-
-void
-record_text_inserted(SyntaxColorer*, int position, int length, const char*)
+// A colorer derived from the image's class, recording the calls that reach its override.
+class RecordingColorer : public Lexitint
 {
-	sInsertedCalls.push_back({position, length});
-}
+public:
+	void TextInserted(int position, int length, const char*) override
+	{
+		calls.push_back({position, length});
+	}
+
+	std::vector<std::pair<int, int>> calls;
+};
 
 // A class derived from the colorer that overrides TextInserted must receive the calls that
-// TextDeleted and ReparseAll make. The image's class is not visible here, so the test gives
-// the object a copy of its virtual table with that slot replaced, which is what a derived
-// class amounts to under the platform's C++ ABI: two destructor slots, then the operations
-// in declared order (GetBackgroundColor, ReparseAll, TextInserted, ...).
-TEST(VirtualTableTest, TextDeletedAndReparseAllCallTextInsertedThroughTheTable)
+// TextDeleted and ReparseAll make.
+TEST(DerivedColorerTest, TextDeletedAndReparseAllCallTheOverride)
 {
 	LanguageImage image;
 	image.WriteWordFile(PLAIN);
-	ASSERT_TRUE(image.LoadAndInit());
-	std::unique_ptr<SyntaxColorer> colorer(image.NewColorer());
+	// The module state that InitModule would set, for the class used in this process.
+	BString savedFolder = addonPath;
+	BString savedName = WordFileName;
+	addonPath = image.Folder().c_str();
+	WordFileName = "WordFileTest";
 
-	void**& tablePointer = *reinterpret_cast<void***>(colorer.get());
-	void** original = tablePointer;
-	const int TEXT_INSERTED_SLOT = 4;
-	void* table[2 + 8];
-	memcpy(table, original - 2, sizeof(table));
-	table[2 + TEXT_INSERTED_SLOT] = reinterpret_cast<void*>(&record_text_inserted);
-	tablePointer = table + 2;
+	{
+		RecordingColorer colorer;
+		colorer.TextDeleted(3, 9, "x int y");
+		testing::internal::CaptureStdout();
+		colorer.ReparseAll("ab cd ef");
+		testing::internal::GetCapturedStdout();
 
-	sInsertedCalls.clear();
-	colorer->TextDeleted(3, 9, "x int y");
-	testing::internal::CaptureStdout();
-	colorer->ReparseAll("ab cd ef");
-	testing::internal::GetCapturedStdout();
-	tablePointer = original;
-
-	// Each step passes its position and the index of the delimiter it found, plus one.
-	std::vector<std::pair<int, int>> expected = {{3, 9}, {0, 3}, {4, 6}, {7, 9}};
-	EXPECT_EQ(sInsertedCalls, expected);
-	EXPECT_TRUE(walk(colorer.get()).empty()) << "the override added nothing";
+		// Each step passes its position and the index of the delimiter it found, plus one.
+		std::vector<std::pair<int, int>> expected = {{3, 9}, {0, 3}, {4, 6}, {7, 9}};
+		EXPECT_EQ(colorer.calls, expected);
+		EXPECT_TRUE(walk(&colorer).empty()) << "the override added nothing";
+	}
+	addonPath = savedFolder;
+	WordFileName = savedName;
 }
 
 } // namespace

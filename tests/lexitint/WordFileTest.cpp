@@ -1,6 +1,7 @@
 // The word file as the module reads it: the extension test, and what loading keeps.
 #include "LanguageImage.h"
 #include "Palette.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_P(HandlesTypeTest, AnswersByTheFirstLine)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HandlesTypeTest, ::testing::ValuesIn(HANDLES_CASES),
                          [](const ::testing::TestParamInfo<HandlesCase>& info) {
-	                         return "Case" + std::to_string(info.index);
+	                         return RowName(info.param.name);
                          });
 
 TEST(HandlesTypeFileTest, TheWordFileIsReadAfreshOnEveryCall)
@@ -232,7 +233,7 @@ TEST_P(LoadingTest, ColorsAsTheWordFileSays)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadingTest, ::testing::ValuesIn(LOADING_CASES),
                          [](const ::testing::TestParamInfo<LoadingCase>& info) {
-	                         return "Case" + std::to_string(info.index);
+	                         return RowName(info.param.name);
                          });
 
 TEST(ShippedWordFileTest, EachHandlesItsExtensionsAndColorsItsKeywords)

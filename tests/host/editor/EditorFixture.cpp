@@ -41,12 +41,6 @@ ColorText(rgb_color color)
 }
 
 bool
-SameRgb(rgb_color first, rgb_color second)
-{
-	return first.red == second.red && first.green == second.green && first.blue == second.blue;
-}
-
-bool
 NearRgb(rgb_color first, rgb_color second)
 {
 	return abs(first.red - second.red) <= 48 && abs(first.green - second.green) <= 48 &&

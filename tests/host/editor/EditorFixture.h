@@ -6,6 +6,7 @@
 #include "DocumentWindow.h"
 #include "EditorSession.h"
 #include "EditorSettingsWindow.h"
+#include "TestColors.h"
 
 #include <app/Application.h>
 #include <interface/GraphicsDefs.h>
@@ -93,7 +94,6 @@ protected:
 };
 
 std::string ColorText(rgb_color color);
-bool SameRgb(rgb_color first, rgb_color second);
 // Within what smoothing the glyphs' edges leaves of a colour at the stems' full cover.
 bool NearRgb(rgb_color first, rgb_color second);
 // The pixel of the area that lies farthest from the background: a glyph stem's colour.

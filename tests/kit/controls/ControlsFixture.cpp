@@ -201,9 +201,3 @@ ColorText(rgb_color color)
 	snprintf(text, sizeof(text), "(%d,%d,%d)", color.red, color.green, color.blue);
 	return text;
 }
-
-bool
-SameRgb(rgb_color a, rgb_color b)
-{
-	return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}

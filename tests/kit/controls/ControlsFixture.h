@@ -3,6 +3,8 @@
 #ifndef TESTS_KIT_CONTROLS_FIXTURE_H
 #define TESTS_KIT_CONTROLS_FIXTURE_H
 
+#include "TestColors.h"
+
 #include <app/Looper.h>
 #include <app/Message.h>
 #include <interface/View.h>
@@ -98,6 +100,5 @@ protected:
 std::string WhatText(uint32 what);
 std::string WhatsText(const std::vector<uint32>& whats);
 std::string ColorText(rgb_color color);
-bool SameRgb(rgb_color a, rgb_color b);
 
 #endif // TESTS_KIT_CONTROLS_FIXTURE_H

@@ -2,6 +2,8 @@
 #ifndef TESTS_KIT_INTERFACE_WINDOW_FIXTURE_H
 #define TESTS_KIT_INTERFACE_WINDOW_FIXTURE_H
 
+#include "TestColors.h"
+
 #include <interface/Bitmap.h>
 #include <interface/View.h>
 #include <interface/Window.h>
@@ -19,12 +21,6 @@ ColorText(rgb_color color)
 	char text[32];
 	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue, color.alpha);
 	return text;
-}
-
-inline bool
-SameRgb(rgb_color a, rgb_color b)
-{
-	return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
 // The colour of a pixel of a B_RGB32 bitmap (bytes blue, green, red, alpha).
