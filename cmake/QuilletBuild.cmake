@@ -11,6 +11,7 @@ option(QUILLET_BENCHMARKS "Build the Google Benchmark programs" OFF)
 option(QUILLET_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(QUILLET_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QUILLET_TSAN "Build with ThreadSanitizer" OFF)
+option(QUILLET_WERROR "Make compiler warnings errors (the test command's build does)" OFF)
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
@@ -18,6 +19,9 @@ endif()
 
 # Four-character codes (type codes, what-codes) are the platform's own idiom.
 add_compile_options(-Wall -Wextra -Wno-multichar)
+if(QUILLET_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(QUILLET_SANITIZE AND QUILLET_TSAN)
   message(FATAL_ERROR "QUILLET_SANITIZE and QUILLET_TSAN exclude each other")

@@ -4,12 +4,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-require_packages "${QUILLET_BUILD_PACKAGES[@]}"
-# The baseline of the HTML ratio; only the benchmarks need it.
-require_packages highlight
+require_packages "${QUILLET_BENCH_PACKAGES[@]}"
 
 build="$top/build-bench"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUILLET_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCHMARKS=ON -DQUILLET_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 

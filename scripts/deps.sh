@@ -23,13 +23,24 @@ require_packages() {
 	apt-get install -y -q --no-install-recommends "${missing[@]}" || exit 1
 }
 
-# What building and running the project needs.
+# What each script needs, and no more.
+# Building and running the programs (run.sh): compiler, SDL2 and fonts for windows, libpng
+# for the test driver that the editor's demonstration plays through, tidy for Trimlet.
 QUILLET_BUILD_PACKAGES=(
 	build-essential cmake pkg-config
-	libgtest-dev libgmock-dev libbenchmark-dev
-	tidy chromium
 	libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-	xvfb xdotool xclip x11-apps x11-utils x11-xserver-utils openbox
-	dpkg-dev shared-mime-info desktop-file-utils man-db
-	clang-14 libclang-rt-14-dev
+	tidy
 )
+# The tests (test.sh): GoogleTest, the display tests' X server and tools, the browser test's
+# Chromium, clang for the fuzz smoke run and clang-format for the formatting check.
+QUILLET_TEST_PACKAGES=(
+	"${QUILLET_BUILD_PACKAGES[@]}"
+	libgtest-dev
+	xvfb xdotool xclip x11-apps x11-utils openbox
+	chromium
+	clang-14 libclang-rt-14-dev clang-format-14
+)
+# The fuzz targets (fuzz.sh).
+QUILLET_FUZZ_PACKAGES=("${QUILLET_BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev)
+# The benchmarks (bench.sh); highlight is the HTML ratio's baseline.
+QUILLET_BENCH_PACKAGES=("${QUILLET_BUILD_PACKAGES[@]}" libbenchmark-dev highlight)

@@ -11,7 +11,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-require_packages "${QUILLET_BUILD_PACKAGES[@]}"
+require_packages "${QUILLET_FUZZ_PACKAGES[@]}"
 
 limit=(-max_total_time=60)
 targets=()
@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
 done
 
 build="$top/build-fuzz"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUILLET_JOBS:-$(nproc 2>/dev/null || echo 2)}
 CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DQUILLET_FUZZ=ON -DQUILLET_SANITIZE=ON -DQUILLET_TESTS=OFF
 cmake --build "$build" -j "$jobs" --target fuzz_targets

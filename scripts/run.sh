@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 require_packages "${QUILLET_BUILD_PACKAGES[@]}"
 
 build="$top/build"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUILLET_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLET_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 
