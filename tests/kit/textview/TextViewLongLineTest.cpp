@@ -191,8 +191,8 @@ TEST(TextViewLongLine, MeasuresGoneOnWithMatchThoseMadeAfresh)
 	for (const Case& row : cases) {
 		auto makeView = [&] {
 			BRect frame(0, 0, 399, 99);
-			auto view = std::make_unique<BTextView>(frame, "measure", frame, B_FOLLOW_ALL,
-			                                        B_WILL_DRAW);
+			auto view =
+			        std::make_unique<BTextView>(frame, "measure", frame, B_FOLLOW_ALL, B_WILL_DRAW);
 			view->SetStylable(true);
 			view->SetWordWrap(false);
 			view->SetText(row.text.c_str());
