@@ -7,6 +7,7 @@
 //   menu TITLE|LABEL|LABEL...    choose a menu item of the window with that title
 //   button TITLE|LABEL           click the button with that label in that window
 //   open TITLE|LABEL             click the title of a menu of that window's bar: it opens
+//   type TITLE|TEXT              type the text into that window, a key a character
 //   shot TITLE                   wait for that window and write what it shows
 // A shot writes $WINDOW_SNAPSHOT_OUTPUT.png (the pixels, headless only) and
 // $WINDOW_SNAPSHOT_OUTPUT.frame ("left top width height" of the window's frame), then
@@ -150,6 +151,13 @@ RunStep(const std::string& step, const std::string& output, bool headless)
 		if (view == nullptr)
 			return false;
 		TestDriver::ClickView(view, point);
+		return TestDriver::WaitIdle(window, STEP_TIMEOUT) == B_OK;
+	}
+	if (verb == "type") {
+		if (arguments.size() != 2)
+			return false;
+		TestDriver::ActivateWindow(window);
+		TestDriver::TypeText(arguments[1].c_str());
 		return TestDriver::WaitIdle(window, STEP_TIMEOUT) == B_OK;
 	}
 	if (verb == "shot") {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -50,7 +51,9 @@ struct Shot
 	int32 left = 0, top = 0, width = 0, height = 0;
 };
 
-class WindowTable : public testing::TestWithParam<Row>
+// Programs of the add-ons and the host on a server of the test's own, with the headless
+// display's screen size.
+class ProgramsOnScreen : public testing::Test
 {
 protected:
 	void SetUp() override
@@ -148,8 +151,65 @@ protected:
 		return B_OK;
 	}
 
+	// Waits until the window shows a picture that passes the test; the last one seen.
+	bool Eventually(const std::string& window, const std::function<bool(const PixelImage&)>& test,
+	                PixelImage* image)
+	{
+		bigtime_t deadline = system_time() + TIMEOUT;
+		do {
+			std::string dump;
+			if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
+			    ReadXwd(dump, image) == B_OK && test(*image))
+				return true;
+			snooze(50000);
+		} while (system_time() < deadline);
+		return false;
+	}
+	void Xdo(const std::vector<std::string>& arguments)
+	{
+		std::vector<std::string> command = {"xdotool"};
+		command.insert(command.end(), arguments.begin(), arguments.end());
+		EXPECT_EQ(fSession.Run(command), B_OK) << arguments.front();
+	}
+	std::string Output(const std::vector<std::string>& command)
+	{
+		std::string output;
+		fSession.Run(command, &output);
+		return output;
+	}
+	bool IsViewable(const std::string& window)
+	{
+		return Output({"xwininfo", "-id", window}).find("IsViewable") != std::string::npos;
+	}
+	bool WaitUntil(const std::function<bool()>& condition)
+	{
+		bigtime_t deadline = system_time() + TIMEOUT;
+		while (!condition()) {
+			if (system_time() >= deadline)
+				return false;
+			snooze(50000);
+		}
+		return true;
+	}
+	// Starts a program on the screen with no steps of its own.
+	status_t StartOnScreen(const std::vector<std::string>& arguments, ChildProcess* program)
+	{
+		Row row = {"", arguments, "", ""};
+		std::vector<std::string> resolved = arguments;
+		for (std::string& argument : resolved) {
+			if (argument.rfind("ROOT/", 0) == 0)
+				argument = fRoot + argument.substr(4);
+		}
+		return program->Start(resolved, Environment(row, fRoot + "/unused", false), false, -1,
+		                      true);
+	}
+
 	std::string fRoot;
 	XSession fSession;
+};
+
+class WindowTable : public ProgramsOnScreen, public testing::WithParamInterface<Row>
+{
 };
 
 std::vector<Row>
@@ -256,3 +316,189 @@ TEST_P(WindowTable, ShowsOnTheScreenAsTheHeadlessDisplayRendersIt)
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowTable, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+TEST_F(ProgramsOnScreen, EscapeAndTheCloseButtonAnswerLexitintsAlert)
+{
+	struct Case
+	{
+		const char* name;
+		bool escape;
+	};
+	const Case cases[] = {{"Escape", true}, {"the close button", false}};
+	for (const Case& row : cases) {
+		ChildProcess program;
+		ASSERT_EQ(StartOnScreen({std::string(QUILLET_FOLDER) + "/Languages/Lexitint-Lang-C"},
+		                        &program),
+		          B_OK);
+		std::string alert = FindWindow("", program.Pid());
+		ASSERT_FALSE(alert.empty()) << row.name << ": no alert";
+		if (row.escape) {
+			Xdo({"windowactivate", "--sync", alert});
+			Xdo({"key", "Escape"});
+		} else {
+			// The manager's only title-bar button, at the right end of the bar above.
+			int32 left = 0, top = 0;
+			ASSERT_EQ(Geometry(alert, &left, &top), B_OK);
+			std::string info = Output({"xwininfo", "-id", alert});
+			int32 width = atoi(info.c_str() + info.find("Width:") + 6);
+			Xdo({"mousemove", std::to_string(left + width - 10), std::to_string(top - 10), "click",
+			     "1"});
+		}
+		int exitStatus = -1;
+		EXPECT_EQ(program.Wait(TIMEOUT, &exitStatus), B_OK) << row.name << ": still open";
+		EXPECT_EQ(exitStatus, 0) << row.name;
+	}
+}
+
+TEST_F(ProgramsOnScreen, TheWheelScrollsTheEditorsText)
+{
+	std::ofstream lines(fRoot + "/long.c");
+	for (int32 line = 0; line < 300; line++)
+		lines << "int line" << line << ";\n";
+	lines.close();
+	ChildProcess editor;
+	ASSERT_EQ(StartOnScreen({std::string(QUILLET_FOLDER) + "/quillet", "edit", "ROOT/long.c"},
+	                        &editor),
+	          B_OK);
+	std::string window = FindWindow("long.c", editor.Pid());
+	ASSERT_FALSE(window.empty());
+	Xdo({"windowactivate", "--sync", window});
+	Xdo({"mousemove", "--window", window, "200", "150"});
+	PixelImage top;
+	ASSERT_TRUE(Eventually(
+	        window, [](const PixelImage& image) { return !image.IsEmpty(); }, &top));
+	// Down three notches: the text moves; up as many: it is back where it was.
+	snooze(200000);
+	ASSERT_TRUE(Eventually(
+	        window, [](const PixelImage&) { return true; }, &top));
+	Xdo({"click", "--repeat", "3", "5"});
+	PixelImage scrolled;
+	EXPECT_TRUE(Eventually(
+	        window,
+	        [&top](const PixelImage& image) { return CountDifferences(image, top, 8) > 500; },
+	        &scrolled))
+	        << "the wheel did not scroll the text";
+	Xdo({"click", "--repeat", "3", "4"});
+	PixelImage back;
+	EXPECT_TRUE(Eventually(
+	        window,
+	        [&top](const PixelImage& image) { return CountDifferences(image, top, 8) < 100; },
+	        &back))
+	        << "the wheel did not scroll the text back";
+}
+
+TEST_F(ProgramsOnScreen, AMinimizedHuewaveComesBackByItsMenuItem)
+{
+	ChildProcess editor;
+	ASSERT_EQ(StartOnScreen({std::string(QUILLET_FOLDER) + "/quillet", "edit", "ROOT/sample.c"},
+	                        &editor),
+	          B_OK);
+	std::string window = FindWindow("sample.c", editor.Pid());
+	ASSERT_FALSE(window.empty());
+	Xdo({"windowactivate", "--sync", window});
+	// Huewave's F is the editor's Find, so its item takes Shift as well.
+	Xdo({"key", "ctrl+shift+f"});
+	std::string huewave = FindWindow("Huewave", editor.Pid());
+	ASSERT_FALSE(huewave.empty()) << "Huewave never showed";
+	Xdo({"windowminimize", "--sync", huewave});
+	ASSERT_TRUE(WaitUntil([&] { return !IsViewable(huewave); })) << "still shown";
+
+	Xdo({"windowactivate", "--sync", window});
+	Xdo({"key", "ctrl+shift+f"});
+	EXPECT_TRUE(WaitUntil([&] { return IsViewable(huewave); })) << "still minimized";
+	EXPECT_TRUE(WaitUntil([&] {
+		return Output({"xdotool", "getactivewindow"}) == huewave + "\n";
+	})) << "Huewave does not have the focus";
+}
+
+TEST_F(ProgramsOnScreen, AccentsAndIdeographsTypedIntoHuewaveLookAsTheHeadlessOnes)
+{
+	const std::string huewave = std::string(QUILLET_FOLDER) + "/Tools/Huewave";
+	const std::string text = "a\xc3\xa9\xe6\xbc\xa2";
+	Row headlessRow = {"typed", {huewave}, "type Huewave|" + text + "\nshot Huewave", "Huewave"};
+	Shot headless;
+	{
+		ChildProcess program;
+		headless = RunSteps(headlessRow, fRoot + "/typed-headless", true, &program);
+	}
+	ASSERT_EQ(headless.status, "done\n");
+	PixelImage expected;
+	ASSERT_EQ(ReadPng((fRoot + "/typed-headless.png").c_str(), &expected), B_OK);
+
+	ChildProcess program;
+	ASSERT_EQ(StartOnScreen({huewave}, &program), B_OK);
+	std::string window = FindWindow("Huewave", program.Pid());
+	ASSERT_FALSE(window.empty());
+	Xdo({"windowactivate", "--sync", window});
+	// One character a command: the tool types each outside the keymap by a key of its own.
+	Xdo({"type", "--delay", "50", "a"});
+	Xdo({"type", "--delay", "50", "\xc3\xa9"});
+	Xdo({"type", "--delay", "50", "\xe6\xbc\xa2"});
+	PixelImage shown;
+	int32 differences = -1;
+	bool same = Eventually(
+	        window,
+	        [&](const PixelImage& image) {
+		        differences = CountDifferences(image, expected, 8);
+		        return differences <= expected.Width() * expected.Height() / 500;
+	        },
+	        &shown);
+	EXPECT_TRUE(same) << differences << " pixels differ";
+	if (!same) {
+		std::string saved = testing::TempDir() + "typed-into-huewave";
+		shown.WritePng((saved + "-screen.png").c_str());
+		expected.WritePng((saved + "-headless.png").c_str());
+		printf("pictures saved as %s-screen.png and %s-headless.png\n", saved.c_str(),
+		       saved.c_str());
+	}
+}
+
+TEST_F(ProgramsOnScreen, ASwatchDroppedOnTheEditorsTextInsertsItsColour)
+{
+	std::string original;
+	for (int32 line = 0; line < 40; line++)
+		original += "x\n";
+	std::ofstream(fRoot + "/drop.c") << original;
+	// The settings and the language's panel are opened through the test driver; the drag is
+	// the user's, through X.
+	Row row = {"drop",
+	           {std::string(QUILLET_FOLDER) + "/quillet", "edit", "ROOT/drop.c"},
+	           "menu drop.c|File|Settings...\nbutton Settings|Language C\nshot Settings",
+	           "Settings"};
+	ChildProcess editor;
+	Shot shot = RunSteps(row, fRoot + "/drop-screen", false, &editor);
+	ASSERT_EQ(shot.status, "done\n");
+	std::string settings = FindWindow("Settings", editor.Pid());
+	std::string window = FindWindow("drop.c", editor.Pid());
+	ASSERT_FALSE(settings.empty());
+	ASSERT_FALSE(window.empty());
+	int32 settingsLeft = 0, settingsTop = 0, left = 0, top = 0;
+	ASSERT_EQ(Geometry(settings, &settingsLeft, &settingsTop), B_OK);
+	ASSERT_EQ(Geometry(window, &left, &top), B_OK);
+
+	// The first swatch of the panel, right of the list of modules, and a point of the text
+	// below the settings window, right of the end of its line.
+	int32 fromX = settingsLeft + 171 + 20, fromY = settingsTop + 82;
+	int32 toX = left + 300, toY = top + 400;
+	Xdo({"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"});
+	for (int32 step = 1; step <= 10; step++) {
+		Xdo({"mousemove", std::to_string(fromX + (toX - fromX) * step / 10),
+		     std::to_string(fromY + (toY - fromY) * step / 10)});
+	}
+	Xdo({"mouseup", "1"});
+	Xdo({"windowactivate", "--sync", window});
+	Xdo({"key", "ctrl+s"});
+	std::string saved;
+	bool inserted = WaitUntil([&] {
+		saved = ReadFile(fRoot + "/drop.c");
+		return saved != original;
+	});
+	ASSERT_TRUE(inserted) << "nothing was dropped";
+	// One line took the colour as #RRGGBB at its end; the rest is as it was.
+	size_t hash = saved.find('#');
+	ASSERT_NE(hash, std::string::npos) << saved;
+	std::string colour = saved.substr(hash, 7);
+	EXPECT_EQ(colour.find_first_not_of("#0123456789ABCDEF"), std::string::npos) << colour;
+	EXPECT_EQ(saved.substr(hash + 7, 1), "\n") << saved;
+	EXPECT_EQ(saved.substr(0, hash) + saved.substr(hash + 7), original);
+}
