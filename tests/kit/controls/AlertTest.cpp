@@ -207,17 +207,23 @@ TEST_F(AlertTest, EscapeAnswersASingleButtonAndTheCloseBoxMeansTheLastButton)
 		for (size_t index = 0; index < row.labels.size(); index++)
 			labels[index] = row.labels[index];
 		TrackedAlert* alert = new TrackedAlert(&deleted, labels[0], labels[1], labels[2]);
+		// The alert itself rather than one found by its title: the row before's may still be
+		// on its way out.
+		BWindow* window = alert;
 		std::future<int32> answer = std::async(std::launch::async, [&] { return alert->Go(); });
-		BWindow* window = nullptr;
-		ASSERT_EQ(TestDriver::WaitForWindow("Question", &window), B_OK) << row.name;
-		ASSERT_EQ(TestDriver::WaitFor([&] { return !window->IsHidden(); }), B_OK);
+		ASSERT_EQ(TestDriver::WaitFor([&] { return !window->IsHidden(); }), B_OK) << row.name;
 		ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
 		TestDriver::ActivateWindow(window);
 		if (row.escape)
 			TestDriver::PressKey(B_ESCAPE);
 		else
 			TestDriver::PressCloseBox(window);
-		ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready) << row.name;
+		if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+			ADD_FAILURE() << row.name << ": the alert is still open";
+			// Answered by its button, so that the waiting Go ends and the test with it.
+			TestDriver::AnswerNextAlert(0);
+			continue;
+		}
 		EXPECT_EQ(answer.get(), row.expected) << row.name;
 		EXPECT_TRUE(deleted.load()) << row.name;
 	}
@@ -227,9 +233,8 @@ TEST_F(AlertTest, EscapeLeavesAnAlertOfSeveralButtonsOpen)
 {
 	std::atomic<bool> deleted{false};
 	TrackedAlert* alert = new TrackedAlert(&deleted, "Cancel", "OK", nullptr);
+	BWindow* window = alert;
 	std::future<int32> answer = std::async(std::launch::async, [&] { return alert->Go(); });
-	BWindow* window = nullptr;
-	ASSERT_EQ(TestDriver::WaitForWindow("Question", &window), B_OK);
 	ASSERT_EQ(TestDriver::WaitFor([&] { return !window->IsHidden(); }), B_OK);
 	ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
 	TestDriver::ActivateWindow(window);
