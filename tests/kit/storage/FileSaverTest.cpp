@@ -3,7 +3,7 @@
 #include <storage/FileSaver.h>
 #include <storage/WholeFile.h>
 
-#include "../app/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "ScopedEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <storage/Node.h>
 
 // The kit tests share one scratch folder helper.
-#include "../app/AppTestSupport.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <storage/Path.h>
 
 // The kit tests share one scratch folder helper.
-#include "../app/AppTestSupport.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 

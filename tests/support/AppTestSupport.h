@@ -1,4 +1,4 @@
-// Helpers for the application kit's tests: a private folder and bounded waiting.
+// Helpers the tests share: a private folder, one bounded wait and whole-file helpers.
 #ifndef _APP_TEST_SUPPORT_H
 #define _APP_TEST_SUPPORT_H
 
