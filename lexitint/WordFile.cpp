@@ -2,9 +2,27 @@
 #include "WordFile.h"
 
 #include <storage/File.h>
+#include <storage/WholeFile.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+
+// A word file fills fixed tables of at most a few hundred kilobytes; reading stops here, so
+// that a file that never ends (a growing one, say) cannot keep a command reading.
+static const off_t MAX_WORD_FILE_SIZE = off_t(1) << 20;
+
+// Only a regular file is read: a FIFO would block every command and a device never end.
+static bool
+IsRegularFile(const char* path)
+{
+	int descriptor = -1;
+	if (WholeFile::Open(path, &descriptor) != B_OK)
+		return false;
+	close(descriptor);
+	return true;
+}
 
 static const char* const EXTENSIONS_FIELD = "File Extensions = ";
 static const int32 EXTENSIONS_FIELD_LENGTH = 18;
@@ -20,7 +38,7 @@ ReadLine(BFile* file)
 	char buffer[512];
 	while (true) {
 		ssize_t count = file->Read(buffer, sizeof(buffer));
-		if (count <= 0)
+		if (count <= 0 || line.Length() > MAX_WORD_FILE_SIZE)
 			return line;
 		const void* lineFeed = memchr(buffer, '\n', size_t(count));
 		if (lineFeed == nullptr) {
@@ -75,6 +93,8 @@ void
 WordFile::Load(const char* path)
 {
 	Reset();
+	if (!IsRegularFile(path))
+		return;
 	BFile file(path, B_READ_ONLY);
 	if (file.InitCheck() != B_OK)
 		return;
@@ -82,7 +102,7 @@ WordFile::Load(const char* path)
 	// The first empty line ends the file, and so does its end.
 	while (true) {
 		BString line = ReadLine(&file);
-		if (line.IsEmpty())
+		if (line.IsEmpty() || file.Position() > MAX_WORD_FILE_SIZE)
 			return;
 		if (line[0] != '/') {
 			ReadKeywordLine(line);
@@ -163,8 +183,8 @@ WordFile::Handles(const char* path, const BString& fileName)
 	if (fileName.IsEmpty())
 		return false;
 
-	BFile file(path, B_READ_ONLY);
-	if (file.InitCheck() != B_OK) {
+	BFile file;
+	if (!IsRegularFile(path) || file.SetTo(path, B_READ_ONLY) != B_OK) {
 		printf("ERROR: %s does not exist\n", path);
 		fflush(stdout);
 		return false;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <storage/WholeFile.h>
 #include <unistd.h>
 
 // The module finds its word file from this path whatever the working folder later is, so it
@@ -94,9 +95,11 @@ LanguageModule::ReadExtensions(std::string& extensions) const
 {
 	static const std::string MARKER = "File Extensions = ";
 	extensions.clear();
-	int descriptor = open(WordFilePath().c_str(), O_RDONLY | O_CLOEXEC);
-	if (descriptor < 0)
-		return status_from_errno(errno);
+	// Only a regular file: a FIFO would block and a device never end.
+	int descriptor = -1;
+	status_t opened = WholeFile::Open(WordFilePath().c_str(), &descriptor);
+	if (opened != B_OK)
+		return opened;
 	std::string line;
 	char buffer[4096];
 	status_t status = B_OK;
@@ -114,6 +117,9 @@ LanguageModule::ReadExtensions(std::string& extensions) const
 			line.resize(lineFeed);
 			break;
 		}
+		// A first line this long is no word file's.
+		if (line.size() > (size_t(1) << 20))
+			break;
 	}
 	close(descriptor);
 	if (status != B_OK)

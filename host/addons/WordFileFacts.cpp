@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <storage/WholeFile.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -17,23 +18,9 @@ WordFileFacts::WordFileFacts() : fDelimiters{}, fHasLineComment(false)
 status_t
 WordFileFacts::Read(const std::string& path)
 {
-	int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	if (descriptor < 0)
-		return status_from_errno(errno);
+	// Only a regular file, never a FIFO or a device, and no more than a word file holds.
 	std::string content;
-	char buffer[8192];
-	status_t status = B_OK;
-	for (;;) {
-		ssize_t length = read(descriptor, buffer, sizeof(buffer));
-		if (length < 0 && errno == EINTR)
-			continue;
-		if (length < 0)
-			status = status_from_errno(errno);
-		if (length <= 0)
-			break;
-		content.append(buffer, size_t(length));
-	}
-	close(descriptor);
+	status_t status = WholeFile::Read(path.c_str(), &content, MAX_SIZE);
 	if (status == B_OK)
 		Parse(content);
 	return status;

@@ -14,6 +14,9 @@
 class WordFileFacts
 {
 public:
+	// The most a word file may hold; its tables take far less.
+	static constexpr size_t MAX_SIZE = size_t(1) << 20;
+
 	// Only the space and the line feed separate words, and there is no line comment: what a
 	// module without a word file gets.
 	WordFileFacts();

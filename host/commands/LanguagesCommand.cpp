@@ -6,6 +6,7 @@
 #include "HostContext.h"
 #include "LanguageDetection.h"
 #include "LanguageFolder.h"
+#include <storage/WholeFile.h>
 
 #include <storage/AppFileInfo.h>
 #include <storage/File.h>
@@ -99,9 +100,11 @@ LanguagesCommand::Main(HostContext& context, ArgumentReader& arguments)
 		// The start of the document, when there is one, for its first line.
 		char start[4096];
 		ssize_t length = 0;
-		int descriptor = open(forFile, O_RDONLY | O_CLOEXEC);
-		if (descriptor >= 0) {
-			length = read(descriptor, start, sizeof(start));
+		int descriptor = -1;
+		if (WholeFile::Open(forFile, &descriptor) == B_OK) {
+			size_t count = 0;
+			WholeFile::ReadInto(descriptor, start, sizeof(start), &count);
+			length = ssize_t(count);
 			close(descriptor);
 		}
 		names = LanguageDetection::Candidates(

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <storage/WholeFile.h>
 #include <unistd.h>
 
 ShippedColors::ShippedColors() : fColors{}
@@ -12,23 +13,9 @@ ShippedColors::ShippedColors() : fColors{}
 status_t
 ShippedColors::Read(const std::string& path)
 {
-	int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	if (descriptor < 0)
-		return status_from_errno(errno);
+	// A colour set is a dozen lines: a file far larger is no colour set.
 	std::string content;
-	char buffer[4096];
-	status_t status = B_OK;
-	for (;;) {
-		ssize_t length = read(descriptor, buffer, sizeof(buffer));
-		if (length < 0 && errno == EINTR)
-			continue;
-		if (length < 0)
-			status = status_from_errno(errno);
-		if (length <= 0)
-			break;
-		content.append(buffer, size_t(length));
-	}
-	close(descriptor);
+	status_t status = WholeFile::Read(path.c_str(), &content, size_t(64) << 10);
 	if (status != B_OK)
 		return status;
 	status = Parse(content);
