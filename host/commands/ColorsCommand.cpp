@@ -90,7 +90,8 @@ ColorsCommand::Main(HostContext& context, ArgumentReader& arguments)
 	std::string folder;
 	status_t status = SettingsFolder::Find(folder);
 	if (status != B_OK)
-		return context.Fail("cannot find the user settings directory: %s", strerror_status(status));
+		return context.Fail("cannot find the user settings directory %s: %s", folder.c_str(),
+		                    strerror_status(status));
 	if (reset) {
 		ShippedColors shipped;
 		status = shipped.Read(ColorerSetup::ShippedColorsPath(*module));

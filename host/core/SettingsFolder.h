@@ -9,7 +9,8 @@
 class SettingsFolder
 {
 public:
-	// The folder's path, whether or not it exists yet.
+	// The folder's path, whether or not it exists yet. When it cannot be found, path says
+	// where it was looked for, for the error message.
 	static status_t Find(std::string& path);
 	// Creates the folder (and the settings directory) when missing. The host does this at
 	// start: the folder is the host's, and the modules write their files into it but never

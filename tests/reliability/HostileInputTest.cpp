@@ -119,4 +119,35 @@ TEST_F(HostileInputTest, AWordFileThatIsNoRegularFileGivesNoKeywordsAndNeverBloc
 	}
 }
 
+TEST_F(HostileInputTest, AMissingSettingsDirectorySaysWhereItWasLookedFor)
+{
+	struct Case
+	{
+		const char* name;
+		const char* config; // null: unset
+		const char* home;
+		const char* said;
+	};
+	const Case cases[] = {
+	        {"no HOME and no XDG_CONFIG_HOME", nullptr, nullptr,
+	         "neither $XDG_CONFIG_HOME nor $HOME names an absolute folder"},
+	        {"a relative XDG_CONFIG_HOME and no HOME", "relative", nullptr,
+	         "neither $XDG_CONFIG_HOME nor $HOME names an absolute folder"},
+	        {"a HOME below a file", nullptr, "/dev/null/home", "/dev/null/home/.config/Quillet"},
+	};
+	const char* home = getenv("HOME");
+	std::string savedHome = home != nullptr ? home : "";
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		row.config != nullptr ? setenv("XDG_CONFIG_HOME", row.config, 1)
+		                      : unsetenv("XDG_CONFIG_HOME");
+		row.home != nullptr ? setenv("HOME", row.home, 1) : unsetenv("HOME");
+		Outcome outcome = RunBounded(fFolder, {"colors", "--languages", fLanguages, "C"});
+		EXPECT_EQ(outcome.exitStatus, 1) << outcome.errors;
+		EXPECT_NE(outcome.errors.find(row.said), std::string::npos) << outcome.errors;
+	}
+	if (home != nullptr)
+		setenv("HOME", savedHome.c_str(), 1);
+}
+
 } // namespace
