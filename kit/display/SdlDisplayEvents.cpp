@@ -75,14 +75,13 @@ SdlDisplay::_HandleEvent(const SDL_Event& event)
 		return;
 
 	case SDL_KEYDOWN:
-	case SDL_KEYUP: {
-		int32 surface = _SurfaceOf(event.key.windowID);
-		if (surface >= 0 && surface != ActiveSurface())
-			ActivateSurface(surface);
+	case SDL_KEYUP:
+		// Keys go to the kit's active window. The window SDL names is only where the server
+		// last moved the focus, which FOCUS_GAINED already told; after the kit activated
+		// another window it is stale, and following it would take the activation back.
 		if (SdlInput::Key(event.key, &input))
 			DeliverInput(input);
 		return;
-	}
 
 	case SDL_TEXTINPUT:
 		for (const DisplayEvent& key : SdlInput::Text(event.text.text, SDL_GetModState()))
