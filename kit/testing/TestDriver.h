@@ -65,7 +65,9 @@ struct DragRecord
 class TestDriver
 {
 public:
-	static const bigtime_t DEFAULT_TIMEOUT = 5000000;
+	// Generous, since a wait that is met returns at once: on a machine loaded with other
+	// builds a sanitizer build may take many seconds for what takes milliseconds alone.
+	static const bigtime_t DEFAULT_TIMEOUT = 30000000;
 
 	// The pointer, in screen coordinates.
 	static void MoveMouse(BPoint screenPoint);

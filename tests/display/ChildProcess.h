@@ -54,6 +54,6 @@ private:
 // Runs a program to its end with a bound and gives its standard output and exit status.
 status_t RunProgram(const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment, std::string* output,
-                    int* exitStatus, bigtime_t timeout = 10000000);
+                    int* exitStatus, bigtime_t timeout = 30000000);
 
 #endif // _DISPLAY_TESTS_CHILD_PROCESS_H

@@ -30,7 +30,7 @@ struct WindowGeometry
 class DemoOnScreen : public testing::Test
 {
 protected:
-	static constexpr bigtime_t TIMEOUT = 10000000;
+	static constexpr bigtime_t TIMEOUT = 30000000;
 
 	// A coordinate as the X tools take it.
 	static std::string Number(float value);

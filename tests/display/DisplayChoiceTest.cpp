@@ -9,7 +9,7 @@
 
 namespace {
 
-const bigtime_t TIMEOUT = 10000000;
+const bigtime_t TIMEOUT = 30000000;
 
 // The screen the demo reports: the private server's size when it got the real screen, the
 // headless display's otherwise.

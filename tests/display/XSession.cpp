@@ -10,7 +10,7 @@
 
 namespace {
 
-const bigtime_t START_TIMEOUT = 10000000;
+const bigtime_t START_TIMEOUT = 30000000;
 
 } // namespace
 

@@ -29,7 +29,7 @@ public:
 
 	// Runs an X tool against the server and gives its output; B_ERROR when it fails.
 	status_t Run(const std::vector<std::string>& arguments, std::string* output = nullptr,
-	             bigtime_t timeout = 10000000) const;
+	             bigtime_t timeout = 30000000) const;
 
 private:
 	status_t _WaitForWindowManager(bigtime_t timeout) const;

@@ -20,7 +20,7 @@
 
 namespace {
 
-const bigtime_t TIMEOUT = 15000000;
+const bigtime_t TIMEOUT = 30000000;
 
 class EditorOnScreen : public testing::Test
 {
