@@ -60,7 +60,9 @@ TEST_F(AlertTest, GoReturnsTheIndexOfTheClickedButtonAfterDeletingTheAlert)
 		});
 		AlertRecord record;
 		ASSERT_EQ(TestDriver::AnswerNextAlert(row.press, &record), B_OK) << row.press;
-		ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+		ASSERT_EQ(
+		        answer.wait_for(std::chrono::microseconds((bigtime_t)TestDriver::DEFAULT_TIMEOUT)),
+		        std::future_status::ready);
 		EXPECT_EQ(answer.get(), row.press);
 		EXPECT_TRUE(deleted.load());
 		EXPECT_EQ(record.text, "Keep the changes to the colour set?");
@@ -84,7 +86,8 @@ TEST_F(AlertTest, EnterPressesTheLastButton)
 	ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
 	TestDriver::ActivateWindow(window);
 	TestDriver::PressKey(B_ENTER);
-	ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+	ASSERT_EQ(answer.wait_for(std::chrono::microseconds((bigtime_t)TestDriver::DEFAULT_TIMEOUT)),
+	          std::future_status::ready);
 	EXPECT_EQ(answer.get(), 2);
 	EXPECT_TRUE(deleted.load());
 }
@@ -218,7 +221,8 @@ TEST_F(AlertTest, EscapeAnswersASingleButtonAndTheCloseBoxMeansTheLastButton)
 			TestDriver::PressKey(B_ESCAPE);
 		else
 			TestDriver::PressCloseBox(window);
-		if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+		if (answer.wait_for(std::chrono::microseconds((bigtime_t)TestDriver::DEFAULT_TIMEOUT)) !=
+		    std::future_status::ready) {
 			ADD_FAILURE() << row.name << ": the alert is still open";
 			// Answered by its button, so that the waiting Go ends and the test with it.
 			TestDriver::AnswerNextAlert(0);
@@ -242,6 +246,7 @@ TEST_F(AlertTest, EscapeLeavesAnAlertOfSeveralButtonsOpen)
 	ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
 	EXPECT_FALSE(deleted.load());
 	TestDriver::PressKey(B_ENTER);
-	ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+	ASSERT_EQ(answer.wait_for(std::chrono::microseconds((bigtime_t)TestDriver::DEFAULT_TIMEOUT)),
+	          std::future_status::ready);
 	EXPECT_EQ(answer.get(), 1);
 }
