@@ -1,0 +1,30 @@
+// Windows that come and go on a real screen while other threads of the program draw.
+#include "ChildProcess.h"
+#include "XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const bigtime_t TIMEOUT = 120000000;
+
+} // namespace
+
+// A window closed while another thread wakes the screen's thread, or while the window
+// manager drops its frame, leaves X errors about a window that is gone; the program goes on.
+TEST(WindowChurn, WindowsClosedWhileOthersDrawLeaveTheProgramRunning)
+{
+	XSession session;
+	ASSERT_EQ(B_OK, session.Start(DISPLAY_TESTS_OPENBOX_RC));
+	std::vector<std::string> environment = session.Environment();
+	environment.push_back("KIT_DISPLAY=sdl");
+	std::string output;
+	int exitStatus = -1;
+	ASSERT_EQ(B_OK, RunProgram({DISPLAY_TESTS_WINDOW_CHURN, "1500"}, environment, &output,
+	                           &exitStatus, TIMEOUT));
+	EXPECT_EQ(0, exitStatus) << "the program ended early after " << output;
+	EXPECT_EQ("done 1500\n", output);
+}
