@@ -36,7 +36,7 @@ QUILLET_BUILD_PACKAGES=(
 QUILLET_TEST_PACKAGES=(
 	"${QUILLET_BUILD_PACKAGES[@]}"
 	libgtest-dev
-	xvfb xdotool xclip x11-apps x11-utils openbox
+	xvfb xdotool xclip x11-apps x11-utils x11-xserver-utils openbox
 	chromium
 	clang-14 libclang-rt-14-dev clang-format-14
 )

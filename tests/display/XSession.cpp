@@ -63,6 +63,11 @@ XSession::Start(const std::string& windowManagerConfig, int32 width, int32 heigh
 	              "keycode any = U6F22"});
 	if (status != B_OK)
 		return status;
+	// The server repeats a key held past its delay. A loaded machine can hold up the typing
+	// tool between a press and its release that long, and a shortcut would then run twice.
+	status = Run({"xset", "r", "off"});
+	if (status != B_OK)
+		return status;
 
 	status = fWindowManager.Start({"openbox", "--sm-disable", "--config-file", windowManagerConfig},
 	                              Environment(), false, -1, true);
