@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace BPrivate {
 
@@ -18,13 +19,19 @@ namespace {
 
 const bigtime_t CLIPBOARD_TIMEOUT = 2000000;
 const Uint32 IDLE_WAIT_MS = 500;
+// How long the process's exit waits for the display thread to close its windows.
+const bigtime_t EXIT_TIMEOUT = 2000000;
+
+// The display whose thread must end before the process's libraries are torn down.
+std::mutex sRunningLock;
+SdlDisplay* sRunning = nullptr;
 
 } // namespace
 
 SdlDisplay::SdlDisplay()
     : fInitStatus(B_NO_INIT), fWakeEvent((uint32)-1), fWakePosted(false), fQuit(false),
-      fDragHasAlpha(false), fDragMode(B_OP_COPY), fLastActive(-1), fOwner(-1), fButtons(0),
-      fDragSurface(-1)
+      fEnded(false), fDragHasAlpha(false), fDragMode(B_OP_COPY), fLastActive(-1), fOwner(-1),
+      fButtons(0), fDragSurface(-1)
 {
 	std::promise<status_t> started;
 	std::future<status_t> result = started.get_future();
@@ -35,11 +42,22 @@ SdlDisplay::SdlDisplay()
 	else {
 		fClipboard = std::make_unique<SdlClipboard>(this);
 		fClipboard->Install();
+		// The display lives as long as the process, and its thread would go on calling
+		// into the X library while exit() tears that library down under it.
+		static std::once_flag registered;
+		std::call_once(registered, [] { atexit(&SdlDisplay::_StopAtExit); });
+		std::lock_guard<std::mutex> guard(sRunningLock);
+		sRunning = this;
 	}
 }
 
 SdlDisplay::~SdlDisplay()
 {
+	{
+		std::lock_guard<std::mutex> guard(sRunningLock);
+		if (sRunning == this)
+			sRunning = nullptr;
+	}
 	if (fClipboard != nullptr)
 		fClipboard->Uninstall();
 	if (fThread.joinable()) {
@@ -47,6 +65,32 @@ SdlDisplay::~SdlDisplay()
 		_Wake();
 		fThread.join();
 	}
+}
+
+bool
+SdlDisplay::_Stop(bigtime_t timeout)
+{
+	if (!fThread.joinable() || std::this_thread::get_id() == fThread.get_id())
+		return false;
+	fQuit = true;
+	_Wake();
+	// A window thread may still hold what the display thread waits for: never hang the
+	// exit on it.
+	bigtime_t deadline = system_time() + timeout;
+	while (!fEnded && system_time() < deadline)
+		snooze(5000);
+	if (!fEnded)
+		return false;
+	fThread.join();
+	return true;
+}
+
+void
+SdlDisplay::_StopAtExit()
+{
+	std::lock_guard<std::mutex> guard(sRunningLock);
+	if (sRunning != nullptr && sRunning->_Stop(EXIT_TIMEOUT))
+		sRunning = nullptr;
 }
 
 BRect
@@ -102,6 +146,7 @@ SdlDisplay::_Main(std::promise<status_t>* started)
 	}
 	fNatives.clear();
 	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	fEnded = true;
 }
 
 void

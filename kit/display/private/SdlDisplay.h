@@ -79,6 +79,10 @@ private:
 
 	void _Main(std::promise<status_t>* started);
 	void _Wake();
+	// Ends the display thread, waiting a bounded time when another thread calls it at the
+	// process's exit; true when the thread has ended.
+	bool _Stop(bigtime_t timeout);
+	static void _StopAtExit();
 	// Runs a task on the display thread and waits for it, at most `timeout`.
 	status_t _RunOnDisplayThread(const std::function<void()>& task, bigtime_t timeout);
 	void _RunTasks();
@@ -106,6 +110,7 @@ private:
 	uint32 fWakeEvent;
 	std::atomic<bool> fWakePosted;
 	std::atomic<bool> fQuit;
+	std::atomic<bool> fEnded;
 
 	// Guarded by fLock: the surfaces whose state changed, the rectangles presented.
 	std::map<int32, BRect> fDirty;
