@@ -1,6 +1,8 @@
 // The document window: loading, colouring, saving, finding, tools and settings.
 #include "DocumentWindow.h"
 
+#include "LanguageDetection.h"
+
 #include "AddOnCallLock.h"
 #include "BarField.h"
 #include "DocumentFile.h"
@@ -303,19 +305,27 @@ DocumentWindow::_Load(const char* path)
 	return status;
 }
 
+// The module that the command line would choose: the document's own name first, then the
+// names its well-known leaf or its first line stands for.
+LanguageModule*
+DocumentWindow::_ModuleFor(const std::string& path, std::string_view text) const
+{
+	for (const std::string& name : LanguageDetection::Candidates(path, text)) {
+		for (LanguageModule* module : fSetup.modules) {
+			if (module->HandlesType(name.c_str()))
+				return module;
+		}
+	}
+	return nullptr;
+}
+
 void
 DocumentWindow::_ShowDocument(const char* path, const std::string& bytes)
 {
 	AddOnCallGuard guard(AddOnCallLock::Get());
 	fPath = path != nullptr ? path : "";
-	fModule = nullptr;
 	fColoring.SetColorer(nullptr);
-	for (LanguageModule* module : fSetup.modules) {
-		if (!fPath.empty() && module->HandlesType(fPath.c_str())) {
-			fModule = module;
-			break;
-		}
-	}
+	fModule = fPath.empty() ? nullptr : _ModuleFor(fPath, bytes);
 	if (fModule != nullptr)
 		fColoring.SetModule(*fModule);
 
@@ -675,16 +685,13 @@ DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
 	// A document saved under a name at last gets the language that name asks for.
 	if (languageMayChange && fModule == nullptr) {
 		AddOnCallGuard guard(AddOnCallLock::Get());
-		for (LanguageModule* module : fSetup.modules) {
-			if (module->HandlesType(fPath.c_str())) {
-				fModule = module;
-				fColoring.SetModule(*module);
-				fTextView->SetViewColor(fColoring.BackgroundColor());
-				fTextView->SetLowColor(fColoring.BackgroundColor());
-				fColoring.ColorAll(fColors);
-				fTextView->Invalidate();
-				break;
-			}
+		if (LanguageModule* module = _ModuleFor(fPath, fTextView->Text())) {
+			fModule = module;
+			fColoring.SetModule(*module);
+			fTextView->SetViewColor(fColoring.BackgroundColor());
+			fTextView->SetLowColor(fColoring.BackgroundColor());
+			fColoring.ColorAll(fColors);
+			fTextView->Invalidate();
 		}
 	}
 	_UpdateStatus();

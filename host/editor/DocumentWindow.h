@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BMenu;
@@ -107,6 +108,7 @@ private:
 	void _BuildRecentMenu();
 	// Reads the file; on failure the document shown stays.
 	status_t _Load(const char* path);
+	LanguageModule* _ModuleFor(const std::string& path, std::string_view text) const;
 	void _ShowDocument(const char* path, const std::string& bytes);
 	bool _Save(const std::string& path);
 	void _AskPath(file_panel_mode mode, uint32 replyWhat, bool thenClose = false);

@@ -4,6 +4,7 @@
 
 #include "ColorPickerWindow.h"
 #include "EditorSettingsWindow.h"
+#include "LanguageModule.h"
 
 #include <interface/Button.h>
 
@@ -381,4 +382,34 @@ TEST_F(EditorTest, ChoosingAnotherEntryEndsThePanelShownBefore)
 	}
 	// The HTML panel saved its colours when the next choice deleted it.
 	EXPECT_TRUE(std::filesystem::exists(colors));
+}
+
+// A document without an extension gets the language its first line stands for, as on the
+// command line; one whose first line says nothing gets none.
+TEST_F(EditorTest, ChoosesTheLanguageByTheFirstLineWhenTheNameHasNoExtension)
+{
+	const struct
+	{
+		const char* name;
+		const char* content;
+		const char* language;
+	} rows[] = {
+	        {"index", "<!DOCTYPE html>\n<html>\n", "HTML"},
+	        {"notes", "int a;\n", nullptr},
+	};
+	for (const auto& row : rows) {
+		Open(WriteDocument(row.name, row.content));
+		ASSERT_FALSE(HasFatalFailure()) << row.name;
+		LanguageModule* module = Locked([&] { return fWindow->Module(); });
+		if (row.language == nullptr) {
+			EXPECT_EQ(module, nullptr) << row.name;
+			continue;
+		}
+		ASSERT_NE(module, nullptr) << row.name;
+		EXPECT_EQ(module->Name(), row.language) << row.name;
+		// "html" after the delimiter "<" takes the keyword colour.
+		std::vector<rgb_color> colors = ByteColors();
+		EXPECT_TRUE(SameRgb(colors[std::string(row.content).find("html>")], KEYWORD_COLOR))
+		        << row.name << ": " << ColorText(colors[std::string(row.content).find("html>")]);
+	}
 }
