@@ -1,6 +1,10 @@
 // Loading add-on images and finding their entry points.
 #include "AddOnImage.h"
 
+#include <storage/ElfImage.h>
+#include <support/DataIO.h>
+
+#include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <set>
@@ -11,6 +15,43 @@
 
 // The files loaded so far by this process, by device and inode.
 static std::set<std::pair<dev_t, ino_t>> sLoadedFiles;
+
+namespace {
+
+// The open image file, read in place for the check before loading.
+class DescriptorReader : public BPositionIO
+{
+public:
+	explicit DescriptorReader(int descriptor) : fDescriptor(descriptor) {}
+
+	ssize_t Read(void*, size_t) override { return B_UNSUPPORTED; }
+	ssize_t Write(const void*, size_t) override { return B_UNSUPPORTED; }
+	ssize_t WriteAt(off_t, const void*, size_t) override { return B_UNSUPPORTED; }
+	off_t Seek(off_t, uint32) override { return B_UNSUPPORTED; }
+	off_t Position() const override { return 0; }
+
+	ssize_t ReadAt(off_t position, void* buffer, size_t size) override
+	{
+		size_t done = 0;
+		while (done < size) {
+			ssize_t length = pread(fDescriptor, static_cast<char*>(buffer) + done, size - done,
+			                       position + off_t(done));
+			if (length < 0 && errno == EINTR)
+				continue;
+			if (length < 0)
+				return status_from_errno(errno);
+			if (length == 0)
+				break;
+			done += size_t(length);
+		}
+		return ssize_t(done);
+	}
+
+private:
+	int fDescriptor;
+};
+
+} // namespace
 
 AddOnImage::AddOnImage() : fHandle(nullptr)
 {
@@ -39,6 +80,16 @@ AddOnImage::Load(const char* path)
 		return _SetError(strerror_status(status));
 	}
 	std::pair<dev_t, ino_t> identity(info.st_dev, info.st_ino);
+
+	// The loader maps a cut-short image as if it were whole, and the process dies of a bus
+	// error when it touches the missing part.
+	DescriptorReader reader(descriptor);
+	BElfImage elf(&reader, info.st_size);
+	std::string cause;
+	if (elf.CheckLoadable(cause) != B_OK) {
+		close(descriptor);
+		return _SetError(cause.c_str());
+	}
 
 	dlerror();
 	if (sLoadedFiles.count(identity) == 0) {

@@ -1,188 +1,14 @@
 // Reads an image's platform metadata from the ELF section that the metadata macros fill.
 #include "AppFileInfo.h"
 
+#include <storage/ElfImage.h>
 #include <storage/File.h>
 #include <support/DataIO.h>
 
 #include <cstddef>
 #include <cstring>
-#include <elf.h>
 
 namespace {
-
-// Section headers are read one by one, so a huge count costs time but no memory; this
-// bounds the time an absurd header can cost.
-const uint64 MAX_SECTIONS = 1 << 20;
-
-// An ELF file of either class and byte order, every read checked against its size.
-class ElfReader
-{
-public:
-	ElfReader(BPositionIO* file, off_t size) : fFile(file), fSize(uint64(size)) {}
-
-	status_t ReadHeader();
-	status_t FindSection(const char* name, uint64& offset, uint64& size);
-
-private:
-	status_t ReadBytes(uint64 offset, void* buffer, uint64 length);
-	status_t ReadNumber(uint64 offset, int width, uint64& value);
-	status_t ReadSectionHeader(uint64 index, uint32& name, uint32& type, uint64& offset,
-	                           uint64& size, uint32& link);
-
-	BPositionIO* fFile;
-	uint64 fSize;
-	bool fIs64 = false;
-	bool fBigEndian = false;
-	uint64 fSectionTable = 0;
-	uint64 fSectionEntrySize = 0;
-	uint64 fSectionCount = 0;
-	uint64 fNamesIndex = 0;
-};
-
-status_t
-ElfReader::ReadBytes(uint64 offset, void* buffer, uint64 length)
-{
-	if (offset > fSize || length > fSize - offset)
-		return B_BAD_DATA;
-	ssize_t read = fFile->ReadAt(off_t(offset), buffer, size_t(length));
-	if (read < 0)
-		return status_t(read);
-	return uint64(read) == length ? B_OK : B_BAD_DATA;
-}
-
-status_t
-ElfReader::ReadNumber(uint64 offset, int width, uint64& value)
-{
-	uint8 bytes[8];
-	status_t status = ReadBytes(offset, bytes, uint64(width));
-	if (status != B_OK)
-		return status;
-	value = 0;
-	for (int i = 0; i < width; i++) {
-		int index = fBigEndian ? i : width - 1 - i;
-		value = (value << 8) | bytes[index];
-	}
-	return B_OK;
-}
-
-status_t
-ElfReader::ReadHeader()
-{
-	uint8 ident[EI_NIDENT];
-	if (ReadBytes(0, ident, EI_NIDENT) != B_OK || memcmp(ident, ELFMAG, SELFMAG) != 0)
-		return B_BAD_DATA;
-	if (ident[EI_CLASS] != ELFCLASS32 && ident[EI_CLASS] != ELFCLASS64)
-		return B_BAD_DATA;
-	if (ident[EI_DATA] != ELFDATA2LSB && ident[EI_DATA] != ELFDATA2MSB)
-		return B_BAD_DATA;
-	fIs64 = ident[EI_CLASS] == ELFCLASS64;
-	fBigEndian = ident[EI_DATA] == ELFDATA2MSB;
-
-	// The fields after the identification differ only in the width of addresses.
-	int word = fIs64 ? 8 : 4;
-	uint64 tableOffset = fIs64 ? 0x28 : 0x20;
-	uint64 entrySizeOffset = fIs64 ? 0x3a : 0x2e;
-	uint64 entrySize, count, namesIndex;
-	status_t status = ReadNumber(tableOffset, word, fSectionTable);
-	if (status == B_OK)
-		status = ReadNumber(entrySizeOffset, 2, entrySize);
-	if (status == B_OK)
-		status = ReadNumber(entrySizeOffset + 2, 2, count);
-	if (status == B_OK)
-		status = ReadNumber(entrySizeOffset + 4, 2, namesIndex);
-	if (status != B_OK)
-		return B_BAD_DATA;
-	if (fSectionTable == 0)
-		return B_ENTRY_NOT_FOUND;
-	if (entrySize < uint64(fIs64 ? sizeof(Elf64_Shdr) : sizeof(Elf32_Shdr)))
-		return B_BAD_DATA;
-	fSectionEntrySize = entrySize;
-	fSectionCount = count;
-	fNamesIndex = namesIndex;
-
-	// Files with many sections keep the real count and names index in section 0.
-	if (fSectionCount == 0 || fNamesIndex == SHN_XINDEX) {
-		fSectionCount = 1;
-		uint32 name, type, link;
-		uint64 offset, size;
-		if (ReadSectionHeader(0, name, type, offset, size, link) != B_OK)
-			return B_BAD_DATA;
-		if (count == 0)
-			fSectionCount = size;
-		else
-			fSectionCount = count;
-		if (fNamesIndex == SHN_XINDEX)
-			fNamesIndex = link;
-	}
-	if (fSectionCount > MAX_SECTIONS || fNamesIndex >= fSectionCount)
-		return B_BAD_DATA;
-	if (fSectionCount >
-	    (fSize - (fSectionTable < fSize ? fSectionTable : fSize)) / fSectionEntrySize)
-		return B_BAD_DATA;
-	return B_OK;
-}
-
-status_t
-ElfReader::ReadSectionHeader(uint64 index, uint32& name, uint32& type, uint64& offset, uint64& size,
-                             uint32& link)
-{
-	if (index >= fSectionCount)
-		return B_BAD_DATA;
-	uint64 base = fSectionTable + index * fSectionEntrySize;
-	if (base < fSectionTable)
-		return B_BAD_DATA;
-	int word = fIs64 ? 8 : 4;
-	uint64 value = 0;
-	status_t status = ReadNumber(base, 4, value);
-	name = uint32(value);
-	if (status == B_OK)
-		status = ReadNumber(base + 4, 4, value);
-	type = uint32(value);
-	// sh_offset and sh_size follow sh_flags and sh_addr, each one word wide.
-	if (status == B_OK)
-		status = ReadNumber(base + 8 + 2 * uint64(word), word, offset);
-	if (status == B_OK)
-		status = ReadNumber(base + 8 + 3 * uint64(word), word, size);
-	if (status == B_OK)
-		status = ReadNumber(base + 8 + 4 * uint64(word), 4, value);
-	link = uint32(value);
-	return status;
-}
-
-status_t
-ElfReader::FindSection(const char* wanted, uint64& offset, uint64& size)
-{
-	uint32 name, type, link;
-	uint64 namesOffset, namesSize;
-	if (ReadSectionHeader(fNamesIndex, name, type, namesOffset, namesSize, link) != B_OK ||
-	    type != SHT_STRTAB)
-		return B_BAD_DATA;
-	if (namesOffset > fSize || namesSize > fSize - namesOffset)
-		return B_BAD_DATA;
-
-	size_t wantedLength = strlen(wanted) + 1;
-	char candidate[64];
-	if (wantedLength > sizeof(candidate))
-		return B_BAD_VALUE;
-	for (uint64 index = 1; index < fSectionCount; index++) {
-		uint64 sectionOffset, sectionSize;
-		if (ReadSectionHeader(index, name, type, sectionOffset, sectionSize, link) != B_OK)
-			return B_BAD_DATA;
-		// The name, with its NUL, must lie inside the names section.
-		if (name >= namesSize || wantedLength > namesSize - name)
-			continue;
-		if (ReadBytes(namesOffset + name, candidate, wantedLength) != B_OK)
-			return B_BAD_DATA;
-		if (memcmp(candidate, wanted, wantedLength) != 0)
-			continue;
-		if (type != SHT_PROGBITS)
-			return B_BAD_DATA;
-		offset = sectionOffset;
-		size = sectionSize;
-		return B_OK;
-	}
-	return B_ENTRY_NOT_FOUND;
-}
 
 bool
 is_terminated(const char* text, size_t capacity)
@@ -230,7 +56,7 @@ BAppFileInfo::SetTo(BPositionIO* image)
 	if (status != B_OK)
 		return fStatus = status;
 
-	ElfReader reader(image, fileSize);
+	BElfImage reader(image, fileSize);
 	status = reader.ReadHeader();
 	uint64 offset = 0, size = 0;
 	if (status == B_OK)
