@@ -113,13 +113,15 @@ SdlDisplay::_Main(std::promise<status_t>* started)
 	// The pixels go straight to the server: a texture in between would make SDL recreate each
 	// window for its renderer, losing what the window manager was told about it.
 	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	// Before SDL opens the connection: SDL keeps the handler it finds, passes errors on to
+	// it and puts it back when it closes the connection, which is when the last refusals of
+	// a program's requests arrive.
+	InstallX11ErrorHandler();
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
 		fprintf(stderr, "kit: no screen to show windows on: %s\n", SDL_GetError());
 		started->set_value(B_ERROR);
 		return;
 	}
-	if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
-		InstallX11ErrorHandler();
 	SDL_Rect bounds;
 	if (SDL_GetDisplayBounds(0, &bounds) == 0)
 		fScreen = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);

@@ -4,8 +4,8 @@
 
 namespace BPrivate {
 
-// Call once the display's X connection is open. Xlib's own handler ends the process on any
-// refused request, and a request about a window that another client has just destroyed (a
+// Call before the display's X connection is opened. Xlib's own handler ends the process on
+// any refused request, and a request about a window that another client has just destroyed (a
 // focus or activation message, a drag's target) is refused in normal use.
 void InstallX11ErrorHandler();
 
