@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -31,6 +32,34 @@ constexpr off_t ROOM_PROBE_SIZE = 64 * 1024;
 
 const char* const RUN_FOLDER_PATTERN = "trimlet-XXXXXX";
 const char* const ROOM_PROBE_NAME = "room";
+
+const char* const TIMEOUT_VARIABLE = "TRIMLET_TIMEOUT_SECONDS";
+// Some thirty years; more is a mistake rather than a wish to wait.
+constexpr double MAX_TIMEOUT_SECONDS = 1e9;
+// Enough of a bad value to recognise it.
+constexpr size_t SHOWN_VALUE_LENGTH = 64;
+
+// The value in quotes as it can be shown on a terminal: other bytes as \xNN escapes.
+std::string
+printable_value(const char* value)
+{
+	std::string shown = "'";
+	size_t length = strlen(value);
+	for (size_t index = 0; index < length && index < SHOWN_VALUE_LENGTH; index++) {
+		unsigned char byte = static_cast<unsigned char>(value[index]);
+		if (byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '\'') {
+			shown += char(byte);
+		} else {
+			char escape[5];
+			snprintf(escape, sizeof(escape), "\\x%02x", byte);
+			shown += escape;
+		}
+	}
+	shown += "'";
+	if (length > SHOWN_VALUE_LENGTH)
+		shown += "...";
+	return shown;
+}
 
 std::string
 SecondsText(bigtime_t microseconds)
@@ -122,18 +151,35 @@ CleanupRun::Run(const char* text, size_t length, std::string& result)
 }
 
 bigtime_t
-CleanupRun::TimeoutFromEnvironment()
+CleanupRun::TimeoutFromEnvironment(std::string* problem)
 {
-	const char* value = getenv("TRIMLET_TIMEOUT_SECONDS");
+	if (problem != nullptr)
+		problem->clear();
+	const char* value = getenv(TIMEOUT_VARIABLE);
 	if (value == nullptr || value[0] == '\0')
 		return DEFAULT_TIMEOUT;
 
 	char* end = nullptr;
 	errno = 0;
 	double seconds = strtod(value, &end);
-	if (errno != 0 || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e9)
-		return DEFAULT_TIMEOUT;
-	return bigtime_t(seconds * 1000000);
+	const char* cause = nullptr;
+	if (end == value || std::isnan(seconds))
+		cause = "is not a number";
+	else if (*end != '\0')
+		cause = "has characters after the number";
+	else if (errno == ERANGE && std::fabs(seconds) < 1)
+		cause = "is too small";
+	else if (seconds <= 0)
+		cause = "is not a positive number";
+	else if (errno == ERANGE || !std::isfinite(seconds) || seconds > MAX_TIMEOUT_SECONDS)
+		cause = "is too large";
+	if (cause == nullptr)
+		return bigtime_t(seconds * 1000000);
+	if (problem != nullptr) {
+		*problem = std::string(TIMEOUT_VARIABLE) + "=" + printable_value(value) + " " + cause +
+		           "; the time limit is " + std::to_string(DEFAULT_TIMEOUT / 1000000) + " seconds";
+	}
+	return DEFAULT_TIMEOUT;
 }
 
 status_t

@@ -38,8 +38,9 @@ public:
 
 	// The limit set in the environment variable TRIMLET_TIMEOUT_SECONDS (a positive number
 	// of seconds, fractions allowed), or DEFAULT_TIMEOUT when it is unset or not such a
-	// number.
-	static bigtime_t TimeoutFromEnvironment();
+	// number; then problem, when given, says so, naming the variable and its value (it is
+	// left empty for a good or unset value).
+	static bigtime_t TimeoutFromEnvironment(std::string* problem = nullptr);
 
 private:
 	status_t _MakeFolder();

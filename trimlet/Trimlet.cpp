@@ -24,6 +24,8 @@ namespace {
 BString TidyAddonPath;
 // Held for a whole clean-up and while TidyAddonPath is written.
 std::mutex sCleanupLock;
+// A bad time limit is said at the first clean-up only, not at every one of a session.
+bool sTimeoutProblemShown = false;
 
 const char* const PROGRAM_PATH = "Support/tidy";
 
@@ -102,8 +104,15 @@ Trimlet::MenuClicked()
 
 	// Each clean-up works in a folder of its own inside the private one.
 	std::string programPath = ProgramPath(TidyAddonPath);
-	CleanupRun run(programPath.c_str(), temporaryFolder.Path(),
-	               CleanupRun::TimeoutFromEnvironment());
+	std::string timeoutProblem;
+	bigtime_t timeout = CleanupRun::TimeoutFromEnvironment(&timeoutProblem);
+	if (!timeoutProblem.empty() && !sTimeoutProblemShown) {
+		// Not an error line: the clean-up goes on with the default limit.
+		printf("WARNING: Trimlet: %s\n", timeoutProblem.c_str());
+		fflush(stdout);
+		sTimeoutProblemShown = true;
+	}
+	CleanupRun run(programPath.c_str(), temporaryFolder.Path(), timeout);
 	std::string cleaned;
 	if (run.Run(fTextView->Text(), size_t(fTextView->TextLength()), cleaned) != B_OK) {
 		ReportFailure(run.FailureReason());

@@ -366,27 +366,43 @@ TEST_F(CleanupRunTest, TimeoutComesFromTheEnvironment)
 	{
 		const char* value; // null: unset
 		bigtime_t timeout;
+		const char* problem; // null: none is said
 	} cases[] = {
-	        {nullptr, CleanupRun::DEFAULT_TIMEOUT},
-	        {"", CleanupRun::DEFAULT_TIMEOUT},
-	        {"2", 2000000},
-	        {"0.25", 250000},
-	        {"0", CleanupRun::DEFAULT_TIMEOUT},
-	        {"-5", CleanupRun::DEFAULT_TIMEOUT},
-	        {"ten", CleanupRun::DEFAULT_TIMEOUT},
-	        {"3s", CleanupRun::DEFAULT_TIMEOUT},
-	        {"inf", CleanupRun::DEFAULT_TIMEOUT},
-	        {"nan", CleanupRun::DEFAULT_TIMEOUT},
+	        {nullptr, CleanupRun::DEFAULT_TIMEOUT, nullptr},
+	        {"", CleanupRun::DEFAULT_TIMEOUT, nullptr},
+	        {"2", 2000000, nullptr},
+	        {"0.25", 250000, nullptr},
+	        {"0", CleanupRun::DEFAULT_TIMEOUT, "='0' is not a positive number"},
+	        {"-5", CleanupRun::DEFAULT_TIMEOUT, "='-5' is not a positive number"},
+	        {"ten", CleanupRun::DEFAULT_TIMEOUT, "='ten' is not a number"},
+	        {"3s", CleanupRun::DEFAULT_TIMEOUT, "='3s' has characters after the number"},
+	        {"5 ", CleanupRun::DEFAULT_TIMEOUT, "='5 ' has characters after the number"},
+	        {"inf", CleanupRun::DEFAULT_TIMEOUT, "='inf' is too large"},
+	        {"nan", CleanupRun::DEFAULT_TIMEOUT, "='nan' is not a number"},
+	        {"1e999", CleanupRun::DEFAULT_TIMEOUT, "='1e999' is too large"},
+	        {"2e9", CleanupRun::DEFAULT_TIMEOUT, "='2e9' is too large"},
+	        {"1e-999", CleanupRun::DEFAULT_TIMEOUT, "='1e-999' is too small"},
+	        {"1\x1b[2J", CleanupRun::DEFAULT_TIMEOUT,
+	         "='1\\x1b[2J' has characters after the number"},
 	};
 	const char* saved = getenv("TRIMLET_TIMEOUT_SECONDS");
 	std::string savedValue = saved != nullptr ? saved : "";
 	for (const Case& row : cases) {
+		std::string name = row.value != nullptr ? row.value : "(unset)";
 		if (row.value == nullptr)
 			unsetenv("TRIMLET_TIMEOUT_SECONDS");
 		else
 			setenv("TRIMLET_TIMEOUT_SECONDS", row.value, 1);
-		EXPECT_EQ(CleanupRun::TimeoutFromEnvironment(), row.timeout)
-		        << (row.value != nullptr ? row.value : "(unset)");
+		EXPECT_EQ(CleanupRun::TimeoutFromEnvironment(), row.timeout) << name;
+		std::string problem = "left as it was";
+		EXPECT_EQ(CleanupRun::TimeoutFromEnvironment(&problem), row.timeout) << name;
+		if (row.problem == nullptr) {
+			EXPECT_EQ(problem, "") << name;
+			continue;
+		}
+		EXPECT_EQ(problem, std::string("TRIMLET_TIMEOUT_SECONDS") + row.problem +
+		                           "; the time limit is 60 seconds")
+		        << name;
 	}
 	if (saved != nullptr)
 		setenv("TRIMLET_TIMEOUT_SECONDS", savedValue.c_str(), 1);

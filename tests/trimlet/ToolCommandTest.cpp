@@ -192,6 +192,40 @@ TEST_F(ToolCommandTest, StdoutGetsTheTextAndTheDocumentStays)
 	EXPECT_EQ(after, text);
 }
 
+TEST_F(ToolCommandTest, ABadTimeLimitIsSaidOnceAndTheCleanUpGoesOn)
+{
+	struct Case
+	{
+		const char* name;
+		const char* value;
+		const char* cause;
+	} cases[] = {
+	        {"not a number", "soon", "='soon' is not a number"},
+	        {"not positive", "-1", "='-1' is not a positive number"},
+	        {"trailing garbage", "10x", "='10x' has characters after the number"},
+	        {"overflow", "1e400", "='1e400' is too large"},
+	};
+	std::string text = "<title>x</title><p>one";
+	for (const Case& row : cases) {
+		std::string document = fFolder / "page.html";
+		ASSERT_TRUE(WriteWholeFile(document, text));
+		setenv("TRIMLET_TIMEOUT_SECONDS", row.value, 1);
+		Outcome outcome = Quillet({"tool", "--tools", fTools, "Trimlet", document});
+		unsetenv("TRIMLET_TIMEOUT_SECONDS");
+
+		EXPECT_EQ(outcome.exitStatus, 0) << row.name << ": " << outcome.errors;
+		std::string line = std::string("WARNING: Trimlet: TRIMLET_TIMEOUT_SECONDS") + row.cause +
+		                   "; the time limit is 60 seconds\n";
+		size_t first = outcome.errors.find(line);
+		EXPECT_NE(first, std::string::npos) << row.name << ": " << outcome.errors;
+		EXPECT_EQ(outcome.errors.find(line, first + 1), std::string::npos)
+		        << row.name << ": said twice: " << outcome.errors;
+		std::string after;
+		ASSERT_TRUE(ReadWholeFile(document, after));
+		EXPECT_EQ(after, TidiedCopy(fFolder, text)) << row.name;
+	}
+}
+
 TEST_F(ToolCommandTest, FailedCleanUpLeavesTheDocumentAndSaysWhy)
 {
 	struct Case

@@ -262,6 +262,28 @@ TEST_F(TrimletTest, RealTidyRunsFromAFolderWithAwkwardNames)
 	EXPECT_EQ(host.CountNotifications(), 1);
 }
 
+TEST_F(TrimletTest, ABadTimeLimitIsSaidAtTheFirstCleanUpOnlyAndTheDefaultIsUsed)
+{
+	std::string toolPath = Install("host");
+	std::string record = fFolder / "runs";
+	InstallProgram("host", "printf 'done' > \"$3\"; printf 'ran ' >> '" + record + "'");
+	setenv("TRIMLET_TIMEOUT_SECONDS", "30s", 1);
+	HostWindow host("<p>text");
+	LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
+
+	// Not an error line: the host would take the run for a failure.
+	std::string first = RunCaught(host, tool.Get());
+	EXPECT_EQ(first, "WARNING: Trimlet: TRIMLET_TIMEOUT_SECONDS='30s' has characters after the "
+	                 "number; the time limit is 60 seconds\n");
+	EXPECT_EQ(host.Text(), "done");
+	std::string second = RunCaught(host, tool.Get());
+	EXPECT_EQ(second, "");
+	std::string runs;
+	ASSERT_TRUE(ReadWholeFile(record, runs));
+	EXPECT_EQ(runs, "ran ran ");
+	unsetenv("TRIMLET_TIMEOUT_SECONDS");
+}
+
 TEST_F(TrimletTest, ProgramBesideTheAddOnFileIsNotUsed)
 {
 	std::string toolPath = Install("host");
