@@ -4,8 +4,11 @@
 #include "HuewaveApp.h"
 
 #include <addon/ToolEntryPoint.h>
+#include <app/AllocationFailure.h>
 #include <app/ProgramEntry.h>
 #include <storage/AppFileInfo.h>
+
+#include <new>
 
 // Started as a program it is an application like any other: an executable, of which several
 // may run at once.
@@ -25,8 +28,15 @@ namespace {
 int
 HuewaveMain(int argc, char** argv)
 {
-	if (IsCommandLineRun(argc, argv))
-		return RunCommandLine(argc, argv);
+	exit_on_allocation_failure("Huewave");
+	if (IsCommandLineRun(argc, argv)) {
+		try {
+			return RunCommandLine(argc, argv);
+		} catch (const std::bad_alloc&) {
+			report_allocation_failure();
+			return 1;
+		}
+	}
 	CHuewaveApp* application = new CHuewaveApp();
 	application->Run();
 	delete application;

@@ -12,9 +12,12 @@
 #include "SettingsFolder.h"
 #include "ToolCommand.h"
 
+#include <app/AllocationFailure.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +83,7 @@ BadUsage(const char* message, const char* argument)
 int
 main(int argc, char** argv)
 {
+	exit_on_allocation_failure("quillet");
 	// The add-ons write their console lines to standard output. The host keeps the real
 	// standard output for itself and points descriptor 1 at the error output, so that what
 	// it prints stays clean.
@@ -119,9 +123,16 @@ main(int argc, char** argv)
 			output.Write(*subcommand->usage);
 			status = EXIT_SUCCEEDED;
 		} else {
-			HostContext context(output, subcommand->name);
-			ArgumentReader arguments(argc - 2, argv + 2);
-			status = subcommand->main(context, arguments);
+			// Caught here rather than in the terminate handler, so that what the subcommand
+			// holds (a saver's temporary file, a lock) is given up on the way out.
+			try {
+				HostContext context(output, subcommand->name);
+				ArgumentReader arguments(argc - 2, argv + 2);
+				status = subcommand->main(context, arguments);
+			} catch (const std::bad_alloc&) {
+				report_allocation_failure();
+				status = EXIT_FAILED;
+			}
 		}
 	}
 
