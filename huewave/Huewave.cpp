@@ -6,8 +6,10 @@
 #include <addon/ToolEntryPoint.h>
 #include <app/AllocationFailure.h>
 #include <app/ProgramEntry.h>
+#include <interface/Screen.h>
 #include <storage/AppFileInfo.h>
 
+#include <cstdio>
 #include <new>
 
 // Started as a program it is an application like any other: an executable, of which several
@@ -36,6 +38,11 @@ HuewaveMain(int argc, char** argv)
 			report_allocation_failure();
 			return 1;
 		}
+	}
+	// The kit has said why, naming the display; a window nobody sees would wait for ever.
+	if (!BScreen().IsValid()) {
+		fprintf(stderr, "Huewave: no screen to show the window on\n");
+		return 1;
 	}
 	CHuewaveApp* application = new CHuewaveApp();
 	application->Run();

@@ -11,6 +11,8 @@
 #include "SettingsFolder.h"
 #include "SettingsWindow.h"
 
+#include <interface/Screen.h>
+
 #include <string>
 
 const char* const SettingsCommand::SUMMARY = "show a language module's settings";
@@ -81,6 +83,9 @@ SettingsCommand::Main(HostContext& context, ArgumentReader& arguments)
 		return context.Fail("the module %s has no settings: %s", name.c_str(),
 		                    module->ErrorText().c_str());
 
+	// The kit has said why, naming the display; a window nobody sees would wait for ever.
+	if (!BScreen().IsValid())
+		return context.Fail("no screen to show the window on");
 	SettingsApplication application(BPoint(WINDOW_FRAME.right + 20, WINDOW_FRAME.top));
 	if (application.InitCheck() != B_OK)
 		return context.Fail("cannot start: %s", strerror_status(application.InitCheck()));

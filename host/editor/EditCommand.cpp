@@ -9,6 +9,8 @@
 #include "HostContext.h"
 #include "SettingsApplication.h"
 
+#include <interface/Screen.h>
+
 #include <string>
 #include <vector>
 
@@ -80,6 +82,9 @@ EditCommand::Run(HostContext& context, ArgumentReader& arguments,
 	for (const std::string& problem : problems)
 		context.Warn("%s", problem.c_str());
 
+	// The kit has said why, naming the display; a window nobody sees would wait for ever.
+	if (!BScreen().IsValid())
+		return context.Fail("no screen to show the window on");
 	SettingsApplication application(BPoint(WINDOW_FRAME.right + 20, WINDOW_FRAME.top));
 	if (application.InitCheck() != B_OK)
 		return context.Fail("cannot start: %s", strerror_status(application.InitCheck()));

@@ -356,6 +356,10 @@ main(int argc, char** argv)
 		fprintf(stderr, "usage: kitdemo-windows [--headless-png FILE]\n");
 		return 2;
 	}
+	if (!BScreen().IsValid()) {
+		fprintf(stderr, "kitdemo-windows: no screen to show the window on\n");
+		return 1;
+	}
 	DemoApplication application;
 	application.Run();
 	return 0;

@@ -33,6 +33,8 @@ EventOfKind(DisplayEvent::Kind kind)
 	return event;
 }
 
+status_t sScreenStatus = B_OK;
+
 // A real screen when the session has one, or when KIT_DISPLAY=sdl asks for it;
 // KIT_DISPLAY=headless keeps the windows in memory whatever the session.
 Display*
@@ -48,10 +50,16 @@ ChooseDisplay()
 		fprintf(stderr, "kit: KIT_DISPLAY=%s is neither \"sdl\" nor \"headless\"\n", choice);
 	if (wantScreen) {
 		const DisplayBackend* backend = display_backend();
-		Display* screen = backend != nullptr ? backend->createScreen() : nullptr;
-		if (screen != nullptr)
-			return screen;
-		fprintf(stderr, "kit: the windows stay off screen\n");
+		if (backend == nullptr) {
+			fprintf(stderr, "kit: cannot open the display (%s) without the display library\n",
+			        Display::SessionName().c_str());
+		} else {
+			// The back end has said why it could not, naming the display.
+			Display* screen = backend->createScreen();
+			if (screen != nullptr)
+				return screen;
+		}
+		sScreenStatus = B_NO_INIT;
 	} else if (choice == nullptr || choice[0] == '\0') {
 		// Without a word a program with windows would seem to hang on a machine without a
 		// screen; asking for the headless display on purpose keeps this quiet.
@@ -69,6 +77,27 @@ Display::Default()
 	// Never destroyed: window threads may still present while the process exits.
 	static Display* display = ChooseDisplay();
 	return display;
+}
+
+status_t
+Display::ScreenStatus()
+{
+	Default();
+	return sScreenStatus;
+}
+
+std::string
+Display::SessionName()
+{
+	std::string name;
+	for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+		if (!IsSet(variable))
+			continue;
+		if (!name.empty())
+			name += " ";
+		name += std::string(variable) + "=" + getenv(variable);
+	}
+	return name.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : name;
 }
 
 Display::Display() : fNextSurface(1), fActive(-1), fCapture(-1), fButtons(0), fModifiers(0)

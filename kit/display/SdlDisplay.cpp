@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace BPrivate {
 
@@ -25,6 +26,35 @@ const bigtime_t EXIT_TIMEOUT = 2000000;
 // The display whose thread must end before the process's libraries are torn down.
 std::mutex sRunningLock;
 SdlDisplay* sRunning = nullptr;
+
+// SDL's drivers that show nothing: SDL falls back on them when no screen opens, and the
+// program would then run with windows nobody can see.
+bool
+ShowsNothing(const char* driver)
+{
+	return strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0 ||
+	       strcmp(driver, "evdev") == 0;
+}
+
+// Keeps SDL, unless told otherwise, to the drivers that show windows.
+void
+LeaveOutDriversThatShowNothing()
+{
+	const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+	if (asked != nullptr && asked[0] != '\0')
+		return;
+	std::string drivers;
+	for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+		const char* driver = SDL_GetVideoDriver(i);
+		if (driver == nullptr || ShowsNothing(driver))
+			continue;
+		if (!drivers.empty())
+			drivers += ",";
+		drivers += driver;
+	}
+	if (!drivers.empty())
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 } // namespace
 
@@ -117,8 +147,17 @@ SdlDisplay::_Main(std::promise<status_t>* started)
 	// it and puts it back when it closes the connection, which is when the last refusals of
 	// a program's requests arrive.
 	InstallX11ErrorHandler();
+	LeaveOutDriversThatShowNothing();
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-		fprintf(stderr, "kit: no screen to show windows on: %s\n", SDL_GetError());
+		fprintf(stderr, "kit: cannot open the display (%s): %s\n", SessionName().c_str(),
+		        SDL_GetError());
+		started->set_value(B_ERROR);
+		return;
+	}
+	if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+		fprintf(stderr, "kit: cannot open the display (%s): SDL's \"%s\" driver shows nothing\n",
+		        SessionName().c_str(), SDL_GetCurrentVideoDriver());
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 		started->set_value(B_ERROR);
 		return;
 	}

@@ -5,12 +5,14 @@
 
 const screen_id B_MAIN_SCREEN_ID = {0};
 
-BScreen::BScreen(screen_id id) : fID(id), fValid(id.id == B_MAIN_SCREEN_ID.id)
+BScreen::BScreen(screen_id id)
+    : fID(id), fValid(id.id == B_MAIN_SCREEN_ID.id && BPrivate::Display::ScreenStatus() == B_OK)
 {
 }
 
 // Every window is on the one screen there is.
-BScreen::BScreen(BWindow*) : fID(B_MAIN_SCREEN_ID), fValid(true)
+BScreen::BScreen(BWindow*)
+    : fID(B_MAIN_SCREEN_ID), fValid(BPrivate::Display::ScreenStatus() == B_OK)
 {
 }
 

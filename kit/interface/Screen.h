@@ -15,7 +15,8 @@ extern const screen_id B_MAIN_SCREEN_ID;
 class BWindow;
 
 // BScreen: the frame of a screen in screen coordinates. The headless display is one screen of
-// 1024 by 768 pixels, (0, 0, 1023, 767).
+// 1024 by 768 pixels, (0, 0, 1023, 767). Not valid when the session's screen could not be
+// opened: a program that needs a window should then give up rather than run unseen.
 class BScreen
 {
 public:

@@ -77,6 +77,13 @@ public:
 	// one ($DISPLAY or $WAYLAND_DISPLAY), headless otherwise; KIT_DISPLAY=sdl or
 	// KIT_DISPLAY=headless forces the choice.
 	static Display* Default();
+	// B_OK unless a real screen was asked for and could not be opened (the reason, naming the
+	// session's display, was then printed): the windows stay in memory, where nobody sees
+	// them, so a program that needs a window should give up.
+	static status_t ScreenStatus();
+	// The session's display for messages: "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", both, or
+	// that neither is set.
+	static std::string SessionName();
 
 	virtual ~Display();
 
