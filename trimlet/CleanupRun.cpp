@@ -1,6 +1,8 @@
 // One pass of the outside clean-up program over a temporary copy of a document's text.
 #include "CleanupRun.h"
 
+#include <storage/WholeFile.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -101,26 +103,6 @@ public:
 private:
 	int fDescriptor;
 };
-
-// Repeats a read or a write until all length bytes have passed. A call that moves nothing
-// means the file ended early or the device is full: an error either way.
-template <typename Transfer>
-status_t
-TransferAll(size_t length, Transfer transfer)
-{
-	size_t done = 0;
-	while (done < length) {
-		ssize_t count = transfer(done);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count < 0)
-			return status_from_errno(errno);
-		if (count == 0)
-			return B_IO_ERROR;
-		done += size_t(count);
-	}
-	return B_OK;
-}
 
 } // namespace
 
@@ -244,8 +226,7 @@ CleanupRun::_WriteText(const char* text, size_t length)
 		                             "': " + strerror_status(status));
 	}
 
-	status_t status = TransferAll(
-	        length, [&](size_t done) { return write(file.Get(), text + done, length - done); });
+	status_t status = WholeFile::Write(file.Get(), text, length);
 	if (status == B_OK)
 		status = file.Close();
 	if (status != B_OK) {
@@ -426,9 +407,11 @@ CleanupRun::_ReadResult(std::string& result)
 		return status;
 
 	std::string contents(size_t(info.st_size), '\0');
-	status = TransferAll(contents.size(), [&](size_t done) {
-		return read(file.Get(), contents.data() + done, contents.size() - done);
-	});
+	size_t length = 0;
+	status = WholeFile::ReadInto(file.Get(), contents.data(), contents.size(), &length);
+	// A file that ends before its size was read cannot be the program's whole result.
+	if (status == B_OK && length != contents.size())
+		status = B_IO_ERROR;
 	if (status != B_OK) {
 		return _Fail(status, std::string("cannot read the clean-up program's result: ") +
 		                             strerror_status(status));
