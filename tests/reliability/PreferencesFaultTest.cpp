@@ -1,12 +1,12 @@
 // The preferences store on a disk that refuses it: what was saved before must survive every
 // failed save, and a file that cannot be read must give defaults, not a crash.
+#include "AppTestSupport.h"
 #include "FaultProcess.h"
 #include "TPreferences.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -15,21 +15,6 @@
 namespace {
 
 const std::string LARGE_VALUE(6000, 'v');
-
-std::set<std::string>
-FolderEntries(const std::string& folder)
-{
-	std::set<std::string> names;
-	if (DIR* directory = opendir(folder.c_str())) {
-		while (dirent* entry = readdir(directory)) {
-			std::string name = entry->d_name;
-			if (name != "." && name != "..")
-				names.insert(name);
-		}
-		closedir(directory);
-	}
-	return names;
-}
 
 class PreferencesFaultTest : public testing::Test
 {

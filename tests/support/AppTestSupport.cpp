@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,4 +62,19 @@ PathExists(const std::string& path)
 {
 	struct stat info;
 	return lstat(path.c_str(), &info) == 0;
+}
+
+std::set<std::string>
+FolderEntries(const std::string& folder)
+{
+	std::set<std::string> names;
+	if (DIR* directory = opendir(folder.c_str())) {
+		while (dirent* entry = readdir(directory)) {
+			std::string name = entry->d_name;
+			if (name != "." && name != "..")
+				names.insert(name);
+		}
+		closedir(directory);
+	}
+	return names;
 }

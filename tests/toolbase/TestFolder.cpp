@@ -84,13 +84,6 @@ WriteWholeFile(const std::string& path, const std::string& contents, int mode)
 	return close(file) == 0 && written && moded;
 }
 
-bool
-PathExists(const std::string& path)
-{
-	struct stat info;
-	return lstat(path.c_str(), &info) == 0;
-}
-
 int
 RunProgram(const std::string& program, const std::vector<std::string>& arguments,
            const std::string& outputPath, const std::string& errorPath)

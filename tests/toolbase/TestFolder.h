@@ -2,6 +2,8 @@
 #ifndef _TEST_FOLDER_H
 #define _TEST_FOLDER_H
 
+#include "AppTestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -30,7 +32,6 @@ private:
 bool ReadWholeFile(const std::string& path, std::string& contents);
 // Writes a whole file with the given mode; false on any failure.
 bool WriteWholeFile(const std::string& path, const std::string& contents, int mode = 0644);
-bool PathExists(const std::string& path);
 
 // Runs program with the arguments and waits for it; answers its wait status, or -1 when it
 // could not be started. Its standard output and error go to the files named, when given.

@@ -63,6 +63,44 @@ protected:
 		command.insert(command.end(), arguments.begin(), arguments.end());
 		EXPECT_EQ(fSession.Run(command), B_OK) << arguments.front();
 	}
+	// The real editor on the session's screen, with the host folder's settings and private
+	// folder.
+	status_t StartEditor(const std::string& path)
+	{
+		std::vector<std::string> environment = fSession.Environment();
+		environment.push_back("KIT_DISPLAY=sdl");
+		environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
+		environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
+		return fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
+		                      "--tools", fRoot + "/quillet/Tools", path},
+		                     environment, false, -1, false);
+	}
+	// The pixels of the window unlike the headless rendering; the window may still be on
+	// its way to the server, so it is looked at again until they match or the bound passes.
+	int32 DifferencesFromHeadless(const std::string& window, const PixelImage& expected,
+	                              PixelImage* shown)
+	{
+		int32 differences = -1;
+		bigtime_t deadline = system_time() + TIMEOUT;
+		do {
+			std::string dump;
+			if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
+			    ReadXwd(dump, shown) == B_OK)
+				differences = CountDifferences(*shown, expected, 8);
+			if (differences == 0)
+				break;
+			snooze(50000);
+		} while (system_time() < deadline);
+		return differences;
+	}
+	// Ctrl+Q with nothing unsaved: the editor ends at once, with 0.
+	void QuitEditor()
+	{
+		Xdo({"key", "ctrl+q"});
+		int exitStatus = -1;
+		ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
+		EXPECT_EQ(exitStatus, 0);
+	}
 	// Waits until the window shows a pixel near each colour.
 	bool Shows(const std::string& window, const std::vector<rgb_color>& colors, PixelImage* image)
 	{
@@ -138,14 +176,7 @@ protected:
 TEST_F(EditorOnScreen, ColorsWhatIsTypedRunsBothToolsUndoesAndSavesOnQuit)
 {
 	std::string path = fRoot + "/screen.c";
-	std::vector<std::string> environment = fSession.Environment();
-	environment.push_back("KIT_DISPLAY=sdl");
-	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
-	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
-	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
-	                         "--tools", fRoot + "/quillet/Tools", path},
-	                        environment, false, -1, false),
-	          B_OK);
+	ASSERT_EQ(StartEditor(path), B_OK);
 	std::string window = WaitForWindow("screen.c");
 	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
 
@@ -224,14 +255,7 @@ TEST_F(EditorOnScreen, FailedCleanUpShowsItsAlertAsTheHeadlessDisplayDoes)
 	std::string path = fRoot + "/page.html";
 	std::ofstream(path) << "<p>one<p>two";
 
-	std::vector<std::string> environment = fSession.Environment();
-	environment.push_back("KIT_DISPLAY=sdl");
-	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
-	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
-	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
-	                         "--tools", fRoot + "/quillet/Tools", path},
-	                        environment, false, -1, false),
-	          B_OK);
+	ASSERT_EQ(StartEditor(path), B_OK);
 	std::string window = WaitForWindow("page.html");
 	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
 	Xdo({"windowactivate", "--sync", window});
@@ -245,19 +269,8 @@ TEST_F(EditorOnScreen, FailedCleanUpShowsItsAlertAsTheHeadlessDisplayDoes)
 	                        "crashed (signal 11, Segmentation fault); the text was left as it was",
 	                        &expected),
 	          B_OK);
-	// The alert may still be on its way to the server: look again until it matches.
 	PixelImage shown;
-	int32 differences = -1;
-	bigtime_t deadline = system_time() + TIMEOUT;
-	do {
-		std::string dump;
-		if (fSession.Run({"xwd", "-silent", "-id", alert}, &dump) == B_OK &&
-		    ReadXwd(dump, &shown) == B_OK)
-			differences = CountDifferences(shown, expected, 8);
-		if (differences == 0)
-			break;
-		snooze(50000);
-	} while (system_time() < deadline);
+	int32 differences = DifferencesFromHeadless(alert, expected, &shown);
 	EXPECT_EQ(shown.Width(), expected.Width());
 	EXPECT_EQ(shown.Height(), expected.Height());
 	EXPECT_EQ(differences, 0) << "pixels differ from the headless rendering";
@@ -270,10 +283,7 @@ TEST_F(EditorOnScreen, FailedCleanUpShowsItsAlertAsTheHeadlessDisplayDoes)
 	Xdo({"key", "Return"});
 	EXPECT_EQ(WaitForWindow(DocumentWindow::TOOL_FAILED_ALERT_TITLE, false), "gone");
 	Xdo({"windowactivate", "--sync", window});
-	Xdo({"key", "ctrl+q"});
-	int exitStatus = -1;
-	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
-	EXPECT_EQ(exitStatus, 0);
+	QuitEditor();
 	EXPECT_EQ(EditorTest::ReadFile(path), "<p>one<p>two");
 }
 
@@ -314,14 +324,7 @@ TEST_F(EditorOnScreen, OpensWithThePanelFindsReplacesGoesToALineAndSaves)
 	const std::string text = "int total = 0;\nint count = 1;\nwhile (count) { count--; }\n";
 	std::string path = fRoot + "/day.c";
 	std::ofstream(path) << text;
-	std::vector<std::string> environment = fSession.Environment();
-	environment.push_back("KIT_DISPLAY=sdl");
-	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
-	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
-	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
-	                         "--tools", fRoot + "/quillet/Tools", fRoot + "/scratch.c"},
-	                        environment, false, -1, false),
-	          B_OK);
+	ASSERT_EQ(StartEditor(fRoot + "/scratch.c"), B_OK);
 	std::string scratch = WaitForWindow("scratch.c");
 	ASSERT_FALSE(scratch.empty()) << "the editor's window never showed";
 
@@ -367,17 +370,7 @@ TEST_F(EditorOnScreen, OpensWithThePanelFindsReplacesGoesToALineAndSaves)
 	                           &expected),
 	          B_OK);
 	PixelImage shown;
-	int32 differences = -1;
-	deadline = system_time() + TIMEOUT;
-	do {
-		std::string dump;
-		if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
-		    ReadXwd(dump, &shown) == B_OK)
-			differences = CountDifferences(shown, expected, 8);
-		if (differences == 0)
-			break;
-		snooze(50000);
-	} while (system_time() < deadline);
+	int32 differences = DifferencesFromHeadless(window, expected, &shown);
 	std::string screenshot = testing::TempDir() + "quillet-day-on-screen.png";
 	EXPECT_EQ(shown.WritePng(screenshot.c_str()), B_OK);
 	std::string rendering = testing::TempDir() + "quillet-day-headless.png";
@@ -388,10 +381,7 @@ TEST_F(EditorOnScreen, OpensWithThePanelFindsReplacesGoesToALineAndSaves)
 	EXPECT_EQ(differences, 0) << "pixels differ from the headless rendering";
 
 	// Nothing is unsaved: Quit closes both windows without a question.
-	Xdo({"key", "ctrl+q"});
-	int exitStatus = -1;
-	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
-	EXPECT_EQ(exitStatus, 0);
+	QuitEditor();
 	EXPECT_FALSE(std::filesystem::exists(fRoot + "/scratch.c"));
 }
 
@@ -400,14 +390,7 @@ TEST_F(EditorOnScreen, OpensWithThePanelFindsReplacesGoesToALineAndSaves)
 TEST_F(EditorOnScreen, KeywordsTypedBelowACommentShowAsTheHeadlessDisplayRendersThem)
 {
 	std::string path = fRoot + "/typed.c";
-	std::vector<std::string> environment = fSession.Environment();
-	environment.push_back("KIT_DISPLAY=sdl");
-	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
-	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
-	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
-	                         "--tools", fRoot + "/quillet/Tools", path},
-	                        environment, false, -1, false),
-	          B_OK);
+	ASSERT_EQ(StartEditor(path), B_OK);
 	std::string window = WaitForWindow("typed.c");
 	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
 	Xdo({"windowactivate", "--sync", window});
@@ -425,26 +408,13 @@ TEST_F(EditorOnScreen, KeywordsTypedBelowACommentShowAsTheHeadlessDisplayRenders
 	ASSERT_EQ(HeadlessDocument(fRoot, path, int32(saved.size()), BRect(0, 0, 679, 519), &expected),
 	          B_OK);
 	PixelImage shown;
-	int32 differences = -1;
-	deadline = system_time() + TIMEOUT;
-	do {
-		std::string dump;
-		if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
-		    ReadXwd(dump, &shown) == B_OK)
-			differences = CountDifferences(shown, expected, 8);
-		if (differences == 0)
-			break;
-		snooze(50000);
-	} while (system_time() < deadline);
+	int32 differences = DifferencesFromHeadless(window, expected, &shown);
 	std::string screenshot = testing::TempDir() + "quillet-typed-keywords-on-screen.png";
 	EXPECT_EQ(shown.WritePng(screenshot.c_str()), B_OK);
 	printf("screenshot: %s\n", screenshot.c_str());
 	EXPECT_EQ(differences, 0) << "pixels differ from the headless rendering";
 
-	Xdo({"key", "ctrl+q"});
-	int exitStatus = -1;
-	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
-	EXPECT_EQ(exitStatus, 0);
+	QuitEditor();
 }
 
 TEST_F(EditorOnScreen, WordsTheWholeParseMissesAreColouredOnOpening)
@@ -456,14 +426,7 @@ TEST_F(EditorOnScreen, WordsTheWholeParseMissesAreColouredOnOpening)
 		std::ofstream file(path, std::ios::binary);
 		file << page;
 	}
-	std::vector<std::string> environment = fSession.Environment();
-	environment.push_back("KIT_DISPLAY=sdl");
-	environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
-	environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
-	ASSERT_EQ(fEditor.Start({QUILLET_PROGRAM, "edit", "--languages", fRoot + "/quillet/Languages",
-	                         "--tools", fRoot + "/quillet/Tools", path},
-	                        environment, false, -1, false),
-	          B_OK);
+	ASSERT_EQ(StartEditor(path), B_OK);
 	std::string window = WaitForWindow("tags.html");
 	ASSERT_FALSE(window.empty()) << "the editor's window never showed";
 
@@ -471,24 +434,11 @@ TEST_F(EditorOnScreen, WordsTheWholeParseMissesAreColouredOnOpening)
 	EXPECT_TRUE(Shows(window, {KEYWORD_COLOR}, &shown)) << "no keyword shows its colour";
 	PixelImage expected;
 	ASSERT_EQ(HeadlessDocument(fRoot, path, 0, BRect(0, 0, 679, 519), &expected), B_OK);
-	int32 differences = -1;
-	bigtime_t deadline = system_time() + TIMEOUT;
-	do {
-		std::string dump;
-		if (fSession.Run({"xwd", "-silent", "-id", window}, &dump) == B_OK &&
-		    ReadXwd(dump, &shown) == B_OK)
-			differences = CountDifferences(shown, expected, 8);
-		if (differences == 0)
-			break;
-		snooze(50000);
-	} while (system_time() < deadline);
+	int32 differences = DifferencesFromHeadless(window, expected, &shown);
 	std::string screenshot = testing::TempDir() + "quillet-missed-words-on-screen.png";
 	EXPECT_EQ(shown.WritePng(screenshot.c_str()), B_OK);
 	printf("screenshot: %s\n", screenshot.c_str());
 	EXPECT_EQ(differences, 0) << "pixels differ from the headless rendering";
 
-	Xdo({"key", "ctrl+q"});
-	int exitStatus = -1;
-	ASSERT_EQ(fEditor.Wait(TIMEOUT, &exitStatus), B_OK) << "the editor did not end";
-	EXPECT_EQ(exitStatus, 0);
+	QuitEditor();
 }

@@ -34,7 +34,7 @@ TEST(LanguageDetectionTest, NamesAndFirstLinesGiveTheNamesOffered)
 	         "Dockerfile.dev",
 	         "",
 	         {"Dockerfile.dev", "Dockerfile.dev.dockerfile"}},
-	        {".bashrc", "/home/u/.bashrc", "", {".bashrc.bash"}},
+	        {".bashrc", "/a/.bashrc", "", {".bashrc.bash"}},
 	        {"a shell line", "bin/run", "#!/bin/sh\necho\n", {"run.sh"}},
 	        {"bash", "x", "#! /bin/bash -e\n", {"x.bash"}},
 	        {"dash is sh", "x", "#!/bin/dash\n", {"x.sh"}},

@@ -177,7 +177,7 @@ TEST_F(FilePanelTest, SavingOffersTheNameAndCancelSendsNothing)
 TEST(FolderListingTest, ResolvesAndGoesUp)
 {
 	using BPrivate::FolderListing;
-	setenv("HOME", "/home/someone", 1);
+	setenv("HOME", "/h", 1);
 	struct Case
 	{
 		const char* name;
@@ -188,7 +188,7 @@ TEST(FolderListingTest, ResolvesAndGoesUp)
 	        {"absolute", FolderListing::Resolve("/a", "/b/c"), "/b/c"},
 	        {"relative", FolderListing::Resolve("/a", "b"), "/a/b"},
 	        {"relative in the root", FolderListing::Resolve("/", "b"), "/b"},
-	        {"home", FolderListing::Resolve("/a", "~/b"), "/home/someone/b"},
+	        {"home", FolderListing::Resolve("/a", "~/b"), "/h/b"},
 	        {"parent", FolderListing::Parent("/a/b"), "/a"},
 	        {"parent with a slash", FolderListing::Parent("/a/b/"), "/a"},
 	        {"parent of a top folder", FolderListing::Parent("/a"), "/"},

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -27,21 +26,6 @@ std::vector<uint8>
 Bytes(const std::string& text)
 {
 	return std::vector<uint8>(text.begin(), text.end());
-}
-
-std::vector<std::string>
-FolderEntries(const std::string& path)
-{
-	std::vector<std::string> names;
-	if (DIR* directory = opendir(path.c_str())) {
-		while (dirent* entry = readdir(directory)) {
-			std::string name = entry->d_name;
-			if (name != "." && name != "..")
-				names.push_back(name);
-		}
-		closedir(directory);
-	}
-	return names;
 }
 
 TEST(AttributeStoreTest, KeepsAttributesAcrossStoreObjects)
@@ -78,9 +62,7 @@ TEST(AttributeStoreTest, KeepsAttributesAcrossStoreObjects)
 	ASSERT_EQ(stat(storeFolder.c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 0777, 0700u);
 	// Only the lock and the store files remain: no temporary files left behind.
-	std::vector<std::string> entries = FolderEntries(storeFolder);
-	std::sort(entries.begin(), entries.end());
-	EXPECT_EQ(entries, (std::vector<std::string>{".lock", "node"}));
+	EXPECT_EQ(FolderEntries(storeFolder), (std::set<std::string>{".lock", "node"}));
 }
 
 TEST(AttributeStoreTest, RefusesBadNamesAndSizes)
@@ -313,7 +295,7 @@ TEST_F(FallbackStoreTest, NodeAttributesLandInTheUsersStateFolder)
 	EXPECT_EQ(info.size, 2);
 	EXPECT_EQ(node.ReadAttr("Missing", B_ANY_TYPE, 0, buffer, 1), B_ENTRY_NOT_FOUND);
 
-	std::vector<std::string> stored = FolderEntries(fState / "quillet/attributes");
+	std::set<std::string> stored = FolderEntries(fState / "quillet/attributes");
 	EXPECT_EQ(stored.size(), 2u) << "the lock and one store file";
 
 	EXPECT_EQ(node.RemoveAttr("Shortcut"), B_OK);

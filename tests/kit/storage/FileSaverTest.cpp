@@ -26,21 +26,6 @@ namespace {
 const uid_t OTHER_USER = 65534;
 const gid_t OTHER_GROUP = 65534;
 
-std::set<std::string>
-Entries(const std::string& folder)
-{
-	std::set<std::string> names;
-	if (DIR* directory = opendir(folder.c_str())) {
-		while (dirent* entry = readdir(directory)) {
-			std::string name = entry->d_name;
-			if (name != "." && name != "..")
-				names.insert(name);
-		}
-		closedir(directory);
-	}
-	return names;
-}
-
 struct stat
 StatOf(const std::string& path)
 {
@@ -170,7 +155,7 @@ TEST_F(FileSaverTest, ReplacesTheFileKeepingWhatItWas)
 		EXPECT_EQ(ReadFileText(fPath), "new");
 		EXPECT_NE(StatOf(fPath).st_ino, oldInode) << "written in place, not replaced";
 		EXPECT_EQ(row.check(fPath), "");
-		EXPECT_EQ(Entries(fFolder.Path()), std::set<std::string>{"doc.html"});
+		EXPECT_EQ(FolderEntries(fFolder.Path()), std::set<std::string>{"doc.html"});
 		unlink(fPath.c_str());
 	}
 }
@@ -231,8 +216,8 @@ TEST_F(FileSaverTest, WritesInPlaceWhenReplacingWouldBreakTheFile)
 		std::set<std::string> expected = {"doc.html"};
 		if (row.hardLink)
 			expected.insert("second name");
-		EXPECT_EQ(Entries(folder), expected);
-		for (const std::string& name : Entries(temporary))
+		EXPECT_EQ(FolderEntries(folder), expected);
+		for (const std::string& name : FolderEntries(temporary))
 			EXPECT_EQ(name, "quillet-65534") << "a copy was left behind";
 	}
 }
@@ -258,7 +243,7 @@ TEST_F(FileSaverTest, AFailedInPlaceWriteLeavesTheOldContents)
 	});
 	EXPECT_EQ(answer, "");
 	EXPECT_EQ(ReadFileText(fPath), "old");
-	EXPECT_EQ(Entries(fFolder.Path()), (std::set<std::string>{"doc.html", "second"}));
+	EXPECT_EQ(FolderEntries(fFolder.Path()), (std::set<std::string>{"doc.html", "second"}));
 }
 
 TEST_F(FileSaverTest, RefusesWhatMayNotBeWritten)
@@ -279,7 +264,7 @@ TEST_F(FileSaverTest, RefusesWhatMayNotBeWritten)
 	EXPECT_EQ(answer, "");
 	EXPECT_EQ(ReadFileText(path), "old text of the user");
 	EXPECT_EQ(StatOf(path).st_mode & 07777, 0444u);
-	EXPECT_EQ(Entries(folder), std::set<std::string>{"doc.html"});
+	EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"doc.html"});
 }
 
 TEST_F(FileSaverTest, OpensOnlyRegularFilesWithoutWaiting)
@@ -380,7 +365,7 @@ TEST_F(FileSaverTest, RefusesAPathThatNowNamesAnotherFile)
 		if (row.fileAtOpen) {
 			EXPECT_EQ(ReadFileText(path), seen);
 		}
-		EXPECT_EQ(Entries(folder).size(), 1u) << "the refused save left a file";
+		EXPECT_EQ(FolderEntries(folder).size(), 1u) << "the refused save left a file";
 	}
 }
 
@@ -425,7 +410,7 @@ TEST_F(FileSaverTest, CreatesAMissingFileAndSavesItAgain)
 	ASSERT_EQ(saver.Save("fourth", 6), B_OK);
 	EXPECT_EQ(ReadFileText(fPath), "fourth");
 	EXPECT_EQ(StatOf(fPath).st_mode & 07777, 0604u);
-	EXPECT_EQ(Entries(fFolder.Path()), std::set<std::string>{"doc.html"});
+	EXPECT_EQ(FolderEntries(fFolder.Path()), std::set<std::string>{"doc.html"});
 }
 
 TEST_F(FileSaverTest, KeepsTheTailWhenAsked)
@@ -477,7 +462,7 @@ TEST_F(FileSaverTest, RemovesWhatDeadProcessesLeftBehind)
 	ASSERT_EQ(saver.Save("new", 3), B_OK);
 	std::set<std::string> expected(std::begin(kept), std::end(kept));
 	expected.insert("doc.html");
-	EXPECT_EQ(Entries(fFolder.Path()), expected);
+	EXPECT_EQ(FolderEntries(fFolder.Path()), expected);
 }
 
 TEST_F(FileSaverTest, KillsDuringSavesLeaveAWholeFileAndNothingAfterTheNextSave)
@@ -521,7 +506,7 @@ TEST_F(FileSaverTest, KillsDuringSavesLeaveAWholeFileAndNothingAfterTheNextSave)
 	BFileSaver saver;
 	ASSERT_EQ(saver.SetTo(fPath.c_str()), B_OK);
 	ASSERT_EQ(saver.Save("last", 4), B_OK);
-	EXPECT_EQ(Entries(fFolder.Path()), std::set<std::string>{"doc.html"});
+	EXPECT_EQ(FolderEntries(fFolder.Path()), std::set<std::string>{"doc.html"});
 }
 
 TEST_F(FileSaverTest, LockingSaversOfOneFileTakeTurns)
@@ -555,7 +540,7 @@ TEST_F(FileSaverTest, LockingSaversOfOneFileTakeTurns)
 		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 	}
 	EXPECT_EQ(ReadFileText(fPath), std::to_string(processes * additions));
-	EXPECT_EQ(Entries(fFolder.Path()), std::set<std::string>{"doc.html"});
+	EXPECT_EQ(FolderEntries(fFolder.Path()), std::set<std::string>{"doc.html"});
 }
 
 TEST(WholeFileTest, ReadsWithinTheLimit)
