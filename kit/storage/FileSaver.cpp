@@ -5,10 +5,9 @@
 
 #include <storage/FindDirectory.h>
 #include <storage/Path.h>
+#include <storage/private/KeptCopy.h>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -16,15 +15,15 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
+using BPrivate::KeptCopy;
+
 const char* const SAVE_KIND = "save";
-const char* const COPY_KIND = "copy";
 
 // Temporary names are ".<leaf>.<kind>-<pid>-<random>"; the leaf is cut so that the name
 // stays within the file system's limit.
@@ -81,6 +80,8 @@ BFileSaver::Unset()
 	CloseDescriptor(fFolder);
 	fPath.clear();
 	fLeaf.clear();
+	fFolderPath.clear();
+	fRecovered.clear();
 	fExists = false;
 	fLocking = false;
 	fFolderLocked = false;
@@ -106,6 +107,8 @@ BFileSaver::SetTo(const char* path, uint32 flags)
 				std::string kept = fPath;
 				Unset();
 				fPath = kept;
+			} else {
+				_Recover();
 			}
 			return fStatus = status;
 		}
@@ -168,6 +171,7 @@ BFileSaver::_Open(uint32 flags)
 		return status_from_errno(errno);
 	}
 
+	fFolderPath = resolvedFolder;
 	fFolder = open(resolvedFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (fFolder < 0 && errno == EACCES)
 		fFolder = open(resolvedFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -276,7 +280,9 @@ BFileSaver::Save(const void* data, size_t size, uint32 flags)
 {
 	if (fStatus != B_OK)
 		return fStatus;
+	fRecovered.clear();
 	_RemoveStale(fFolder);
+	_Recover();
 	if (!fExists)
 		return _SaveNew(data, size);
 	return _SaveOver(data, size, flags);
@@ -442,71 +448,111 @@ BFileSaver::_Swap(int temporary, const std::string& temporaryName)
 status_t
 BFileSaver::_WriteInPlace(int writer, const void* data, size_t size, uint32 flags)
 {
+	// Writers in place take turns; the lock also tells openers that the copy is not left over.
+	status_t status = KeptCopy::LockForWriting(writer);
+	struct stat info;
+	if (status == B_OK && fstat(writer, &info) != 0)
+		status = status_from_errno(errno);
+	if (status == B_OK && !_Same(info))
+		status = B_FILE_REPLACED;
+	if (status != B_OK)
+		return status;
+	fStat = info;
+
 	// The old contents are copied aside first, so that a failed write can be undone.
 	off_t oldSize = fStat.st_size;
 	int copy = -1;
 	std::string copyName;
 	int copyFolder = fFolder;
+	std::string copyFolderPath = fFolderPath;
 	if (oldSize > 0 && fReadStatus == B_OK) {
-		status_t status = _MakeTemporary(COPY_KIND, 0600, &copyName, &copy);
-		if (status == B_PERMISSION_DENIED || status == B_NOT_ALLOWED ||
-		    status == B_READ_ONLY_DEVICE) {
-			// A folder where nothing can be made: the copy goes to the private folder.
-			BPath temporaryFolder;
-			status = find_directory(B_SYSTEM_TEMP_DIRECTORY, &temporaryFolder, true);
-			if (status == B_OK) {
-				copyFolder = open(temporaryFolder.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-				status = copyFolder < 0 ? status_from_errno(errno) : B_OK;
-			}
-			if (status == B_OK) {
-				_RemoveStale(copyFolder);
-				status = _MakeTemporary(COPY_KIND, 0600, &copyName, &copy, copyFolder);
-			}
-		}
-		if (status == B_OK)
-			status = WholeFile::CopyTail(fFile, 0, copy);
-		if (status == B_OK && fsync(copy) != 0)
-			status = status_from_errno(errno);
-		if (status != B_OK) {
-			if (copy >= 0) {
-				unlinkat(copyFolder, copyName.c_str(), 0);
-				close(copy);
-			}
-			if (copyFolder >= 0 && copyFolder != fFolder)
-				close(copyFolder);
+		status = _KeepOldContents(&copyFolder, &copyFolderPath, &copyName, &copy);
+		if (status != B_OK)
 			return status;
-		}
 	}
 
 	bool truncate = (flags & B_SAVE_KEEP_TAIL) == 0 || off_t(size) >= oldSize;
-	status_t status = WholeFile::WriteAt(writer, 0, data, size);
+	status = WholeFile::WriteAt(writer, 0, data, size);
 	if (status == B_OK && truncate && ftruncate(writer, off_t(size)) != 0)
 		status = status_from_errno(errno);
 	if (status == B_OK && fsync(writer) != 0)
 		status = status_from_errno(errno);
-	if (status != B_OK) {
+	bool restored = true;
+	if (status != B_OK && copy >= 0) {
 		// Put the old bytes back; they fitted before, so they fit again.
-		if (copy >= 0) {
-			char buffer[64 * 1024];
-			for (off_t position = 0; position < oldSize;) {
-				ssize_t count = pread(copy, buffer, sizeof(buffer), position);
-				if (count < 0 && errno == EINTR)
-					continue;
-				if (count <= 0 ||
-				    WholeFile::WriteAt(writer, position, buffer, size_t(count)) != B_OK)
-					break;
-				position += count;
-			}
+		char buffer[64 * 1024];
+		for (off_t position = 0; restored && position < oldSize;) {
+			ssize_t count = pread(copy, buffer, sizeof(buffer), position);
+			if (count < 0 && errno == EINTR)
+				continue;
+			restored = count > 0 &&
+			           WholeFile::WriteAt(writer, position, buffer, size_t(count)) == B_OK;
+			position += count;
 		}
+		restored = restored && ftruncate(writer, oldSize) == 0 && fsync(writer) == 0;
+	} else if (status != B_OK) {
 		ftruncate(writer, oldSize);
 		fsync(writer);
 	}
 	if (copy >= 0) {
-		unlinkat(copyFolder, copyName.c_str(), 0);
+		if (restored) {
+			unlinkat(copyFolder, copyName.c_str(), 0);
+		} else {
+			// The file may be torn: its old contents are the only whole ones left.
+			fRecovered.push_back(KeptCopy::Keep(copyFolder, copyFolderPath, copyName, fLeaf, fPath,
+			                                    "a failed save could not be undone"));
+		}
 		close(copy);
 	}
 	if (copyFolder >= 0 && copyFolder != fFolder)
 		close(copyFolder);
+	return status;
+}
+
+status_t
+BFileSaver::_KeepOldContents(int* copyFolder, std::string* copyFolderPath, std::string* copyName,
+                             int* copy)
+{
+	// Made under a temporary name and given the copy's name only once whole, so that a
+	// copy under its own name always holds all of the old contents.
+	std::string making;
+	status_t status = _MakeTemporary(SAVE_KIND, 0600, &making, copy);
+	if (status == B_PERMISSION_DENIED || status == B_NOT_ALLOWED || status == B_READ_ONLY_DEVICE) {
+		// A folder where nothing can be made: the copy goes to the private folder.
+		BPath temporaryFolder;
+		status = find_directory(B_SYSTEM_TEMP_DIRECTORY, &temporaryFolder, true);
+		if (status == B_OK) {
+			*copyFolder = open(temporaryFolder.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+			status = *copyFolder < 0 ? status_from_errno(errno) : B_OK;
+			*copyFolderPath = temporaryFolder.Path();
+		}
+		if (status == B_OK) {
+			_RemoveStale(*copyFolder);
+			status = _MakeTemporary(SAVE_KIND, 0600, &making, copy, *copyFolder);
+		}
+	}
+	if (status == B_OK)
+		status = WholeFile::CopyTail(fFile, 0, *copy);
+	if (status == B_OK && fsync(*copy) != 0)
+		status = status_from_errno(errno);
+	if (status == B_OK) {
+		*copyName = KeptCopy::Prefix(fLeaf, fStat) + RandomSuffix();
+		if (renameat2(*copyFolder, making.c_str(), *copyFolder, copyName->c_str(),
+		              RENAME_NOREPLACE) != 0)
+			status = status_from_errno(errno);
+		else
+			fsync(*copyFolder);
+	}
+	if (status != B_OK) {
+		if (*copy >= 0) {
+			unlinkat(*copyFolder, making.c_str(), 0);
+			CloseDescriptor(*copy);
+		}
+		if (*copyFolder >= 0 && *copyFolder != fFolder)
+			close(*copyFolder);
+		*copyFolder = fFolder;
+		*copyFolderPath = fFolderPath;
+	}
 	return status;
 }
 
@@ -582,32 +628,39 @@ BFileSaver::_Adopt(int descriptor)
 void
 BFileSaver::_RemoveStale(int folder) const
 {
-	int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (listing < 0)
-		return;
-	DIR* directory = fdopendir(listing);
-	if (directory == nullptr) {
-		close(listing);
-		return;
+	// Only new files that were never swapped in: a kept copy of old contents is recovered,
+	// never removed.
+	const std::string prefix = TemporaryPrefix(fLeaf, SAVE_KIND);
+	for (const std::string& name : BPrivate::names_in_folder(folder)) {
+		if (!BPrivate::named_by_ended_process(name, prefix))
+			continue;
+		struct stat info;
+		if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+		    S_ISREG(info.st_mode) && info.st_uid == geteuid())
+			unlinkat(folder, name.c_str(), 0);
 	}
-	const std::string prefixes[] = {TemporaryPrefix(fLeaf, SAVE_KIND),
-	                                TemporaryPrefix(fLeaf, COPY_KIND)};
-	while (dirent* entry = readdir(directory)) {
-		for (const std::string& prefix : prefixes) {
-			if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
-				continue;
-			char* end = nullptr;
-			long pid = strtol(entry->d_name + prefix.size(), &end, 10);
-			if (end == entry->d_name + prefix.size() || *end != '-' || pid <= 0 ||
-			    pid == getpid() || pid > INT_MAX)
-				continue;
-			if (kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-				continue;
-			struct stat info;
-			if (fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-			    S_ISREG(info.st_mode) && info.st_uid == geteuid())
-				unlinkat(folder, entry->d_name, 0);
+}
+
+void
+BFileSaver::_Recover()
+{
+	if (!fExists || fReadStatus != B_OK || fFile < 0)
+		return;
+	// Held while looking, so that no writer in place can start or be at work meanwhile.
+	if (!KeptCopy::TryLockForReading(fFile))
+		return;
+	KeptCopy::Recover(fFolder, fFolderPath, fLeaf, fStat, fFile, fPath, true, &fRecovered);
+	// Copies of files in folders that take no new file lie in the private folder.
+	if (faccessat(fFolder, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+		BPath temporaryFolder;
+		if (find_directory(B_SYSTEM_TEMP_DIRECTORY, &temporaryFolder, true) == B_OK) {
+			int folder = open(temporaryFolder.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+			if (folder >= 0) {
+				KeptCopy::Recover(folder, temporaryFolder.Path(), fLeaf, fStat, fFile, fPath, false,
+				                  &fRecovered);
+				close(folder);
+			}
 		}
 	}
-	closedir(directory);
+	KeptCopy::Unlock(fFile);
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 // SetTo flags.
 enum {
@@ -36,6 +37,12 @@ enum {
 // process may not write is refused as writing it in place would be. A save that fails
 // leaves the old file as it was; temporary files that dead processes left behind for the
 // same file are removed by the next save.
+//
+// A writer in place that ends before it is done (killed, say) leaves the file torn and the
+// copy behind. The next SetTo or Save of the file finds such a copy (once its writer no
+// longer runs: a live writer's copy, in any process, is left alone), keeps it beside the
+// file as "<leaf>.recovered", says so in one line on standard error and lists it in
+// Recovered(); it is never removed but when it equals the file.
 //
 // Belongs to one thread at a time.
 class BFileSaver
@@ -70,6 +77,10 @@ public:
 	// saved, so that it can save again.
 	status_t Save(const void* data, size_t size, uint32 flags = 0);
 
+	// The recovery files that the last SetTo or Save kept: the contents from before saves
+	// that did not finish, for the program to tell its user about.
+	const std::vector<std::string>& Recovered() const { return fRecovered; }
+
 private:
 	status_t _Open(uint32 flags);
 	status_t _Lock();
@@ -82,10 +93,15 @@ private:
 	status_t _Swap(int temporary, const std::string& temporaryName);
 	void _Adopt(int descriptor);
 	void _RemoveStale(int folder) const;
+	void _Recover();
+	status_t _KeepOldContents(int* copyFolder, std::string* copyFolderPath, std::string* copyName,
+	                          int* copy);
 	bool _Same(const struct stat& info) const;
 
 	std::string fPath;
 	std::string fLeaf;
+	std::string fFolderPath;
+	std::vector<std::string> fRecovered;
 	int fFolder;
 	int fFile;
 	bool fExists;

@@ -1,6 +1,9 @@
 // The tool's write-back over files that other users own, share, link or swap: the real
 // quillet program, the real Trimlet image and the real tidy.
+#include "AppTestSupport.h"
 #include "TestFolder.h"
+
+#include <storage/private/KeptCopy.h>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,40 @@ TEST_F(ToolWriteBackTest, KeepsTheFileAsItWasOrRefuses)
 		RunProgram("/bin/rm", {"-rf", fFolderOfUser, fFolder / "runtime", fFolder / "host",
 		                       fFolder / "config", fSecret});
 	}
+}
+
+TEST_F(ToolWriteBackTest, TheOldContentsAnUnfinishedSaveLeftAreKeptAndSaid)
+{
+	// What a save in place killed in the middle leaves: a torn file and the kept copy.
+	Prepare();
+	std::string second = fFolderOfUser + "/second";
+	ASSERT_EQ(link(fPath.c_str(), second.c_str()), 0);
+	ASSERT_TRUE(WriteWholeFile(fPath, "<title>t</title><p>torn", 0644));
+	struct stat info = {};
+	ASSERT_EQ(stat(fPath.c_str(), &info), 0);
+	std::string copy = fFolderOfUser + "/" + BPrivate::KeptCopy::Prefix("doc.html", info) + "1a2b";
+	ASSERT_TRUE(WriteWholeFile(copy, PAGE, 0600));
+	ASSERT_EQ(symlink(TIDY_PROGRAM, fTidy.c_str()), 0);
+
+	std::string errorPath = fFolder / "errors";
+	int status = RunProgram(QUILLET_PROGRAM, {"tool", "--tools", fTools, "Trimlet", fPath}, "",
+	                        errorPath);
+	std::string errors;
+	ReadWholeFile(errorPath, errors);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors;
+	std::string recovered = fFolderOfUser + "/doc.html.recovered";
+	std::string line = "kit: " + fPath +
+	                   ": a save that did not finish may have left it incomplete; its contents "
+	                   "from before that save are kept in " +
+	                   recovered + "\n";
+	EXPECT_NE(errors.find(line), std::string::npos) << errors;
+	EXPECT_EQ(errors.find("kept in", errors.find(line) + line.size()), std::string::npos)
+	        << "said more than once: " << errors;
+	std::string kept;
+	EXPECT_TRUE(ReadWholeFile(recovered, kept));
+	EXPECT_EQ(kept, PAGE);
+	EXPECT_FALSE(PathExists(copy));
+	EXPECT_TRUE(Tidied(second)) << "not saved";
 }
 
 TEST_F(ToolWriteBackTest, InfoShowsAShortcutOfEightBitsAsText)

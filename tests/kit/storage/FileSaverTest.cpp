@@ -4,6 +4,7 @@
 #include <storage/WholeFile.h>
 
 #include "AppTestSupport.h"
+#include "ChildRun.h"
 #include "ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -23,57 +24,12 @@
 
 namespace {
 
-const uid_t OTHER_USER = 65534;
-const gid_t OTHER_GROUP = 65534;
-
 struct stat
 StatOf(const std::string& path)
 {
 	struct stat info = {};
 	lstat(path.c_str(), &info);
 	return info;
-}
-
-// Runs body in a child process; as another user when asUser. Answers what body answered,
-// or how the child ended.
-std::string
-RunChild(bool asUser, const std::function<std::string()>& body)
-{
-	int channel[2];
-	if (pipe(channel) != 0)
-		return "no pipe";
-	pid_t child = fork();
-	if (child == 0) {
-		close(channel[0]);
-		std::string answer;
-		if (asUser &&
-		    (setgroups(0, nullptr) != 0 || setresgid(OTHER_GROUP, OTHER_GROUP, OTHER_GROUP) != 0 ||
-		     setresuid(OTHER_USER, OTHER_USER, OTHER_USER) != 0))
-			answer = "could not become the other user";
-		else
-			answer = body();
-		if (write(channel[1], answer.data(), answer.size()) < 0)
-			_exit(2);
-		_exit(0);
-	}
-	close(channel[1]);
-	std::string answer;
-	char buffer[256];
-	ssize_t count;
-	while ((count = read(channel[0], buffer, sizeof(buffer))) > 0)
-		answer.append(buffer, size_t(count));
-	close(channel[0]);
-	int status = 0;
-	waitpid(child, &status, 0);
-	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-		return "the child ended abnormally: " + std::to_string(status);
-	return answer;
-}
-
-std::string
-Expect(bool condition, const std::string& failure)
-{
-	return condition ? "" : failure;
 }
 
 class FileSaverTest : public testing::Test
@@ -446,8 +402,8 @@ TEST_F(FileSaverTest, RemovesWhatDeadProcessesLeftBehind)
 	waitpid(dead, nullptr, 0);
 	std::string deadPid = std::to_string(dead);
 	std::string live = std::to_string(getppid());
-	const std::string leftovers[] = {".doc.html.save-" + deadPid + "-0a1b2c",
-	                                 ".doc.html.copy-" + deadPid + "-0a1b2c"};
+	// A kept copy of old contents is never among them: the next test shows where it goes.
+	const std::string leftovers[] = {".doc.html.save-" + deadPid + "-0a1b2c"};
 	const std::string kept[] = {
 	        ".doc.html.save-" + live + "-0a1b2c",    // its process still runs
 	        ".other.html.save-" + deadPid + "-0a1b", // another file's
