@@ -2,11 +2,11 @@
 #include "AddOnImage.h"
 
 #include <storage/ElfImage.h>
+#include <storage/WholeFile.h>
 #include <support/DataIO.h>
 
 #include <cerrno>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <set>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -70,9 +70,10 @@ AddOnImage::Load(const char* path)
 		return B_NOT_ALLOWED;
 	fPath = path;
 
-	int descriptor = open(path, O_RDONLY | O_CLOEXEC);
-	if (descriptor < 0)
-		return _SetError(strerror_status(status_from_errno(errno)));
+	int descriptor = -1;
+	std::string cause;
+	if (OpenFile(path, &descriptor, &cause) != B_OK)
+		return _SetError(cause.c_str());
 	struct stat info;
 	if (fstat(descriptor, &info) != 0) {
 		status_t status = status_from_errno(errno);
@@ -85,7 +86,6 @@ AddOnImage::Load(const char* path)
 	// error when it touches the missing part.
 	DescriptorReader reader(descriptor);
 	BElfImage elf(&reader, info.st_size);
-	std::string cause;
 	if (elf.CheckLoadable(cause) != B_OK) {
 		close(descriptor);
 		return _SetError(cause.c_str());
@@ -93,7 +93,18 @@ AddOnImage::Load(const char* path)
 
 	dlerror();
 	if (sLoadedFiles.count(identity) == 0) {
+		// The loader opens the path again, so it must still name the file checked.
+		if (!_StillNames(path, identity)) {
+			close(descriptor);
+			return _SetError("replaced while it was being loaded");
+		}
 		fHandle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+		if (fHandle != nullptr && !_StillNames(path, identity)) {
+			dlclose(fHandle);
+			fHandle = nullptr;
+			close(descriptor);
+			return _SetError("replaced while it was being loaded");
+		}
 		if (fHandle != nullptr)
 			sLoadedFiles.insert(identity);
 	} else
@@ -105,6 +116,31 @@ AddOnImage::Load(const char* path)
 		return _SetError(text != nullptr ? text : "cannot be loaded");
 	}
 	return B_OK;
+}
+
+status_t
+AddOnImage::OpenFile(const char* path, int* descriptor, std::string* cause)
+{
+	status_t status = WholeFile::Open(path, descriptor);
+	if (status == B_OK)
+		return B_OK;
+	struct stat info;
+	if (status == B_NOT_A_FILE || status == B_IS_A_DIRECTORY)
+		*cause = std::string(WholeFile::KindOf(path)) + ", not an image";
+	else if (status == B_ENTRY_NOT_FOUND && lstat(path, &info) == 0 && S_ISLNK(info.st_mode))
+		*cause = std::string("a link to a file that does not exist (") + strerror_status(status) +
+		         ")";
+	else
+		*cause = strerror_status(status);
+	return status;
+}
+
+bool
+AddOnImage::_StillNames(const char* path, const std::pair<dev_t, ino_t>& identity)
+{
+	struct stat info;
+	return stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == identity.first &&
+	       info.st_ino == identity.second;
 }
 
 status_t

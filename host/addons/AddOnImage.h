@@ -5,6 +5,8 @@
 #include <support/SupportDefs.h>
 
 #include <string>
+#include <sys/types.h>
+#include <utility>
 
 // Used by the main thread only. Load once, then find symbols; the image stays loaded until
 // the object is destroyed, so everything obtained from it (colorers above all) must be gone
@@ -22,6 +24,8 @@ public:
 	AddOnImage(const AddOnImage&) = delete;
 	AddOnImage& operator=(const AddOnImage&) = delete;
 
+	// Only a regular file is opened: a FIFO, a device, a folder or a link to nothing is
+	// refused at once, never waited on, and so is an image cut short.
 	status_t Load(const char* path);
 	bool IsLoaded() const { return fHandle != nullptr; }
 	const std::string& Path() const { return fPath; }
@@ -38,7 +42,13 @@ public:
 	// The last failure, naming the image: "<path>: <the loader's words>".
 	const std::string& ErrorText() const { return fErrorText; }
 
+	// Opens path for reading, never blocking, when it is a regular file; otherwise cause
+	// says what it is instead ("a FIFO, not an image", "a link to a file that does not
+	// exist (...)", or the system's words).
+	static status_t OpenFile(const char* path, int* descriptor, std::string* cause);
+
 private:
+	static bool _StillNames(const char* path, const std::pair<dev_t, ino_t>& identity);
 	status_t _FindSymbol(const char* name, void*& address);
 	void* _LoadCopy(int sourceDescriptor);
 	status_t _SetError(const char* text);

@@ -11,23 +11,30 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-bool
-IsImageFile(const std::string& path)
+enum entry_kind {
+	ENTRY_IMAGE,
+	ENTRY_OTHER_FILE,
+	ENTRY_NOT_A_FILE,
+};
+
+// Only a regular file is opened, so that a FIFO or a device in the folder cannot hold the
+// editor at its start.
+entry_kind
+KindOfEntry(const std::string& path, std::string* cause)
 {
 	static const char MAGIC[4] = {0x7f, 'E', 'L', 'F'};
-	int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	if (descriptor < 0)
-		return false;
+	int descriptor = -1;
+	if (AddOnImage::OpenFile(path.c_str(), &descriptor, cause) != B_OK)
+		return ENTRY_NOT_A_FILE;
 	char start[4];
 	bool isImage = read(descriptor, start, sizeof(start)) == ssize_t(sizeof(start)) &&
 	               memcmp(start, MAGIC, sizeof(MAGIC)) == 0;
 	close(descriptor);
-	return isImage;
+	return isImage ? ENTRY_IMAGE : ENTRY_OTHER_FILE;
 }
 
 } // namespace
@@ -54,8 +61,12 @@ ToolRegistry::Load(const char* folder, BWindow* window, std::vector<std::string>
 				continue;
 			std::string path = prefix + entry->d_name;
 			// Tools/ holds more than images (a help page): only shared objects are tried.
-			if (IsImageFile(path))
+			std::string cause;
+			entry_kind kind = KindOfEntry(path, &cause);
+			if (kind == ENTRY_IMAGE)
 				paths.push_back(path);
+			else if (kind == ENTRY_NOT_A_FILE)
+				problems.push_back(path + ": " + cause + "; skipped");
 		}
 		closedir(directory);
 	}

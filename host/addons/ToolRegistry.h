@@ -40,7 +40,9 @@ public:
 
 	// Loads every image of the folder and makes its tool with instantiate_tool(window,
 	// path). An image that does not load, lacks the entry point or whose tool refuses Init
-	// is passed over, the reason added to problems. A missing folder means no tools.
+	// is passed over, the reason added to problems, and so is an entry that is no regular
+	// file (never opened); other files are not images and pass silently. A missing folder
+	// means no tools.
 	void Load(const char* folder, BWindow* window, std::vector<std::string>& problems);
 
 	// By position, then by menu title.

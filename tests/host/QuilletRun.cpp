@@ -1,6 +1,8 @@
 // Starting the quillet program and collecting its two outputs without a deadlock.
 #include "QuilletRun.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -36,14 +38,15 @@ MergedEnvironment(const std::vector<std::string>& changes)
 
 QuilletResult
 RunQuillet(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-           const std::string& workingFolder)
+           const std::string& workingFolder, std::chrono::seconds limit)
 {
-	return RunProgram(QUILLET_PROGRAM, arguments, environment, workingFolder);
+	return RunProgram(QUILLET_PROGRAM, arguments, environment, workingFolder, limit);
 }
 
 QuilletResult
 RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-           const std::vector<std::string>& environment, const std::string& workingFolder)
+           const std::vector<std::string>& environment, const std::string& workingFolder,
+           std::chrono::seconds limit)
 {
 	QuilletResult result;
 	std::vector<std::string> argumentStrings = {program};
@@ -88,8 +91,17 @@ RunProgram(const std::string& program, const std::vector<std::string>& arguments
 	struct pollfd descriptors[2] = {{outputPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}};
 	std::string* sinks[2] = {&result.output, &result.errorOutput};
 	int open = 2;
+	auto deadline = std::chrono::steady_clock::now() + limit;
 	while (open > 0) {
-		if (poll(descriptors, 2, -1) < 0) {
+		auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+		        deadline - std::chrono::steady_clock::now());
+		if (left.count() <= 0) {
+			result.timedOut = true;
+			kill(child, SIGKILL);
+			break;
+		}
+		int ready = poll(descriptors, 2, int(std::min<long long>(left.count(), 1000)));
+		if (ready < 0) {
 			if (errno == EINTR)
 				continue;
 			break;
@@ -108,6 +120,10 @@ RunProgram(const std::string& program, const std::vector<std::string>& arguments
 			}
 		}
 	}
+	for (const struct pollfd& descriptor : descriptors) {
+		if (descriptor.fd >= 0)
+			close(descriptor.fd);
+	}
 	int waitStatus = 0;
 	while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
 	}
@@ -119,6 +135,7 @@ RunProgram(const std::string& program, const std::vector<std::string>& arguments
 std::string
 Describe(const QuilletResult& result)
 {
-	return "exit status " + std::to_string(result.exitStatus) + "\n--- stdout ---\n" +
-	       result.output + "\n--- stderr ---\n" + result.errorOutput;
+	return (result.timedOut ? "killed at its time limit, " : "") + std::string("exit status ") +
+	       std::to_string(result.exitStatus) + "\n--- stdout ---\n" + result.output +
+	       "\n--- stderr ---\n" + result.errorOutput;
 }

@@ -8,8 +8,11 @@
 #include <interface/MenuItem.h>
 #include <storage/Node.h>
 
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -361,3 +364,54 @@ TEST_F(EditorTest, RefusesWhatItCannotOpenBeforeAnyWindow)
 	// This process opened no window of its own to end its application.
 	fApplication->PostMessage(B_QUIT_REQUESTED);
 }
+
+#if defined(TRIMLET_IMAGE) && defined(HUEWAVE_IMAGE)
+// A FIFO with no writer, a link to nothing, a folder and a cut-short image beside the real
+// tools: the window opens at once with the two real ones in its menu. Should an open wait on
+// the FIFO, a writer released after the bound lets the test end and fail.
+TEST_F(EditorTest, OddEntriesInTheToolsFolderLeaveTheRealToolsInTheMenu)
+{
+	std::string tools = fHost + "/Tools";
+	std::string fifo = tools + "/Fifo";
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	std::filesystem::create_symlink(fRoot + "/nothing-here", tools + "/Gone");
+	std::filesystem::create_directories(tools + "/Folder");
+	std::string whole = ReadFile(TRIMLET_IMAGE);
+	std::ofstream(tools + "/Cut", std::ios::binary) << whole.substr(0, whole.size() / 2);
+
+	std::mutex lock;
+	std::condition_variable opened;
+	bool done = false;
+	bool released = false;
+	std::thread watchdog([&] {
+		std::unique_lock<std::mutex> guard(lock);
+		if (opened.wait_for(guard, std::chrono::seconds(30), [&] { return done; }))
+			return;
+		released = true;
+		// A reader waiting in open() gets the FIFO once a writer has opened it, and then
+		// reads its end once the writer is gone; again for every later open.
+		while (!opened.wait_for(guard, std::chrono::milliseconds(100), [&] { return done; })) {
+			int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+			if (writer >= 0)
+				close(writer);
+		}
+	});
+	Open(WriteDocument("odd.c", "int x;\n"));
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		done = true;
+	}
+	opened.notify_all();
+	watchdog.join();
+	EXPECT_FALSE(released) << "the window waited on the FIFO in the tools folder";
+
+	std::vector<std::string> titles = Locked([&] {
+		std::vector<std::string> labels;
+		BMenu* menu = fWindow->ToolsMenu();
+		for (int32 index = 0; index < menu->CountItems(); index++)
+			labels.push_back(menu->ItemAt(index)->Label());
+		return labels;
+	});
+	EXPECT_EQ(titles, (std::vector<std::string>{"Huewave", "Tidy up code"}));
+}
+#endif
