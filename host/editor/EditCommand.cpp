@@ -17,9 +17,10 @@
 const char* const EditCommand::SUMMARY = "edit a document, coloured as it is typed, with the tools";
 
 const char* const EditCommand::USAGE =
-        "Usage: quillet edit [--languages DIR] [--tools DIR] FILE\n"
+        "Usage: quillet edit [--languages DIR] [--tools DIR] [FILE]\n"
         "\n"
-        "Opens FILE (a new document when it does not exist yet) in an editor's window. The\n"
+        "Opens FILE (a new document when it does not exist yet) in an editor's window, or\n"
+        "without FILE an empty untitled one, which Save asks a name for. The\n"
         "first language module that handles the file's name colours it, again after every\n"
         "edit; the tool add-ons are in the Tools menu, their settings and the modules' under\n"
         "File > Settings.... File > New (Ctrl+N) and Open (Ctrl+O) open more windows, each\n"
@@ -71,7 +72,9 @@ EditCommand::Run(HostContext& context, ArgumentReader& arguments,
 		if (text == "--languages")
 			userFolder.clear();
 	}
-	if (path == nullptr)
+	// A played session works on a file of its own; a person may start with an untitled
+	// window and name it when saving.
+	if (path == nullptr && player != nullptr)
 		return context.UsageError("which document? Give a FILE");
 
 	// The session outlives the application, whose loop ends only after the window and the
@@ -89,6 +92,8 @@ EditCommand::Run(HostContext& context, ArgumentReader& arguments,
 	if (application.InitCheck() != B_OK)
 		return context.Fail("cannot start: %s", strerror_status(application.InitCheck()));
 
+	if (path == nullptr)
+		path = "";
 	DocumentWindow* window = session.OpenWindow(WINDOW_FRAME, path);
 	status_t status = window->LoadStatus();
 	if (status != B_OK) {

@@ -9,6 +9,7 @@
 #include <storage/Node.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +337,34 @@ TEST_F(EditorTest, TheDemonstrationPlaysEveryStep)
 }
 #endif
 
+// Without FILE a person gets an empty untitled window (Save asks for its name); the played
+// session still needs a file to work on.
+TEST_F(EditorTest, EditAloneOpensAnUntitledWindow)
+{
+	const char* asanOptions = getenv("ASAN_OPTIONS");
+	std::string record = fRoot + "/user";
+	QuilletResult result = RunQuillet(
+	        {"edit", "--languages", fHost + "/Languages", "--tools", fHost + "/Tools"},
+	        {std::string("LD_PRELOAD=") + SCRIPTED_USER_LIBRARY,
+	         // The preloaded library comes before the sanitizer's runtime.
+	         std::string("ASAN_OPTIONS=") +
+	                 (asanOptions != nullptr ? std::string(asanOptions) + ":" : "") +
+	                 "verify_asan_link_order=0",
+	         std::string("SCRIPTED_USER_ACTION=close-window:") + DocumentWindow::UNTITLED,
+	         "SCRIPTED_USER_RECORD=" + record},
+	        fRoot);
+	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
+	EXPECT_EQ(ReadFile(record), "closed") << Describe(result);
+	EXPECT_EQ(result.errorOutput.find("which document"), std::string::npos) << Describe(result);
+
+	QuilletResult played = RunProgram(DEMONSTRATION_PROGRAM, {"--languages", fHost + "/Languages"});
+	EXPECT_EQ(played.exitStatus, 2) << Describe(played);
+	EXPECT_NE(played.errorOutput.find("which document? Give a FILE"), std::string::npos)
+	        << Describe(played);
+	// This process opened no window of its own to end its application.
+	fApplication->PostMessage(B_QUIT_REQUESTED);
+}
+
 TEST_F(EditorTest, RefusesWhatItCannotOpenBeforeAnyWindow)
 {
 	struct Case
@@ -347,7 +376,6 @@ TEST_F(EditorTest, RefusesWhatItCannotOpenBeforeAnyWindow)
 	std::string folder = fRoot + "/a-folder";
 	std::filesystem::create_directories(folder);
 	const Case cases[] = {
-	        {{"edit"}, 2, "which document"},
 	        {{"edit", "one.c", "two.c"}, 2, "unexpected argument 'two.c'"},
 	        {{"edit", "--tools"}, 2, "--tools needs a folder"},
 	        {{"edit", "--colour", "x.c"}, 2, "unknown option '--colour'"},
