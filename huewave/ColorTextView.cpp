@@ -1,7 +1,9 @@
 // The input view of Huewave's window: one line of text shown in its own gradient.
 #include "ColorTextView.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -68,10 +70,98 @@ CColorTextView::RefreshHtml()
 	                 fWrapAfterSpace ? GRADIENT_SPACE_AS_LINE_FEED : GRADIENT_SPACE_AS_SPACE,
 	                 fGradient);
 
-	for (const gradient_style& style : fGradient.styles)
-		SetFontAndColor(style.offset, style.offset + 1, fFont, B_FONT_SIZE, &style.color);
+	_ApplyGradient();
 
 	fHtml.SetTo(fGradient.fragment.data(), int32(fGradient.fragment.size()));
 	if (fHtmlView != nullptr)
 		fHtmlView->SetText(fHtml.String(), fHtml.Length(), nullptr);
+}
+
+namespace {
+
+bool
+SameStyle(const text_run& run, const BFont& font, rgb_color color)
+{
+	return run.font == font && memcmp(&run.color, &color, sizeof(color)) == 0;
+}
+
+} // namespace
+
+void
+CColorTextView::_ApplyGradient()
+{
+	// Each visible byte takes its colour and the input size, keeping its other font
+	// properties, as a call for each with B_FONT_SIZE would give it. Only the bytes whose
+	// style that changes are restyled, in one pass: typing at the end of a long text, where
+	// every colour stays as it was, restyles next to nothing.
+	const std::vector<gradient_style>& styles = fGradient.styles;
+	if (styles.empty())
+		return;
+	int32 textStart = styles.front().offset;
+	text_run_array* current = RunArray(textStart, styles.back().offset + 1);
+	if (current == nullptr) {
+		for (const gradient_style& style : styles)
+			SetFontAndColor(style.offset, style.offset + 1, fFont, B_FONT_SIZE, &style.color);
+		return;
+	}
+	// The run of current holding an offset, for offsets that only grow.
+	int32 runIndex = 0;
+	auto runAt = [&](int32 offset) -> const text_run& {
+		while (runIndex + 1 < current->count &&
+		       textStart + current->runs[runIndex + 1].offset <= offset)
+			runIndex++;
+		return current->runs[runIndex];
+	};
+	auto sized = [&](const BFont& font) {
+		BFont result(font);
+		result.SetSize(fFont->Size());
+		return result;
+	};
+
+	size_t first = styles.size();
+	size_t last = 0;
+	for (size_t index = 0; index < styles.size(); index++) {
+		const text_run& run = runAt(styles[index].offset);
+		if (!SameStyle(run, sized(run.font), styles[index].color)) {
+			first = std::min(first, index);
+			last = index;
+		}
+	}
+	if (first == styles.size()) {
+		FreeRunArray(current);
+		return;
+	}
+
+	// The runs from the first changed byte to the last, spaces among them kept as they are.
+	int32 start = styles[first].offset;
+	int32 end = styles[last].offset + 1;
+	std::vector<text_run> wanted;
+	runIndex = 0;
+	size_t next = first;
+	for (int32 offset = start; offset < end; offset++) {
+		const text_run& run = runAt(offset);
+		BFont font = run.font;
+		rgb_color color = run.color;
+		if (next <= last && styles[next].offset == offset) {
+			font = sized(run.font);
+			color = styles[next].color;
+			next++;
+		}
+		if (wanted.empty() || !SameStyle(wanted.back(), font, color))
+			wanted.push_back(text_run{offset - start, font, color});
+	}
+	FreeRunArray(current);
+
+	text_run_array* runs = AllocRunArray(int32(wanted.size()));
+	if (runs == nullptr) {
+		for (size_t index = first; index <= last; index++) {
+			SetFontAndColor(styles[index].offset, styles[index].offset + 1, fFont, B_FONT_SIZE,
+			                &styles[index].color);
+		}
+		return;
+	}
+	for (size_t index = 0; index < wanted.size(); index++)
+		runs->runs[index] = wanted[index];
+	SetRunArray(start, end, runs);
+	FreeRunArray(runs);
 }

@@ -41,6 +41,8 @@ protected:
 
 private:
 	void _TextChanged();
+	// Gives the view the styles of fGradient, restyling only what they change.
+	void _ApplyGradient();
 
 	BFont* fFont;
 	// Kept between regenerations so that its buffers are reused.

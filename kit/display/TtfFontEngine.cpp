@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@ const int32 SIZE_STEPS = 4;
 const unsigned int SIZE_DPI = 72 / SIZE_STEPS;
 
 const uint32 ASCII_COUNT = 128;
+static_assert(ASCII_COUNT == uint32(AsciiMetrics::COUNT));
 const int16 UNKNOWN_KERNING = INT16_MIN;
 
 struct FaceFile
@@ -53,6 +55,8 @@ struct SizedFont
 	// Text is mostly ASCII: its glyphs and kerning pairs are found without a search.
 	const CachedGlyph* asciiGlyphs[ASCII_COUNT] = {};
 	std::unique_ptr<int16[]> asciiKerning; // UNKNOWN_KERNING until asked
+	// Filled whole when first asked for, then only read.
+	std::unique_ptr<AsciiMetrics> asciiMetrics;
 };
 
 // Decodes one UTF-8 character; malformed bytes decode as themselves so nothing is skipped.
@@ -97,7 +101,20 @@ struct TtfFontEngine::Data
 	SizedFont* FontFor(int32 face, float size);
 	const CachedGlyph* GlyphFor(SizedFont* font, uint32 character);
 	int32 Kerning(SizedFont* font, uint32 previous, uint32 character);
+	// GlyphFor's advance, without rendering a glyph that was not asked for yet.
+	int32 Advance(SizedFont* font, uint32 character);
 };
+
+int32
+TtfFontEngine::Data::Advance(SizedFont* font, uint32 character)
+{
+	if (character < ASCII_COUNT && font->asciiGlyphs[character] != nullptr)
+		return font->asciiGlyphs[character]->advance;
+	int minX, maxX, minY, maxY, advance;
+	if (TTF_GlyphMetrics32(font->font, character, &minX, &maxX, &minY, &maxY, &advance) != 0)
+		return 0;
+	return advance;
+}
 
 bool
 TtfFontEngine::Data::Initialize()
@@ -300,6 +317,38 @@ TtfFontEngine::MeasureOn(int32 face, float size, const char* string, int32 lengt
 	}
 	*previous = last;
 	return penX;
+}
+
+const AsciiMetrics*
+TtfFontEngine::GetAsciiMetrics(int32 face, float size)
+{
+	std::lock_guard<std::mutex> guard(fData->lock);
+	SizedFont* font = fData->FontFor(face, size);
+	if (font == nullptr)
+		return nullptr;
+	if (font->asciiMetrics == nullptr) {
+		auto metrics = std::make_unique<AsciiMetrics>();
+		for (uint32 character = 0; character < ASCII_COUNT; character++)
+			metrics->advance[character] = fData->Advance(font, character);
+		// The same kerning as MeasureOn's, cut to 16 bits as its table keeps it; nothing
+		// kerns against the character 0, which stands for none.
+		std::fill_n(metrics->kerning, ASCII_COUNT, int16(0));
+		for (uint32 previous = 1; previous < ASCII_COUNT; previous++) {
+			for (uint32 character = 0; character < ASCII_COUNT; character++) {
+				metrics->kerning[previous * ASCII_COUNT + character] =
+				        int16(fData->Kerning(font, previous, character));
+			}
+		}
+		int32 maxAdvance = 0;
+		int32 maxKerning = 0;
+		for (uint32 index = 0; index < ASCII_COUNT; index++)
+			maxAdvance = std::max(maxAdvance, std::abs(metrics->advance[index]));
+		for (uint32 index = 0; index < ASCII_COUNT * ASCII_COUNT; index++)
+			maxKerning = std::max(maxKerning, std::abs(int32(metrics->kerning[index])));
+		metrics->maxStep = std::max(1, maxAdvance + maxKerning);
+		font->asciiMetrics = std::move(metrics);
+	}
+	return font->asciiMetrics.get();
 }
 
 void

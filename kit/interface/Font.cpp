@@ -127,7 +127,8 @@ BFont::StringWidth(const char* string, int32 length) const
 {
 	if (string == nullptr || length <= 0)
 		return 0;
-	return FontEngine::Default().StringWidth(fFaceIndex, fSize, string, length);
+	uint32 previous = 0;
+	return _MeasureOn(string, length, &previous);
 }
 
 float
@@ -135,7 +136,9 @@ BFont::_MeasureOn(const char* string, int32 length, uint32* previous) const
 {
 	if (string == nullptr || length <= 0)
 		return 0;
-	return FontEngine::Default().MeasureOn(fFaceIndex, fSize, string, length, previous);
+	FontEngine& engine = FontEngine::Default();
+	return engine.MeasureWithTables(engine.GetAsciiMetrics(fFaceIndex, fSize), fFaceIndex, fSize,
+	                                string, length, previous);
 }
 
 void

@@ -7,16 +7,6 @@
 
 namespace BPrivate {
 
-namespace {
-
-bool
-IsBreakSpace(char byte)
-{
-	return byte == ' ' || byte == '\t';
-}
-
-} // namespace
-
 LineLayout::LineLayout(Source source) : fSource(std::move(source))
 {
 	fLines.Insert(0, 0, 0);
@@ -135,52 +125,14 @@ LineLayout::Wrap(int32 start, int32 end, std::vector<int32>& starts)
 	if (fWrapWidth <= 0)
 		return;
 	// The paragraph's bytes, read once rather than a call for each.
-	std::string bytes;
-	if (fSource.copy) {
-		bytes.resize(size_t(end - start));
+	std::string bytes(size_t(end - start), '\0');
+	if (fSource.copy)
 		fSource.copy(start, end - start, bytes.data());
+	else {
+		for (int32 offset = start; offset < end; offset++)
+			bytes[size_t(offset - start)] = fSource.byteAt(offset);
 	}
-	auto byteAt = [&](int32 offset) {
-		return fSource.copy ? bytes[size_t(offset - start)] : fSource.byteAt(offset);
-	};
-	int32 lineStart = start;
-	int32 position = start;
-	while (position < end) {
-		// One word and the spaces after it; the spaces may hang past the edge.
-		int32 wordEnd = position;
-		while (wordEnd < end && !IsBreakSpace(byteAt(wordEnd)) && byteAt(wordEnd) != '\n')
-			wordEnd++;
-		int32 tokenEnd = wordEnd;
-		while (tokenEnd < end && IsBreakSpace(byteAt(tokenEnd)))
-			tokenEnd++;
-		if (tokenEnd == wordEnd && tokenEnd < end)
-			tokenEnd++; // the line feed
-		if (wordEnd > position && fSource.width(lineStart, wordEnd) > fWrapWidth) {
-			if (position > lineStart) {
-				// The word goes to a line of its own.
-				lineStart = position;
-				starts.push_back(lineStart);
-				continue;
-			}
-			// A word wider than the line is broken between characters, keeping at
-			// least one on the line.
-			auto nextCharacter = [&](int32 offset) {
-				offset++;
-				while (offset < wordEnd && (byteAt(offset) & 0xC0) == 0x80)
-					offset++;
-				return offset;
-			};
-			int32 cut = nextCharacter(position);
-			while (cut < wordEnd && fSource.width(lineStart, nextCharacter(cut)) <= fWrapWidth)
-				cut = nextCharacter(cut);
-			if (cut < wordEnd) {
-				lineStart = position = cut;
-				starts.push_back(lineStart);
-				continue;
-			}
-		}
-		position = tokenEnd;
-	}
+	BreakParagraph(bytes.data(), start, end, fWrapWidth, fSource.width, starts);
 }
 
 void
@@ -195,7 +147,10 @@ LineLayout::LayOut(int32 start, int32 end)
 	std::vector<int32> starts{start};
 	for (int32 paragraph = start; paragraph < end;) {
 		int32 paragraphEnd = ParagraphEnd(paragraph);
-		Wrap(paragraph, paragraphEnd, starts);
+		if (fSource.wrap && fWrapWidth > 0)
+			fSource.wrap(paragraph, paragraphEnd, fWrapWidth, starts);
+		else
+			Wrap(paragraph, paragraphEnd, starts);
 		if (paragraphEnd < end)
 			starts.push_back(paragraphEnd);
 		paragraph = paragraphEnd;

@@ -28,8 +28,21 @@ TextStylePalette::Add(const BFont& font, const rgb_color& color)
 	fMaxAscent = std::max(fMaxAscent, style.height.ascent);
 	fMaxDescent = std::max(fMaxDescent, style.height.descent + style.height.leading);
 	fStyles.push_back(style);
+	fMetrics.push_back(nullptr);
+	fMetricsKnown.push_back(false);
 	fIds.emplace(key, id);
 	return id;
+}
+
+const AsciiMetrics*
+TextStylePalette::Metrics(uint32 id)
+{
+	if (!fMetricsKnown[id]) {
+		const BFont& font = fStyles[id].font;
+		fMetrics[id] = FontEngine::Default().GetAsciiMetrics(font.FaceIndex(), font.Size());
+		fMetricsKnown[id] = true;
+	}
+	return fMetrics[id];
 }
 
 } // namespace BPrivate

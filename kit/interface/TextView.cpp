@@ -41,7 +41,10 @@ BTextView::_LayoutSource()
 		        fLastWidth = LastWidth{};
 	        },
 	        [this](int32 offset) { return fText.Find('\n', offset); },
-	        [this](int32 from, int32 length, char* buffer) { fText.Copy(from, length, buffer); }};
+	        [this](int32 from, int32 length, char* buffer) { fText.Copy(from, length, buffer); },
+	        [this](int32 from, int32 to, float width, std::vector<int32>& starts) {
+		        _WrapParagraph(from, to, width, starts);
+	        }};
 }
 
 void

@@ -85,6 +85,10 @@ public:
 	void GetFontAndColor(int32 offset, BFont* font, rgb_color* color = nullptr) const;
 	// The runs of [start, end), offsets relative to start; free it with FreeRunArray.
 	text_run_array* RunArray(int32 start, int32 end, int32* length = nullptr) const;
+	// Gives [start, end) the runs' fonts and colours, offsets relative to start, in one pass
+	// however many runs there are. A text view that is not stylable takes the first run's
+	// for the whole text.
+	void SetRunArray(int32 start, int32 end, const text_run_array* runs);
 	static text_run_array* AllocRunArray(int32 count, int32* length = nullptr);
 	static void FreeRunArray(text_run_array* array);
 
@@ -184,8 +188,11 @@ private:
 	// Layout.
 	void _UpdateWrapWidth();
 	float _Width(int32 from, int32 to) const;
+	// The layout's wrapping of one paragraph, measured in one pass instead of a _Width a
+	// word.
+	void _WrapParagraph(int32 start, int32 end, float wrapWidth, std::vector<int32>& starts) const;
 	// The pen position after bytes [from, to) of one style run in font, starting at x.
-	float _AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::string& bytes,
+	float _AdvanceInRun(float x, int32 from, int32 to, uint32 style, std::string& bytes,
 	                    uint32* previous = nullptr) const;
 	float _LineHeight(int32 from, int32 to) const;
 	float _LineAscent(int32 line) const;
@@ -193,8 +200,7 @@ private:
 	int32 _ContentEnd(int32 line) const;
 	void _SelectFromAnchor(int32 offset);
 	void _DrawLine(int32 line, float lineTop);
-	void _DrawRun(int32 runStart, int32 runEnd, float runX,
-	              const BPrivate::TextStylePalette::Style& style, bool selected,
+	void _DrawRun(int32 runStart, int32 runEnd, float runX, uint32 style, bool selected,
 	              rgb_color highlight, rgb_color background, float left, float baseline);
 	void _UpdateScrollBars();
 

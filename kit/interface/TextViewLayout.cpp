@@ -32,9 +32,12 @@ BTextView::_UpdateWrapWidth()
 }
 
 float
-BTextView::_AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::string& bytes,
+BTextView::_AdvanceInRun(float x, int32 from, int32 to, uint32 style, std::string& bytes,
                          uint32* previous) const
 {
+	const BFont& font = fPalette.At(style).font;
+	const BPrivate::AsciiMetrics* metrics = fPalette.Metrics(style);
+	BPrivate::FontEngine& engine = BPrivate::FontEngine::Default();
 	// previous: the character before from within its piece, for kerning, and on return the
 	// last one measured (0 after a tab).
 	uint32 none = 0;
@@ -52,7 +55,8 @@ BTextView::_AdvanceInRun(float x, int32 from, int32 to, const BFont& font, std::
 		while (visible > start && bytes[visible - 1] == '\n')
 			visible--;
 		if (visible > start)
-			x += font._MeasureOn(bytes.data() + start, (int32)(visible - start), previous);
+			x += engine.MeasureWithTables(metrics, font.FaceIndex(), font.Size(),
+			                              bytes.data() + start, (int32)(visible - start), previous);
 		if (tab == std::string::npos)
 			break;
 		x = (std::floor(x / fTabWidth) + 1) * fTabWidth;
@@ -93,7 +97,7 @@ BTextView::_Width(int32 from, int32 to) const
 		if (!continued || position == run.offset)
 			previous = 0;
 		continued = false;
-		x = _AdvanceInRun(x, position, pieceEnd, fPalette.At(run.style).font, bytes, &previous);
+		x = _AdvanceInRun(x, position, pieceEnd, run.style, bytes, &previous);
 		position = pieceEnd;
 		if (position == runEnd)
 			fWidths.Note(from, position, x);
@@ -416,12 +420,11 @@ BTextView::_DrawLine(int32 line, float lineTop)
 		int32 runEnd = CharacterEnd(fText, std::min(end, run.offset + run.length), end);
 		if (runEnd <= position)
 			runEnd = end;
-		const TextStylePalette::Style& style = fPalette.At(run.style);
-		float runEndX = _AdvanceInRun(runX, position, runEnd, style.font, bytes);
+		float runEndX = _AdvanceInRun(runX, position, runEnd, run.style, bytes);
 		if (runEnd == run.offset + run.length)
 			fWidths.Note(start, runEnd, runEndX);
 		if (runEndX >= visibleLeft)
-			_DrawRun(position, runEnd, runX, style, selected, highlight, background, left,
+			_DrawRun(position, runEnd, runX, run.style, selected, highlight, background, left,
 			         baseline);
 		runX = runEndX;
 		position = runEnd;
@@ -429,10 +432,10 @@ BTextView::_DrawLine(int32 line, float lineTop)
 }
 
 void
-BTextView::_DrawRun(int32 runStart, int32 runEnd, float runX, const TextStylePalette::Style& style,
-                    bool selected, rgb_color highlight, rgb_color background, float left,
-                    float baseline)
+BTextView::_DrawRun(int32 runStart, int32 runEnd, float runX, uint32 styleId, bool selected,
+                    rgb_color highlight, rgb_color background, float left, float baseline)
 {
+	const TextStylePalette::Style& style = fPalette.At(styleId);
 	// Pieces end at tab and selection boundaries; each is placed where the line's fold puts
 	// it, measured from its run's start.
 	std::string bytes;
@@ -455,9 +458,8 @@ BTextView::_DrawRun(int32 runStart, int32 runEnd, float runX, const TextStylePal
 			pieceEnd = position + (int32)tab;
 			bytes.resize(tab);
 		}
-		float x = position == runStart
-		                  ? runX
-		                  : _AdvanceInRun(runX, runStart, position, style.font, measured);
+		float x = position == runStart ? runX
+		                               : _AdvanceInRun(runX, runStart, position, styleId, measured);
 		bool inSelection = selected && position >= fSelectionStart && position < fSelectionEnd;
 		BView::SetFont(&style.font);
 		SetHighColor(style.color);

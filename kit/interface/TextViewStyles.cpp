@@ -195,6 +195,32 @@ BTextView::RunArray(int32 start, int32 end, int32* length) const
 }
 
 void
+BTextView::SetRunArray(int32 start, int32 end, const text_run_array* runs)
+{
+	if (runs == nullptr || runs->count <= 0)
+		return;
+	if (!fStylable) {
+		SetFontAndColor(0, TextLength(), &runs->runs[0].font, B_FONT_ALL, &runs->runs[0].color);
+		return;
+	}
+	start = std::clamp(start, (int32)0, TextLength());
+	end = std::clamp(end, start, TextLength());
+	if (start == end)
+		return;
+	int32 length = end - start;
+	for (int32 index = 0; index < runs->count; index++) {
+		const text_run& run = runs->runs[index];
+		int32 runStart = std::clamp(run.offset, (int32)0, length);
+		int32 runEnd = index + 1 < runs->count ? runs->runs[index + 1].offset : length;
+		runEnd = std::clamp(runEnd, runStart, length);
+		if (runStart < runEnd)
+			fRuns.Apply(start + runStart, start + runEnd, _StyleFor(run.font, run.color));
+	}
+	fLayout.Restyled(start, end);
+	Invalidate();
+}
+
+void
 BTextView::SetFont(const BFont* font, uint32 mask)
 {
 	if (!fStylable || font == nullptr) {

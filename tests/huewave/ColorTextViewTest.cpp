@@ -6,6 +6,11 @@
 #include <interface/Font.h>
 #include <interface/TextView.h>
 
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 const rgb_color RED = {255, 0, 0, 0};
@@ -117,6 +122,118 @@ TEST(ColorTextView, CountsEveryByteButSpaces)
 	};
 	for (const Case& row : cases)
 		EXPECT_EQ(view.GetLenWithoutSpaces(row.text), row.count) << "'" << row.text << "'";
+}
+
+// The restyling as a call for each visible byte makes it, after every change of the text.
+class StyledByteByByte : public BTextView
+{
+public:
+	StyledByteByByte()
+	    : BTextView(BRect(0, 0, 399, 44), "reference", BRect(0, 0, 0, 0), B_FOLLOW_LEFT_RIGHT,
+	                B_WILL_DRAW)
+	{
+		SetStylable(true);
+		SetWordWrap(false);
+		fFont.SetSize(34);
+	}
+
+	void Restyle()
+	{
+		gradient_result result;
+		const char* text = Text();
+		GenerateGradient(text, strlen(text), fStart, fEnd, GRADIENT_SPACE_AS_SPACE, result);
+		for (const gradient_style& style : result.styles)
+			SetFontAndColor(style.offset, style.offset + 1, &fFont, B_FONT_SIZE, &style.color);
+	}
+
+	rgb_color fStart = RED;
+	rgb_color fEnd = BLUE;
+
+protected:
+	void InsertText(const char* text, int32 length, int32 offset,
+	                const text_run_array* runs) override
+	{
+		BTextView::InsertText(text, length, offset, runs);
+		Restyle();
+	}
+	void DeleteText(int32 start, int32 finish) override
+	{
+		BTextView::DeleteText(start, finish);
+		Restyle();
+	}
+
+private:
+	BFont fFont;
+};
+
+// Each byte's size, face and colour, as "size/face/rrggbb" a byte.
+std::vector<std::string>
+ByteStyles(const BTextView& view)
+{
+	std::vector<std::string> styles;
+	for (int32 offset = 0; offset < view.TextLength(); offset++) {
+		BFont font;
+		rgb_color color;
+		view.GetFontAndColor(offset, &font, &color);
+		styles.push_back(std::to_string(font.Size()) + "/" + std::to_string(font.Face()) + "/" +
+		                 HexColor(color) + "/" + std::to_string(color.alpha));
+	}
+	return styles;
+}
+
+TEST(ColorTextView, RestylesWhatAStyleCallForEachVisibleByteWould)
+{
+	std::string longText;
+	while (longText.size() < 900)
+		longText += "Create Font-FX \xc3\xa9t\xc3\xa9 ";
+	struct Case
+	{
+		const char* name;
+		std::string text;
+		std::function<void(BTextView*)> edit;
+	};
+	text_run_array* bold = BTextView::AllocRunArray(1);
+	bold->runs[0].font = *be_bold_font;
+	bold->runs[0].color = make_color(0, 128, 0);
+	const Case cases[] = {
+	        {"typed at the end of a short text", "Hello",
+	         [](BTextView* view) { view->Insert(5, "!", 1); }},
+	        {"typed at the end of a long text", longText,
+	         [&](BTextView* view) { view->Insert(int32(longText.size()), "x", 1); }},
+	        {"typed at the start of a long text", longText,
+	         [](BTextView* view) { view->Insert(0, "x", 1); }},
+	        {"a space typed in the middle", "Hello world",
+	         [](BTextView* view) { view->Insert(3, " ", 1); }},
+	        {"a space typed after a space", "Hi you",
+	         [](BTextView* view) { view->Insert(3, " ", 1); }},
+	        {"deleted in the middle", "Hello world", [](BTextView* view) { view->Delete(2, 7); }},
+	        {"everything deleted", "Hello", [](BTextView* view) { view->Delete(0, 5); }},
+	        {"bold text put in", "Hello world",
+	         [&](BTextView* view) { view->Insert(6, "big ", 4, bold); }},
+	        {"a text set with its own runs", "Hello",
+	         [&](BTextView* view) { view->SetText("AV To", bold); }},
+	};
+	for (const Case& row : cases) {
+		CColorTextView input(BRect(0, 0, 399, 44));
+		input.fStartColor = RED;
+		input.fEndColor = BLUE;
+		input.fWrapAfterSpace = false;
+		StyledByteByByte reference;
+		for (BTextView* view : {(BTextView*)&input, (BTextView*)&reference}) {
+			view->SetText(row.text.c_str());
+			row.edit(view);
+		}
+		ASSERT_EQ(std::string(input.Text()), std::string(reference.Text())) << row.name;
+		EXPECT_EQ(ByteStyles(input), ByteStyles(reference)) << row.name;
+
+		// New colours restyle every visible byte.
+		input.fStartColor = make_color(0, 200, 10, 0);
+		reference.fStart = make_color(0, 200, 10, 0);
+		input.RefreshHtml();
+		reference.Restyle();
+		EXPECT_EQ(ByteStyles(input), ByteStyles(reference)) << row.name << ", new colours";
+	}
+	BTextView::FreeRunArray(bold);
 }
 
 TEST_F(ColorTextViewTest, TypingRegeneratesAndEnterInsertsNothing)

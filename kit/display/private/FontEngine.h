@@ -27,6 +27,18 @@ public:
 	virtual void Glyph(float penX, const GlyphImage& glyph) = 0;
 };
 
+// The advances of the ASCII characters of one face at one size, and the kerning of each pair
+// of them, in whole pixels as MeasureOn applies them (row 0, for no character before, is
+// zero). Made once and never changed or freed, so they are read without the engine's lock.
+struct AsciiMetrics
+{
+	static const int32 COUNT = 128;
+	int32 advance[COUNT];
+	int16 kerning[COUNT * COUNT];
+	// No advance and kerning together reach further than this.
+	int32 maxStep;
+};
+
 // FontEngine: one per process, safe from any thread. Faces are numbered by FaceIndex: 0 is
 // the plain font, 1 the bold one, 2 the fixed one, and more are added as other families and
 // styles are asked for. Rendered glyphs are cached for the life of the process, so the images
@@ -56,6 +68,12 @@ public:
 	// parts of a string sum exactly to its width.
 	virtual float MeasureOn(int32 face, float size, const char* string, int32 length,
 	                        uint32* previous) = 0;
+	// MeasureOn with the ASCII characters measured from the tables, without a call of the
+	// engine for each; what is not ASCII goes to MeasureOn. Null metrics measure all there.
+	float MeasureWithTables(const AsciiMetrics* metrics, int32 face, float size, const char* string,
+	                        int32 length, uint32* previous);
+	// The tables of a face at a size, or null when it has none (no such face).
+	virtual const AsciiMetrics* GetAsciiMetrics(int32 face, float size) = 0;
 	// Advances of each UTF-8 character, in pixels.
 	virtual void GetAdvances(int32 face, float size, const char* string, int32 charCount,
 	                         float advances[]) = 0;

@@ -19,6 +19,7 @@ public:
 	float StringWidth(int32 face, float size, const char* string, int32 length) override;
 	float MeasureOn(int32 face, float size, const char* string, int32 length,
 	                uint32* previous) override;
+	const AsciiMetrics* GetAsciiMetrics(int32 face, float size) override;
 	void GetAdvances(int32 face, float size, const char* string, int32 charCount,
 	                 float advances[]) override;
 	void GetHeight(int32 face, float size, float* ascent, float* descent, float* leading) override;

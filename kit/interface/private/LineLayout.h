@@ -41,6 +41,9 @@ public:
 		std::function<int32(int32)> nextLineFeed = nullptr;
 		// Copies bytes [from, from + length) into a buffer; may be empty.
 		std::function<void(int32, int32, char*)> copy = nullptr;
+		// Wraps the paragraph [from, to) at the width given as BreakParagraph does, with
+		// widths equal to width's but measured faster; may be empty, then width serves.
+		std::function<void(int32, int32, float, std::vector<int32>&)> wrap = nullptr;
 	};
 
 	explicit LineLayout(Source source);
@@ -68,6 +71,14 @@ public:
 	int32 LineAtY(float y);
 	float TotalHeight();
 
+	// Appends the starts of the wrapped lines of the paragraph [start, end) after its first;
+	// text holds its bytes, text[0] the one at start. width(lineStart, to) is the width of
+	// the bytes [lineStart, to) of a line. A word that would cross the edge goes to a line of
+	// its own; the spaces after a word may hang past it.
+	template <typename Width>
+	static void BreakParagraph(const char* text, int32 start, int32 end, float wrapWidth,
+	                           Width&& width, std::vector<int32>& starts);
+
 private:
 	void MarkDirty(int32 start, int32 finish);
 	void Validate();
@@ -87,6 +98,53 @@ private:
 	int32 fDirtyEnd = -1;
 	int32 fFinger = 0;
 };
+
+template <typename Width>
+void
+LineLayout::BreakParagraph(const char* text, int32 start, int32 end, float wrapWidth, Width&& width,
+                           std::vector<int32>& starts)
+{
+	auto byteAt = [&](int32 offset) { return text[size_t(offset - start)]; };
+	auto isBreakSpace = [](char byte) { return byte == ' ' || byte == '\t'; };
+	int32 lineStart = start;
+	int32 position = start;
+	while (position < end) {
+		// One word and the spaces after it.
+		int32 wordEnd = position;
+		while (wordEnd < end && !isBreakSpace(byteAt(wordEnd)) && byteAt(wordEnd) != '\n')
+			wordEnd++;
+		int32 tokenEnd = wordEnd;
+		while (tokenEnd < end && isBreakSpace(byteAt(tokenEnd)))
+			tokenEnd++;
+		if (tokenEnd == wordEnd && tokenEnd < end)
+			tokenEnd++; // the line feed
+		if (wordEnd > position && width(lineStart, wordEnd) > wrapWidth) {
+			if (position > lineStart) {
+				// The word goes to a line of its own.
+				lineStart = position;
+				starts.push_back(lineStart);
+				continue;
+			}
+			// A word wider than the line is broken between characters, keeping at
+			// least one on the line.
+			auto nextCharacter = [&](int32 offset) {
+				offset++;
+				while (offset < wordEnd && (byteAt(offset) & 0xC0) == 0x80)
+					offset++;
+				return offset;
+			};
+			int32 cut = nextCharacter(position);
+			while (cut < wordEnd && width(lineStart, nextCharacter(cut)) <= wrapWidth)
+				cut = nextCharacter(cut);
+			if (cut < wordEnd) {
+				lineStart = position = cut;
+				starts.push_back(lineStart);
+				continue;
+			}
+		}
+		position = tokenEnd;
+	}
+}
 
 } // namespace BPrivate
 

@@ -2,6 +2,7 @@
 #ifndef _TEXT_STYLE_PALETTE_H
 #define _TEXT_STYLE_PALETTE_H
 
+#include <display/private/FontEngine.h>
 #include <interface/Font.h>
 
 #include <unordered_map>
@@ -26,6 +27,9 @@ public:
 
 	uint32 Add(const BFont& font, const rgb_color& color);
 	const Style& At(uint32 id) const { return fStyles[id]; }
+	// The font engine's tables of the style's font, asked for when first needed: most
+	// styles differ only in colour.
+	const AsciiMetrics* Metrics(uint32 id);
 	int32 Count() const { return (int32)fStyles.size(); }
 	// The greatest ascent, and descent with leading, of any style: no line is taller.
 	float MaxAscent() const { return fMaxAscent; }
@@ -45,6 +49,9 @@ private:
 	};
 
 	std::vector<Style> fStyles;
+	// Parallel to fStyles; null until asked for.
+	std::vector<const AsciiMetrics*> fMetrics;
+	std::vector<bool> fMetricsKnown;
 	std::unordered_map<Key, uint32, KeyHash> fIds;
 	float fMaxAscent = 0;
 	float fMaxDescent = 0;
