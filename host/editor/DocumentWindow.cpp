@@ -6,6 +6,8 @@
 #include "AddOnCallLock.h"
 #include "BarField.h"
 #include "DocumentFile.h"
+#include "DocumentMenuBar.h"
+#include "DocumentSearch.h"
 #include "DocumentWindowHost.h"
 #include "EditorSettingsWindow.h"
 #include "FindBar.h"
@@ -13,7 +15,7 @@
 #include "LineBar.h"
 #include "LineNumberView.h"
 #include "RecentDocuments.h"
-#include "TextFinder.h"
+#include "StatusLine.h"
 #include "ToolRegistry.h"
 
 #include <ToolAddon.h>
@@ -22,41 +24,27 @@
 #include <app/Message.h>
 #include <interface/Alert.h>
 #include <interface/FilePanel.h>
-#include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 #include <interface/ScrollView.h>
-#include <interface/StringView.h>
 #include <storage/Entry.h>
 #include <storage/FileSaver.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <set>
+#include <optional>
 #include <sys/stat.h>
 #include <utility>
 
 namespace {
 
+// The replies of the file panels and alerts; the menus' messages are DocumentMenuBar's.
 enum : uint32 {
-	MSG_NEW = 'Dnew',
-	MSG_OPEN = 'Dopn',
 	MSG_OPEN_PATH = 'Dopp',
-	MSG_OPEN_RECENT = 'Dorc',
-	MSG_SAVE = 'Dsav',
-	MSG_SAVE_AS = 'Dsva',
 	MSG_SAVE_AS_PATH = 'Dsvp',
-	MSG_SETTINGS = 'Dset',
-	MSG_QUIT_ALL = 'Dqal',
-	MSG_TOOL = 'Dtoo',
 	MSG_UNSAVED_ANSWER = 'Dans',
 	MSG_CREATE_ANSWER = 'Dcra',
 	MSG_REPLACE_ANSWER = 'Drpa',
-	MSG_SHOW_FIND = 'Dfnd',
-	MSG_SHOW_REPLACE = 'Drpl',
-	MSG_SHOW_LINE = 'Dlin',
-	MSG_FIND_PREVIOUS = 'Dfpv',
-	MSG_TOGGLE_LINE_NUMBERS = 'Dlnr',
 };
 
 enum unsaved_answer {
@@ -64,9 +52,6 @@ enum unsaved_answer {
 	ANSWER_DISCARD = 1,
 	ANSWER_SAVE = 2,
 };
-
-const float MENU_BAR_HEIGHT = 20;
-const float STATUS_HEIGHT = 18;
 
 std::string
 LeafName(const std::string& path)
@@ -86,17 +71,6 @@ AbsolutePath(const std::string& path)
 	return absolute.lexically_normal().string();
 }
 
-int32
-CountCharacters(const char* bytes, int32 length)
-{
-	int32 count = 0;
-	for (int32 index = 0; index < length; index++) {
-		if ((uint8(bytes[index]) & 0xC0) != 0x80)
-			count++;
-	}
-	return count;
-}
-
 } // namespace
 
 const char* const DocumentWindow::UNSAVED_ALERT_TITLE = "Unsaved changes";
@@ -109,26 +83,24 @@ const char* const DocumentWindow::UNTITLED = "Untitled";
 
 DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup& setup)
     : BWindow(frame, "", B_DOCUMENT_WINDOW, 0), fSetup(setup), fTools(*setup.tools),
-      fMenuBar(nullptr), fToolsMenu(nullptr), fRecentMenu(nullptr), fLineNumbersItem(nullptr),
-      fScrollView(nullptr), fTextView(nullptr), fLineNumbers(nullptr), fFindBar(nullptr),
-      fLineBar(nullptr), fStatusLine(nullptr), fBar(BAR_NONE), fShowLineNumbers(true),
-      fFindBarShown(false), fLineBarShown(false), fGutterShown(true), fModule(nullptr),
-      fLoadStatus(B_NO_INIT), fModified(false), fLoading(false), fPending(ACTION_NONE),
-      fAsking(false), fShutDown(false)
+      fMenuBar(nullptr), fScrollView(nullptr), fTextView(nullptr), fLineNumbers(nullptr),
+      fFindBar(nullptr), fLineBar(nullptr), fStatusLine(nullptr), fBar(BAR_NONE),
+      fShowLineNumbers(true), fFindBarShown(false), fLineBarShown(false), fGutterShown(true),
+      fModule(nullptr), fLoadStatus(B_NO_INIT), fModified(false), fLoading(false),
+      fPending(ACTION_NONE), fAsking(false), fShutDown(false)
 {
-	_BuildMenus();
+	fMenuBar = new DocumentMenuBar(Bounds().right);
+	AddChild(fMenuBar);
+	SetKeyMenuBar(fMenuBar);
 
 	std::vector<std::string> problems;
 	fTools.Load(fSetup.toolsFolder.c_str(), this, problems);
 	for (const std::string& problem : problems)
 		fprintf(stderr, "quillet: %s\n", problem.c_str());
-	_BuildToolsMenu();
+	fMenuBar->AddTools(fTools);
 
 	BRect bounds = Bounds();
-	fStatusLine = new BStringView(
-	        BRect(0, bounds.bottom - STATUS_HEIGHT + 1, bounds.right, bounds.bottom), "status", "",
-	        B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
-	fStatusLine->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	fStatusLine = new StatusLine(bounds);
 	AddChild(fStatusLine);
 	fFindBar = new FindBar(BRect(0, 0, bounds.right, FindBar::HeightFor(true) - 1));
 	AddChild(fFindBar);
@@ -138,6 +110,7 @@ DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup&
 	fLineBar->Hide();
 	fLineNumbers = new LineNumberView(BRect(0, 0, 10, 10), nullptr);
 	AddChild(fLineNumbers);
+	fSearch = std::make_unique<DocumentSearch>(*fFindBar, *fLineBar);
 
 	fLoadStatus = _Load(path);
 	// The window needs a document all the same; its creator decides whether to show it.
@@ -151,124 +124,19 @@ DocumentWindow::~DocumentWindow()
 {
 }
 
-void
-DocumentWindow::_BuildMenus()
+BMenu*
+DocumentWindow::ToolsMenu() const
 {
-	fMenuBar = new BMenuBar(BRect(0, 0, Bounds().right, MENU_BAR_HEIGHT), "menu bar");
-
-	BMenu* file = new BMenu("File");
-	file->AddItem(new BMenuItem("New", new BMessage(MSG_NEW), 'N'));
-	file->AddItem(new BMenuItem("Open...", new BMessage(MSG_OPEN), 'O'));
-	fRecentMenu = new BMenu("Open Recent");
-	file->AddItem(fRecentMenu);
-	file->AddSeparatorItem();
-	file->AddItem(new BMenuItem("Save", new BMessage(MSG_SAVE), 'S'));
-	file->AddItem(new BMenuItem("Save As...", new BMessage(MSG_SAVE_AS), 'S', B_SHIFT_KEY));
-	file->AddSeparatorItem();
-	file->AddItem(new BMenuItem("Settings...", new BMessage(MSG_SETTINGS)));
-	file->AddSeparatorItem();
-	file->AddItem(new BMenuItem("Close", new BMessage(B_QUIT_REQUESTED), 'W'));
-	file->AddItem(new BMenuItem("Quit", new BMessage(MSG_QUIT_ALL), 'Q'));
-	fMenuBar->AddItem(file);
-
-	// The edit items go to the window, which hands them to the focused field or the text.
-	BMenu* edit = new BMenu("Edit");
-	edit->AddItem(new BMenuItem("Undo", new BMessage(B_UNDO), 'Z'));
-	// Ctrl+Y redoes as well; the text view takes that key itself.
-	edit->AddItem(new BMenuItem("Redo", new BMessage(B_REDO), 'Z', B_SHIFT_KEY));
-	edit->AddSeparatorItem();
-	edit->AddItem(new BMenuItem("Cut", new BMessage(B_CUT), 'X'));
-	edit->AddItem(new BMenuItem("Copy", new BMessage(B_COPY), 'C'));
-	edit->AddItem(new BMenuItem("Paste", new BMessage(B_PASTE), 'V'));
-	edit->AddSeparatorItem();
-	edit->AddItem(new BMenuItem("Select All", new BMessage(B_SELECT_ALL), 'A'));
-	edit->AddSeparatorItem();
-	edit->AddItem(new BMenuItem("Find...", new BMessage(MSG_SHOW_FIND), 'F'));
-	BMessage* next = new BMessage(FindBar::MSG_FIND_NEXT);
-	next->AddBool("shift", false);
-	edit->AddItem(new BMenuItem("Find Next (F3)", next));
-	BMessage* previous = new BMessage(FindBar::MSG_FIND_NEXT);
-	previous->AddBool("shift", true);
-	edit->AddItem(new BMenuItem("Find Previous (Shift+F3)", previous));
-	edit->AddItem(new BMenuItem("Replace...", new BMessage(MSG_SHOW_REPLACE), 'H'));
-	edit->AddItem(new BMenuItem("Go to Line...", new BMessage(MSG_SHOW_LINE), 'L'));
-	fMenuBar->AddItem(edit);
-
-	BMenu* view = new BMenu("View");
-	fLineNumbersItem = new BMenuItem("Line Numbers", new BMessage(MSG_TOGGLE_LINE_NUMBERS));
-	fLineNumbersItem->SetMarked(true);
-	view->AddItem(fLineNumbersItem);
-	fMenuBar->AddItem(view);
-
-	fToolsMenu = new BMenu("Tools");
-	fMenuBar->AddItem(fToolsMenu);
-	AddChild(fMenuBar);
-	SetKeyMenuBar(fMenuBar);
-}
-
-void
-DocumentWindow::_BuildToolsMenu()
-{
-	// The editor's own keys win: a tool whose key one of them has is offered with Shift
-	// too, and with none when that is taken as well.
-	std::set<std::pair<int, bool>> taken;
-	std::vector<BMenu*> menus;
-	for (int32 index = 0; BMenu* menu = fMenuBar->SubmenuAt(index); index++)
-		menus.push_back(menu);
-	for (size_t index = 0; index < menus.size(); index++) {
-		for (int32 item = 0; BMenuItem* entry = menus[index]->ItemAt(item); item++) {
-			if (entry->Submenu() != nullptr)
-				menus.push_back(entry->Submenu());
-			uint32 modifiers = 0;
-			char key = entry->Shortcut(&modifiers);
-			if (key != 0)
-				taken.insert({tolower(uint8(key)), (modifiers & B_SHIFT_KEY) != 0});
-		}
-	}
-	// Ctrl+Y is the text view's own redo.
-	taken.insert({'y', false});
-
-	for (size_t index = 0; index < fTools.CountTools(); index++) {
-		const ToolRegistry::Tool& tool = fTools.ToolAt(index);
-		BMessage* message = new BMessage(MSG_TOOL);
-		message->AddInt32("tool", int32(index));
-		// A key byte that is not a printable character makes no shortcut.
-		char key = tool.shortCut > ' ' && tool.shortCut < 0x7f ? tool.shortCut : 0;
-		uint32 modifiers = 0;
-		if (key != 0 && taken.count({tolower(uint8(key)), false}) != 0) {
-			modifiers = B_SHIFT_KEY;
-			if (taken.count({tolower(uint8(key)), true}) != 0)
-				key = 0;
-		}
-		if (key != 0)
-			taken.insert({tolower(uint8(key)), modifiers != 0});
-		fToolsMenu->AddItem(new BMenuItem(tool.menuTitle.String(), message, key, modifiers));
-	}
-	if (fTools.CountTools() == 0) {
-		BMenuItem* none = new BMenuItem("No tools", nullptr);
-		none->SetEnabled(false);
-		fToolsMenu->AddItem(none);
-	}
+	return fMenuBar->ToolsMenu();
 }
 
 void
 DocumentWindow::_BuildRecentMenu()
 {
-	while (BMenuItem* item = fRecentMenu->RemoveItem(int32(0)))
-		delete item;
 	std::vector<std::string> paths;
 	if (fSetup.host != nullptr)
 		paths = RecentDocuments(fSetup.host->RecentFile()).Read();
-	for (const std::string& path : paths) {
-		BMessage* message = new BMessage(MSG_OPEN_RECENT);
-		message->AddString("path", path.c_str());
-		fRecentMenu->AddItem(new BMenuItem(path.c_str(), message));
-	}
-	if (paths.empty()) {
-		BMenuItem* none = new BMenuItem("No recent documents", nullptr);
-		none->SetEnabled(false);
-		fRecentMenu->AddItem(none);
-	}
+	fMenuBar->SetRecent(paths);
 }
 
 void
@@ -361,7 +229,7 @@ void
 DocumentWindow::_Layout()
 {
 	BRect bounds = Bounds();
-	float bottom = bounds.bottom - STATUS_HEIGHT;
+	float bottom = bounds.bottom - StatusLine::HEIGHT;
 	fFindBar->SetReplacing(fBar == BAR_REPLACE);
 	BView* bar = fBar == BAR_LINE                          ? static_cast<BView*>(fLineBar)
 	             : fBar == BAR_FIND || fBar == BAR_REPLACE ? static_cast<BView*>(fFindBar)
@@ -385,7 +253,7 @@ DocumentWindow::_Layout()
 		bottom -= height;
 	}
 
-	float top = MENU_BAR_HEIGHT + 1;
+	float top = DocumentMenuBar::HEIGHT + 1;
 	float gutter = 0;
 	if (fShowLineNumbers && fTextView != nullptr) {
 		gutter = LineNumberView::WidthFor(fTextView->CountLines());
@@ -446,27 +314,27 @@ void
 DocumentWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
-	case MSG_NEW:
+	case DocumentMenuBar::MSG_NEW:
 		if (fSetup.host != nullptr)
 			fSetup.host->OpenDocument(std::string(), Frame());
 		break;
-	case MSG_OPEN:
+	case DocumentMenuBar::MSG_OPEN:
 		_AskPath(B_OPEN_PANEL, MSG_OPEN_PATH);
 		break;
 	case MSG_OPEN_PATH:
-	case MSG_OPEN_RECENT: {
+	case DocumentMenuBar::MSG_OPEN_RECENT: {
 		const char* path = nullptr;
 		if (message->FindString(BFilePanel::PATH_FIELD, &path) == B_OK)
 			_OpenPath(path);
 		break;
 	}
-	case MSG_SAVE:
+	case DocumentMenuBar::MSG_SAVE:
 		if (fPath.empty())
 			_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
 		else
 			_Save(fPath);
 		break;
-	case MSG_SAVE_AS:
+	case DocumentMenuBar::MSG_SAVE_AS:
 		_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
 		break;
 	case MSG_SAVE_AS_PATH: {
@@ -495,16 +363,16 @@ DocumentWindow::MessageReceived(BMessage* message)
 			fSetup.host->OpenDocument(fAskedPath, Frame());
 		break;
 	}
-	case MSG_SETTINGS:
+	case DocumentMenuBar::MSG_SETTINGS:
 		_OpenSettings();
 		break;
-	case MSG_QUIT_ALL:
+	case DocumentMenuBar::MSG_QUIT_ALL:
 		if (fSetup.host != nullptr)
 			fSetup.host->CloseAll();
 		else
 			PostMessage(B_QUIT_REQUESTED);
 		break;
-	case MSG_TOOL: {
+	case DocumentMenuBar::MSG_TOOL: {
 		int32 index;
 		if (message->FindInt32("tool", &index) != B_OK || index < 0)
 			break;
@@ -540,13 +408,13 @@ DocumentWindow::MessageReceived(BMessage* message)
 		(field != nullptr ? field : fTextView)->MessageReceived(message);
 		break;
 	}
-	case MSG_SHOW_FIND:
+	case DocumentMenuBar::MSG_SHOW_FIND:
 		_ShowBar(BAR_FIND);
 		break;
-	case MSG_SHOW_REPLACE:
+	case DocumentMenuBar::MSG_SHOW_REPLACE:
 		_ShowBar(BAR_REPLACE);
 		break;
-	case MSG_SHOW_LINE:
+	case DocumentMenuBar::MSG_SHOW_LINE:
 		_ShowBar(BAR_LINE);
 		break;
 	case FindBar::MSG_FIND_CHANGED:
@@ -570,9 +438,9 @@ DocumentWindow::MessageReceived(BMessage* message)
 	case FindBar::MSG_CLOSE_BAR:
 		_ShowBar(BAR_NONE);
 		break;
-	case MSG_TOGGLE_LINE_NUMBERS:
+	case DocumentMenuBar::MSG_TOGGLE_LINE_NUMBERS:
 		fShowLineNumbers = !fShowLineNumbers;
-		fLineNumbersItem->SetMarked(fShowLineNumbers);
+		fMenuBar->LineNumbersItem()->SetMarked(fShowLineNumbers);
 		_Layout();
 		break;
 	default:
@@ -835,34 +703,15 @@ DocumentWindow::_UpdateTitle()
 std::string
 DocumentWindow::StatusText() const
 {
-	if (fTextView == nullptr)
-		return std::string();
-	int32 start;
-	int32 end;
-	fTextView->GetSelection(&start, &end);
-	int32 line = fTextView->LineAt(start);
-	int32 lineStart = fTextView->OffsetAt(line);
-	std::string column(size_t(start - lineStart), '\0');
-	if (start > lineStart)
-		fTextView->GetText(lineStart, start - lineStart, column.data());
-	char position[64];
-	snprintf(position, sizeof(position), "Line %d, Column %d", int(line + 1),
-	         int(CountCharacters(column.data(), start - lineStart) + 1));
-	std::string text = position;
-	text += "    ";
-	text += fModule != nullptr ? fModule->Name() : "Plain text";
-	if (fModified)
-		text += "    modified";
-	if (!fNote.empty())
-		text += "    " + fNote;
-	return text;
+	return StatusLine::TextFor(fTextView, fModule != nullptr ? fModule->Name() : "Plain text",
+	                           fModified, fNote);
 }
 
 void
 DocumentWindow::_UpdateStatus()
 {
 	if (fStatusLine != nullptr)
-		fStatusLine->SetText((" " + StatusText()).c_str());
+		fStatusLine->SetStatus(StatusText());
 }
 
 void
@@ -897,16 +746,7 @@ DocumentWindow::_ShowBar(bar_kind kind)
 	_Layout();
 	_SetNote(std::string());
 	if (kind == BAR_FIND || kind == BAR_REPLACE) {
-		// A selection within one line is what the user most likely wants to find.
-		int32 start;
-		int32 end;
-		fTextView->GetSelection(&start, &end);
-		if (end > start && end - start < 256 &&
-		    fTextView->LineAt(start) == fTextView->LineAt(end)) {
-			std::string selected(size_t(end - start), '\0');
-			fTextView->GetText(start, end - start, selected.data());
-			fFindBar->FindField()->SetText(selected.c_str());
-		}
+		fSearch->TakeSelection(fTextView, *fFindBar);
 		fFindBar->FocusFind();
 	} else if (kind == BAR_LINE)
 		fLineBar->FocusField();
@@ -917,84 +757,31 @@ DocumentWindow::_ShowBar(bar_kind kind)
 void
 DocumentWindow::_Find(bool backwards, bool fromSelectionStart)
 {
-	std::string pattern = fFindBar->Pattern();
-	if (pattern.empty()) {
-		_SetNote(std::string());
-		return;
-	}
-	TextFinder finder(pattern, fFindBar->Options());
-	int32 start;
-	int32 end;
-	fTextView->GetSelection(&start, &end);
-	// As typed, the match under the caret may only grow; otherwise the next one is wanted.
-	int32 from = backwards || fromSelectionStart ? start : end;
-	int32 found = finder.Find(fTextView->Text(), fTextView->TextLength(), from,
-	                          backwards ? FIND_BACKWARD : FIND_FORWARD);
-	if (found < 0) {
-		_SetNote("\"" + pattern + "\" not found");
-		return;
-	}
-	fTextView->Select(found, found + finder.PatternLength());
-	fTextView->ScrollToSelection();
-	_SetNote(std::string());
+	_SetNote(fSearch->Find(fTextView, backwards, fromSelectionStart));
 }
 
 void
 DocumentWindow::_Replace()
 {
-	std::string pattern = fFindBar->Pattern();
-	if (pattern.empty())
-		return;
-	TextFinder finder(pattern, fFindBar->Options());
-	int32 start;
-	int32 end;
-	fTextView->GetSelection(&start, &end);
-	// The match selected is replaced; without one, Replace only finds the next.
-	if (end - start == finder.PatternLength() &&
-	    finder.MatchesAt(fTextView->Text(), fTextView->TextLength(), start)) {
-		std::string replacement = fFindBar->Replacement();
-		fTextView->Replace(start, end, replacement.data(), int32(replacement.size()));
-	}
-	_Find(false, false);
+	if (std::optional<std::string> note = fSearch->Replace(fTextView))
+		_SetNote(*note);
 }
 
 void
 DocumentWindow::_ReplaceAll()
 {
-	std::string pattern = fFindBar->Pattern();
-	if (pattern.empty())
-		return;
-	TextFinder finder(pattern, fFindBar->Options());
-	std::string replaced;
-	int32 start = 0;
-	int32 end = 0;
-	int32 count = finder.ReplaceAll(fTextView->Text(), fTextView->TextLength(),
-	                                fFindBar->Replacement(), &replaced, &start, &end);
-	if (count == 0) {
-		_SetNote("\"" + pattern + "\" not found");
-		return;
-	}
-	// One change from the first match to the end of the last: one step to undo.
-	fTextView->Replace(start, end, replaced.data(), int32(replaced.size()));
-	fTextView->ScrollToSelection();
-	char note[64];
-	snprintf(note, sizeof(note), "%d replaced", int(count));
-	_SetNote(note);
+	if (std::optional<std::string> note = fSearch->ReplaceAll(fTextView))
+		_SetNote(*note);
 }
 
 void
 DocumentWindow::_GoToLine()
 {
-	int32 line = fLineBar->Line();
-	if (line <= 0) {
-		_SetNote("not a line number");
-		return;
-	}
-	line = std::min(line, fTextView->CountLines());
-	int32 offset = fTextView->OffsetAt(line - 1);
-	fTextView->Select(offset, offset);
-	fTextView->ScrollToSelection();
-	_ShowBar(BAR_NONE);
+	std::string note;
+	if (fSearch->GoToLine(fTextView, &note))
+		_ShowBar(BAR_NONE);
+	else
+		_SetNote(note);
 }
 
 void

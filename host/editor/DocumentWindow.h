@@ -17,15 +17,15 @@
 #include <vector>
 
 class BMenu;
-class BMenuBar;
-class BMenuItem;
 class BScrollView;
-class BStringView;
+class DocumentMenuBar;
+class DocumentSearch;
 class DocumentWindowHost;
 class FindBar;
 class LanguageModule;
 class LineBar;
 class LineNumberView;
+class StatusLine;
 class ToolRegistry;
 
 // What the window works with; the modules, the registry and the host outlive the window.
@@ -82,7 +82,7 @@ public:
 	bool IsModified() const { return fModified; }
 	// The module colouring the document, or null.
 	LanguageModule* Module() const { return fModule; }
-	BMenu* ToolsMenu() const { return fToolsMenu; }
+	BMenu* ToolsMenu() const;
 	ColoringSession& Coloring() { return fColoring; }
 	TextViewColors& Colors() { return fColors; }
 	FindBar* Finder() const { return fFindBar; }
@@ -103,8 +103,6 @@ private:
 		BAR_LINE,
 	};
 
-	void _BuildMenus();
-	void _BuildToolsMenu();
 	void _BuildRecentMenu();
 	// Reads the file; on failure the document shown stays.
 	status_t _Load(const char* path);
@@ -141,16 +139,14 @@ private:
 
 	EditorSetup fSetup;
 	ToolRegistry& fTools;
-	BMenuBar* fMenuBar;
-	BMenu* fToolsMenu;
-	BMenu* fRecentMenu;
-	BMenuItem* fLineNumbersItem;
+	DocumentMenuBar* fMenuBar;
 	BScrollView* fScrollView;
 	EditorTextView* fTextView;
 	LineNumberView* fLineNumbers;
 	FindBar* fFindBar;
 	LineBar* fLineBar;
-	BStringView* fStatusLine;
+	StatusLine* fStatusLine;
+	std::unique_ptr<DocumentSearch> fSearch;
 	bar_kind fBar;
 	bool fShowLineNumbers;
 	bool fFindBarShown;
