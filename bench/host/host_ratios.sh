@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times whole quillet runs against baselines on the same files in the same run, and prints
 # the ratios: ranges --count against wc -w, color --format html against highlight, the
-# cost per byte of a 1 MiB single-line text against the 10 MiB many-line one, and the
-# start-up of ranges --count on an empty file against an empty C program's.
+# cost per byte of a 1 MiB single-line text against the 10 MiB many-line one, the
+# start-up of ranges --count on an empty file against an empty C program's, and the peak
+# resident memory of color --format html on a 100 MiB document against the document's size.
 # Usage: host_ratios.sh BUILD_FOLDER   (a Release build holding quillet/ and its Languages/)
 set -euo pipefail
 build=${1:?usage: host_ratios.sh BUILD_FOLDER}
@@ -33,6 +34,7 @@ languages=(--languages "$work/Languages" --language Bench)
 printf 'int main(void) { return 0; }\n' > "$work/empty.c"
 cc -O2 -o "$work/empty" "$work/empty.c"
 cc -O2 -o "$work/spawn_time" "$here/spawn_time.c"
+cc -O2 -o "$work/peak_rss" "$here/peak_rss.c"
 : > "$work/empty.txt"
 
 # Warms the file cache and checks that every command works before anything is timed.
@@ -65,11 +67,18 @@ highlight_program=$(command -v highlight)
 	"${HOST_RATIO_START_ROUNDS:-41}" -- "$work/empty" \
 	-- "$quillet" ranges "${languages[@]}" --count "$work/empty.txt")
 
+# Ten copies of the corpus, removed once measured.
+for copy in 1 2 3 4 5 6 7 8 9 10; do cat "$work/corpus.c"; done > "$work/large.c"
+large_bytes=$(stat -c %s "$work/large.c")
+large_peak=$("$work/peak_rss" "$quillet" color "${languages[@]}" --format html "$work/large.c")
+rm -f "$work/large.c"
+
 awk -v corpus="$corpus_bytes" -v oneline="$oneline_bytes" -v ranges="$ranges" \
 	-v wc="$wc_time" -v rt="$ranges_time" -v ct="$color_time" -v ht="$highlight_time" \
 	-v cht="$color_beside_highlight_time" \
 	-v ort="$oneline_ranges_time" -v oct="$oneline_color_time" \
-	-v ept="$empty_program_time" -v ert="$empty_ranges_time" '
+	-v ept="$empty_program_time" -v ert="$empty_ranges_time" \
+	-v large="$large_bytes" -v peak="$large_peak" '
 function mbs(bytes, ns) { return bytes / 1048576 / (ns / 1e9) }
 function verdict(ok) { return ok ? "met" : "NOT MET" }
 BEGIN {
@@ -82,12 +91,14 @@ BEGIN {
 	printf "  single line, color html   %8.3f s  %8.1f MB/s\n", oct / 1e9, mbs(oneline, oct)
 	printf "  an empty C program        %8.2f ms\n", ept / 1e6
 	printf "  quillet ranges, empty     %8.2f ms\n", ert / 1e6
+	printf "  color html, %.0f MiB file %8.1f MiB resident at most\n", large / 1048576, peak / 1048576
 	r1 = wc / rt; r2 = ht / cht
 	r3 = (ort / oneline) / (rt / corpus); r4 = (oct / oneline) / (ct / corpus)
-	r5 = ert / ept
+	r5 = ert / ept; r6 = peak / large
 	printf "ratio: ranges throughput / wc -w throughput       %7.2f  (target >= 1.0: %s)\n", r1, verdict(r1 >= 1.0)
 	printf "ratio: color html speed / highlight html speed    %7.2f  (target >= 60: %s)\n", r2, verdict(r2 >= 60)
 	printf "ratio: single-line cost per byte, ranges          %7.2f  (target <= 1.5: %s)\n", r3, verdict(r3 <= 1.5)
 	printf "ratio: single-line cost per byte, color html      %7.2f  (target <= 1.5: %s)\n", r4, verdict(r4 <= 1.5)
 	printf "ratio: start-up, empty file / empty C program     %7.2f  (target <= 3: %s)\n", r5, verdict(r5 <= 3)
+	printf "ratio: color html peak memory / document size     %7.2f  (target <= 2: %s)\n", r6, verdict(r6 <= 2)
 }'

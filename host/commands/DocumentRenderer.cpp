@@ -15,18 +15,27 @@ namespace {
 // Bytes that cannot be copied as they are, for each format.
 struct SpecialBytes
 {
-	std::array<bool, 256> ansi{};
 	std::array<bool, 256> html{};
+	// Where the terminal writer must look closer: the bytes it shows otherwise, line feeds,
+	// and the bytes that may be or begin a C1 control.
+	std::array<bool, 256> ansiStop{};
+	// The same for a page with line numbers: the escaped bytes and line feeds.
+	std::array<bool, 256> numberedHtmlStop{};
 
 	SpecialBytes()
 	{
 		for (int byte = 0; byte < 0x20; byte++) {
-			ansi[byte] = byte != '\t' && byte != '\n';
+			ansiStop[byte] = byte != '\t';
 			html[byte] = byte != '\t' && byte != '\n' && byte != '\r';
 		}
-		ansi[0x7f] = true;
+		ansiStop[0x7f] = true;
 		html[0x7f] = true;
 		html['&'] = html['<'] = html['>'] = true;
+		for (int byte = 0x80; byte <= 0x9f; byte++)
+			ansiStop[byte] = true;
+		ansiStop[0xc2] = true;
+		numberedHtmlStop = html;
+		numberedHtmlStop['\n'] = true;
 	}
 };
 
@@ -39,18 +48,11 @@ SameLook(rgb_color first, rgb_color second)
 	return first.red == second.red && first.green == second.green && first.blue == second.blue;
 }
 
-void
-WriteAnsiColor(HostOutput& output, int layer, rgb_color color)
+std::string
+AnsiColor(int layer, rgb_color color)
 {
-	output.Write("\x1b[");
-	output.WriteDecimal(layer);
-	output.Write(";2;");
-	output.WriteDecimal(color.red);
-	output.WriteChar(';');
-	output.WriteDecimal(color.green);
-	output.WriteChar(';');
-	output.WriteDecimal(color.blue);
-	output.WriteChar('m');
+	return "\x1b[" + std::to_string(layer) + ";2;" + std::to_string(color.red) + ";" +
+	       std::to_string(color.green) + ";" + std::to_string(color.blue) + "m";
 }
 
 void
@@ -90,10 +92,31 @@ WriteHtmlEscaped(HostOutput& output, std::string_view text)
 
 } // namespace
 
-DocumentRenderer::DocumentRenderer(std::string_view text, const RangePainter& painter,
+DocumentRenderer::DocumentRenderer(std::string_view text, RangePainter& painter,
                                    rgb_color background, rgb_color plain, line_numbers numbers)
     : fText(text), fPainter(painter), fBackground(background), fPlain(plain), fNumbers(numbers)
 {
+}
+
+void
+DocumentRenderer::_MergeSameLooks() const
+{
+	// Each colour becomes the first of the palette that looks the same, or none where it
+	// looks like the plain colour, which uncoloured bytes show.
+	const std::vector<rgb_color>& palette = fPainter.Palette();
+	std::vector<uint32> sameAs(palette.size(), RangePainter::NO_COLOR);
+	for (size_t index = 0; index < palette.size(); index++) {
+		if (SameLook(palette[index], fPlain))
+			continue;
+		sameAs[index] = uint32(index);
+		for (size_t earlier = 0; earlier < index; earlier++) {
+			if (SameLook(palette[earlier], palette[index])) {
+				sameAs[index] = uint32(earlier);
+				break;
+			}
+		}
+	}
+	fPainter.MergeColors(sameAs);
 }
 
 int
@@ -121,18 +144,28 @@ DocumentRenderer::_WriteNumber(HostOutput& output, int64 number, int width) cons
 void
 DocumentRenderer::WriteAnsi(HostOutput& output) const
 {
+	_MergeSameLooks();
+	// Each colour's escape is made once: a document changes colour every few bytes.
 	const std::vector<rgb_color>& palette = fPainter.Palette();
+	std::vector<std::string> escapes;
+	for (rgb_color color : palette)
+		escapes.push_back(AnsiColor(38, color));
+	const std::string plainEscape = AnsiColor(38, fPlain);
+	const std::string lineStart = AnsiColor(48, fBackground);
+	const char* text = fText.data();
+	const size_t size = fText.size();
 	int numberWidth = fNumbers == WITH_LINE_NUMBERS ? _NumberWidth() : 0;
 	int64 lineNumber = 0;
 	bool lineOpen = false;
 	rgb_color color = fPlain;
+	const std::string* colorEscape = &plainEscape;
 	auto openLine = [&]() {
-		WriteAnsiColor(output, 48, fBackground);
+		output.Write(lineStart);
 		if (numberWidth > 0) {
-			WriteAnsiColor(output, 38, fPlain);
+			output.Write(plainEscape);
 			_WriteNumber(output, ++lineNumber, numberWidth);
 		}
-		WriteAnsiColor(output, 38, color);
+		output.Write(*colorEscape);
 		lineOpen = true;
 	};
 	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
@@ -140,45 +173,55 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 		// Colours that differ only in alpha look the same on a terminal.
 		if (!SameLook(runColor, color)) {
 			color = runColor;
+			colorEscape =
+			        colorIndex == RangePainter::NO_COLOR ? &plainEscape : &escapes[colorIndex];
 			if (lineOpen)
-				WriteAnsiColor(output, 38, color);
+				output.Write(*colorEscape);
 		}
+		if (!lineOpen)
+			openLine();
 		size_t plainStart = start;
 		for (size_t index = start; index < end; index++) {
-			uint8 byte = fText[index];
-			if (!lineOpen)
-				openLine();
+			uint8 byte = text[index];
+			if (!SPECIAL_BYTES.ansiStop[byte])
+				continue;
 			if (byte == '\n') {
 				// The background reaches the end of the terminal's line; the reset closes
 				// the line before its line ending.
-				output.Write(fText.data() + plainStart, index - plainStart);
+				output.Write(text + plainStart, index - plainStart);
 				output.Write("\x1b[K\x1b[0m");
-				if (index > 0 && fText[index - 1] == '\r')
+				if (index > 0 && text[index - 1] == '\r')
 					output.WriteChar('\r');
 				output.WriteChar('\n');
 				plainStart = index + 1;
 				lineOpen = false;
-			} else if (byte == 0xc2 && index + 1 < fText.size() &&
-			           uint8(fText[index + 1]) >= 0x80 && uint8(fText[index + 1]) <= 0x9f) {
+				if (index + 1 < end)
+					openLine();
+			} else if (byte == 0xc2) {
 				// The lead of a C1 control: the control is shown with its second byte.
-				output.Write(fText.data() + plainStart, index - plainStart);
-				plainStart = index + 1;
-			} else if (byte >= 0x80 && byte <= 0x9f && HostOutput::IsC1Control(fText, index)) {
+				if (index + 1 < size && uint8(text[index + 1]) >= 0x80 &&
+				    uint8(text[index + 1]) <= 0x9f) {
+					output.Write(text + plainStart, index - plainStart);
+					plainStart = index + 1;
+				}
+			} else if (byte >= 0x80) {
 				// Shown as cat -v shows it, so that no terminal acts on it.
-				output.Write(fText.data() + plainStart, index - plainStart);
+				if (HostOutput::IsC1Control(fText, index)) {
+					output.Write(text + plainStart, index - plainStart);
+					plainStart = index + 1;
+					output.Write("M-^");
+					output.WriteChar(char(byte - 0x80 + '@'));
+				}
+			} else {
+				output.Write(text + plainStart, index - plainStart);
 				plainStart = index + 1;
-				output.Write("M-^");
-				output.WriteChar(char(byte - 0x80 + '@'));
-			} else if (SPECIAL_BYTES.ansi[byte]) {
-				output.Write(fText.data() + plainStart, index - plainStart);
-				plainStart = index + 1;
-				if (byte != '\r' || index + 1 >= fText.size() || fText[index + 1] != '\n') {
+				if (byte != '\r' || index + 1 >= size || text[index + 1] != '\n') {
 					output.WriteChar('^');
 					output.WriteChar(byte == 0x7f ? '?' : char(byte + '@'));
 				}
 			}
 		}
-		output.Write(fText.data() + plainStart, end - plainStart);
+		output.Write(text + plainStart, end - plainStart);
 	});
 	if (lineOpen)
 		output.Write("\x1b[0m");
@@ -189,6 +232,7 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 {
 	// A style for each colour as it shows, alpha aside; text in the page's own plain colour
 	// needs none. Neighbouring runs that look the same share one element.
+	_MergeSameLooks();
 	const std::vector<rgb_color>& palette = fPainter.Palette();
 	std::vector<int32> styleOfColor(palette.size(), -1);
 	std::vector<rgb_color> styles;
@@ -238,6 +282,9 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 	};
 	if (numberWidth > 0 && !fText.empty())
 		writeNumber();
+	const char* text = fText.data();
+	const std::array<bool, 256>& stops =
+	        numberWidth > 0 ? SPECIAL_BYTES.numberedHtmlStop : SPECIAL_BYTES.html;
 	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
 		int32 style = colorIndex == RangePainter::NO_COLOR ? -1 : styleOfColor[colorIndex];
 		if (style != openStyle) {
@@ -249,17 +296,22 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 		}
 		size_t plainStart = start;
 		for (size_t index = start; index < end; index++) {
-			if (numberWidth > 0 && fText[index] == '\n' && index + 1 < fText.size()) {
-				output.Write(fText.data() + plainStart, index + 1 - plainStart);
-				plainStart = index + 1;
-				writeNumber();
-			} else if (SPECIAL_BYTES.html[uint8(fText[index])]) {
-				output.Write(fText.data() + plainStart, index - plainStart);
+			uint8 byte = text[index];
+			if (!stops[byte])
+				continue;
+			if (byte == '\n') {
+				if (index + 1 < fText.size()) {
+					output.Write(text + plainStart, index + 1 - plainStart);
+					plainStart = index + 1;
+					writeNumber();
+				}
+			} else {
+				output.Write(text + plainStart, index - plainStart);
 				WriteHtmlEscaped(output, fText.substr(index, 1));
 				plainStart = index + 1;
 			}
 		}
-		output.Write(fText.data() + plainStart, end - plainStart);
+		output.Write(text + plainStart, end - plainStart);
 	});
 	if (openStyle >= 0)
 		output.Write("</span>");

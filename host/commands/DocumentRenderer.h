@@ -10,7 +10,8 @@ class HostOutput;
 
 // Bytes that no range colours are shown in the plain colour (the module's text colour).
 // Colours are written without their alpha byte, which the modules leave at 0 for opaque
-// colours.
+// colours. Writing merges the painter's colours that show the same (MergeColors), so that
+// the writers meet only the stretches where what is shown changes.
 class DocumentRenderer
 {
 public:
@@ -19,7 +20,7 @@ public:
 		WITH_LINE_NUMBERS,
 	};
 
-	DocumentRenderer(std::string_view text, const RangePainter& painter, rgb_color background,
+	DocumentRenderer(std::string_view text, RangePainter& painter, rgb_color background,
 	                 rgb_color plain, line_numbers numbers = WITHOUT_LINE_NUMBERS);
 
 	// 24-bit colour escapes on the module's background, line by line: each line starts
@@ -33,11 +34,12 @@ public:
 	void WriteHtml(HostOutput& output, std::string_view title) const;
 
 private:
+	void _MergeSameLooks() const;
 	int _NumberWidth() const;
 	void _WriteNumber(HostOutput& output, int64 number, int width) const;
 
 	std::string_view fText;
-	const RangePainter& fPainter;
+	RangePainter& fPainter;
 	rgb_color fBackground;
 	rgb_color fPlain;
 	line_numbers fNumbers;

@@ -36,22 +36,23 @@ int32
 CompleteColoring::OfferMissedWords(SyntaxColorer& colorer, const char* text, int32 length,
                                    const RangeRule& rule, const RangePainter& painter)
 {
+	// A word is offered at each byte that no range reached, that is no delimiter, and whose
+	// byte before is a delimiter, coloured, or not there: the first byte of each word, or of
+	// each uncoloured rest of one.
 	const WordFileFacts& facts = rule.Facts();
 	int32 offered = 0;
-	painter.ForEachRun([&](size_t runStart, size_t runEnd, uint32 colorIndex) {
-		if (colorIndex != RangePainter::NO_COLOR || runStart >= size_t(length))
-			return;
-		size_t finish = runEnd < size_t(length) ? runEnd : size_t(length);
-		size_t index = runStart;
-		while (index < finish) {
-			while (index < finish && facts.IsDelimiter(uint8(text[index])))
-				index++;
-			if (index >= finish)
-				break;
+	// Whether the byte before is uncoloured and within a word; worked out without a branch,
+	// since most uncoloured bytes are delimiters, in no order a predictor could learn.
+	size_t nextIndex = 0;
+	bool inWord = false;
+	painter.ForEachUncolored(size_t(length), [&](size_t index) {
+		bool word = !facts.IsDelimiter(uint8(text[index]));
+		bool startsWord = word & !(inWord & (index == nextIndex));
+		inWord = word;
+		nextIndex = index + 1;
+		if (startsWord) {
 			colorer.TextInserted(int(index), 0, text);
 			offered++;
-			while (index < finish && !facts.IsDelimiter(uint8(text[index])))
-				index++;
 		}
 	});
 	return offered;

@@ -1,33 +1,19 @@
 // Painting a colorer's ranges onto the bytes of a document.
 #include "RangePainter.h"
 
-#include <algorithm>
-
-// Up to this many painted bytes per byte of text, painting over is the cheaper way.
-static const uint64 PAINT_OVER_LIMIT = 4;
+#include <new>
 
 RangePainter::RangePainter(size_t length, size_t textLength)
-    : fLength(length), fTextLength(std::min(textLength, length)), fPaintedBytes(0), fKeeping(false),
-      fWide(false), fSmallIndexes(length, SMALL_NO_COLOR), fLastColorIndex(NO_COLOR), fLastKey(0)
+    : fLength(length), fTextLength(std::min(textLength, length)), fWidth(4),
+      fChunks((length + CHUNK_CELLS - 1) / CHUNK_CELLS, nullptr), fPaintedBytes(0), fKeeping(false),
+      fLastFirst(0), fLastLast(-1), fLastCell(0), fCache{}
 {
 }
 
-void
-RangePainter::Add(int32 start, int32 end, rgb_color color)
+RangePainter::~RangePainter()
 {
-	int64 first = std::max<int64>(start, 0);
-	int64 last = std::min<int64>(end, int64(fTextLength) - 1);
-	if (last < first)
-		return;
-	Range range{uint32(first), uint32(last), _ColorIndex(color)};
-	if (!fKeeping) {
-		fPaintedBytes += last - first + 1;
-		fKeeping = fPaintedBytes > PAINT_OVER_LIMIT * fTextLength;
-	}
-	if (fKeeping)
-		fKeptRanges.push_back(range);
-	else
-		_Paint(range);
+	for (uint8* cells : fChunks)
+		::operator delete(cells);
 }
 
 void
@@ -42,15 +28,65 @@ RangePainter::Resolve()
 	fKeeping = false;
 }
 
-void
-RangePainter::_Paint(const Range& range)
+uint8*
+RangePainter::_Chunk(size_t chunk)
 {
-	if (fWide) {
-		std::fill(fWideIndexes.begin() + range.start, fWideIndexes.begin() + range.end + 1,
-		          range.colorIndex);
-	} else {
-		memset(fSmallIndexes.data() + range.start, int(range.colorIndex),
-		       range.end - range.start + 1);
+	uint8*& cells = fChunks[chunk];
+	if (cells == nullptr) {
+		size_t bytes = _ChunkBytes(std::min(fLength - chunk * CHUNK_CELLS, CHUNK_CELLS), fWidth);
+		cells = static_cast<uint8*>(::operator new(bytes));
+		memset(cells, 0, bytes);
+	}
+	return cells;
+}
+
+void
+RangePainter::_PaintAcross(uint32 first, uint32 last, uint32 cell)
+{
+	size_t end = size_t(last) + 1;
+	for (size_t from = first; from < end;) {
+		size_t chunk = from >> CHUNK_SHIFT;
+		size_t base = chunk * CHUNK_CELLS;
+		uint8* cells = _Chunk(chunk);
+		size_t low = from - base;
+		size_t high = std::min(end - base, CHUNK_CELLS);
+		from = base + high;
+		if (fWidth == 4) {
+			if (low % 2 != 0) {
+				cells[low / 2] = uint8((cells[low / 2] & 0x0f) | cell << 4);
+				low++;
+			}
+			if (low < high && high % 2 != 0) {
+				high--;
+				cells[high / 2] = uint8((cells[high / 2] & 0xf0) | cell);
+			}
+			if (low < high)
+				memset(cells + low / 2, int(cell * 0x11), (high - low) / 2);
+		} else if (fWidth == 8)
+			memset(cells + low, int(cell), high - low);
+		else {
+			for (size_t index = low; index < high; index++)
+				memcpy(cells + index * 4, &cell, sizeof(cell));
+		}
+	}
+}
+
+void
+RangePainter::_SetCell(size_t index, uint32 cell)
+{
+	uint8* cells = _Chunk(index >> CHUNK_SHIFT);
+	index &= CHUNK_CELLS - 1;
+	switch (fWidth) {
+	case 4: {
+		int shift = int(index % 2 * 4);
+		cells[index / 2] = uint8((cells[index / 2] & ~(0xf << shift)) | cell << shift);
+		break;
+	}
+	case 8:
+		cells[index] = uint8(cell);
+		break;
+	default:
+		memcpy(cells + index * 4, &cell, sizeof(cell));
 	}
 }
 
@@ -76,71 +112,140 @@ RangePainter::_PaintKeptFromTheLast()
 
 	for (size_t rangeIndex = fKeptRanges.size(); rangeIndex-- > 0;) {
 		const Range& range = fKeptRanges[rangeIndex];
-		for (uint32 index = findFree(range.start); index <= range.end;
+		for (uint32 index = findFree(range.first); index <= range.last;
 		     index = findFree(index + 1)) {
-			if (fWide)
-				fWideIndexes[index] = range.colorIndex;
-			else
-				fSmallIndexes[index] = uint8(range.colorIndex);
+			_SetCell(index, range.cell);
 			nextFree[index] = index + 1;
 		}
 	}
 }
 
-uint32
-RangePainter::_ColorIndex(rgb_color color)
+void
+RangePainter::MergeColors(const std::vector<uint32>& sameAs)
 {
-	uint32 key = uint32(color.red) << 24 | uint32(color.green) << 16 | uint32(color.blue) << 8 |
-	             color.alpha;
-	// Runs of one colour are the rule.
-	if (fLastColorIndex != NO_COLOR && key == fLastKey)
-		return fLastColorIndex;
-	auto [found, added] = fIndexByColor.try_emplace(key, uint32(fPalette.size()));
+	// The new cell of each old one; half-byte cells are looked up two at a time.
+	std::vector<uint32> cellOf(fPalette.size() + 1, 0);
+	for (size_t index = 0; index < fPalette.size() && index < sameAs.size(); index++)
+		cellOf[index + 1] = sameAs[index] == NO_COLOR ? 0 : sameAs[index] + 1;
+	uint8 byteOf[256];
+	for (uint32 byte = 0; byte < 256; byte++) {
+		if (fWidth == 4) {
+			uint32 low = byte & 0xf;
+			uint32 high = byte >> 4;
+			byteOf[byte] = uint8((low < cellOf.size() ? cellOf[low] : low) |
+			                     (high < cellOf.size() ? cellOf[high] : high) << 4);
+		} else
+			byteOf[byte] = uint8(byte < cellOf.size() ? cellOf[byte] : byte);
+	}
+	// The bytes of the range added last may no longer hold its colour.
+	fLastCell = 0;
+	for (size_t chunk = 0; chunk < fChunks.size(); chunk++) {
+		uint8* cells = fChunks[chunk];
+		if (cells == nullptr)
+			continue;
+		size_t count = std::min(fLength - chunk * CHUNK_CELLS, CHUNK_CELLS);
+		if (fWidth == 32) {
+			for (size_t index = 0; index < count; index++)
+				_SetCell(chunk * CHUNK_CELLS + index, cellOf[_CellIn(cells, index)]);
+		} else {
+			size_t bytes = fWidth == 4 ? (count + 1) / 2 : count;
+			for (size_t index = 0; index < bytes; index++)
+				cells[index] = byteOf[cells[index]];
+		}
+	}
+}
+
+uint32
+RangePainter::_AddColor(uint32 key, rgb_color color)
+{
+	auto [found, added] = fCellByColor.try_emplace(key, uint32(fPalette.size() + 1));
 	if (added) {
 		fPalette.push_back(color);
-		if (!fWide && fPalette.size() > SMALL_NO_COLOR)
-			_Widen();
+		if (fWidth == 4 && fPalette.size() > 15)
+			_Widen(8);
+		else if (fWidth == 8 && fPalette.size() > 255)
+			_Widen(32);
 	}
-	fLastKey = key;
-	return fLastColorIndex = found->second;
+	fCache[(key * 0x9e3779b1u) >> 26] = CachedColor{key, found->second};
+	return found->second;
 }
 
 void
-RangePainter::_Widen()
+RangePainter::_Widen(int width)
 {
-	fWideIndexes.resize(fLength);
-	for (size_t index = 0; index < fLength; index++) {
-		uint8 colorIndex = fSmallIndexes[index];
-		fWideIndexes[index] = colorIndex == SMALL_NO_COLOR ? NO_COLOR : colorIndex;
+	for (size_t chunk = 0; chunk < fChunks.size(); chunk++) {
+		uint8* cells = fChunks[chunk];
+		if (cells == nullptr)
+			continue;
+		size_t count = std::min(fLength - chunk * CHUNK_CELLS, CHUNK_CELLS);
+		size_t bytes = _ChunkBytes(count, width);
+		uint8* wide = static_cast<uint8*>(::operator new(bytes));
+		memset(wide, 0, bytes);
+		for (size_t index = 0; index < count; index++) {
+			uint32 cell = _CellIn(cells, index);
+			if (width == 8)
+				wide[index] = uint8(cell);
+			else
+				memcpy(wide + index * 4, &cell, sizeof(cell));
+		}
+		::operator delete(cells);
+		fChunks[chunk] = wide;
 	}
-	fSmallIndexes.clear();
-	fSmallIndexes.shrink_to_fit();
-	fWide = true;
+	fWidth = width;
 }
 
 size_t
-RangePainter::_EndOfRun(const uint32* indexes, size_t start, size_t length, uint32 value)
+RangePainter::_EndOfRun(size_t start, uint32 cell) const
 {
-	while (start < length && indexes[start] == value)
-		start++;
-	return start;
+	while (start < fLength) {
+		size_t chunk = start >> CHUNK_SHIFT;
+		size_t base = chunk * CHUNK_CELLS;
+		size_t count = std::min(fLength - base, CHUNK_CELLS);
+		const uint8* cells = fChunks[chunk];
+		size_t end = cells != nullptr ? _EndOfRunIn(cells, start - base, count, cell)
+		             : cell == 0      ? count
+		                              : start - base;
+		if (end < count)
+			return base + end;
+		start = base + count;
+	}
+	return fLength;
 }
 
-// One-byte indexes are compared eight at a time: runs are long where a comment or a long
-// plain stretch lies.
+// Half-byte and byte cells are compared sixteen or eight at a time: runs are long where a
+// comment or a long plain stretch lies.
 size_t
-RangePainter::_EndOfRun(const uint8* indexes, size_t start, size_t length, uint8 value)
+RangePainter::_EndOfRunIn(const uint8* cells, size_t start, size_t count, uint32 cell) const
 {
-	const uint64 pattern = value * 0x0101010101010101ull;
-	while (start + 8 <= length) {
-		uint64 word;
-		memcpy(&word, indexes + start, sizeof(word));
-		uint64 difference = word ^ pattern;
-		if (difference != 0)
-			return start + __builtin_ctzll(difference) / 8;
-		start += 8;
+	if (fWidth == 4) {
+		const uint64 pattern = cell * 0x1111111111111111ull;
+		// Words start at even cells; the cell before an odd start is masked out.
+		size_t first = start & ~size_t(1);
+		uint64 skipped = start % 2 != 0 ? 0xf : 0;
+		while (first < count) {
+			uint64 word;
+			memcpy(&word, cells + first / 2, sizeof(word));
+			uint64 difference = (word ^ pattern) & ~skipped;
+			if (difference != 0)
+				return std::min(first + size_t(__builtin_ctzll(difference)) / 4, count);
+			skipped = 0;
+			first += 16;
+		}
+		return count;
 	}
-	while (start < length && indexes[start] == value)
+	if (fWidth == 8) {
+		const uint64 pattern = cell * 0x0101010101010101ull;
+		while (start < count) {
+			uint64 word;
+			memcpy(&word, cells + start, sizeof(word));
+			uint64 difference = word ^ pattern;
+			if (difference != 0)
+				return std::min(start + size_t(__builtin_ctzll(difference)) / 8, count);
+			start += 8;
+		}
+		return count;
+	}
+	while (start < count && _CellIn(cells, start) == cell)
 		start++;
 	return start;
 }

@@ -5,6 +5,7 @@
 #include <interface/GraphicsDefs.h>
 #include <support/SupportDefs.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -18,10 +19,16 @@
 // comment range is added for every word of a comment, each to the end of its line), the
 // rest are kept and Resolve() paints them from the last to the first, each only onto bytes
 // that no later one has taken, skipping taken stretches through "next free byte" links. That
-// keeps the cost near one step per byte and per range whatever the colorer gives.
+// keeps the cost near one step per byte and per range whatever the colorer gives. A range
+// that lies within the one added just before it, in the same colour, changes nothing and is
+// dropped at once.
 //
-// Each byte holds an index into the palette: one byte wide while the palette is small, four
-// bytes wide once a colorer has used more than 254 colours.
+// Each byte holds a cell: 0 where no range reached, else its colour's index in the palette
+// plus one. Cells are half a byte wide while the palette has at most 15 colours (a colorer's
+// usual dozen), a byte up to 255 colours and four bytes beyond. They are kept in chunks of
+// CHUNK_CELLS bytes of text, each allocated when a range first reaches it: a colorer's walk
+// goes through the text from its start, so the chunks come as the colorer gives back the
+// memory of the ranges it has delivered, and the two are never both whole.
 class RangePainter
 {
 public:
@@ -30,10 +37,30 @@ public:
 	// Ranges are clipped to the first textLength bytes, the text the colorer was given;
 	// the document may go on behind it (after a NUL byte).
 	RangePainter(size_t length, size_t textLength);
+	~RangePainter();
+	RangePainter(const RangePainter&) = delete;
+	RangePainter& operator=(const RangePainter&) = delete;
 
-	void Add(int32 start, int32 end, rgb_color color);
+	void Add(int32 start, int32 end, rgb_color color)
+	{
+		int64 first = std::max<int64>(start, 0);
+		int64 last = std::min<int64>(end, int64(fTextLength) - 1);
+		if (last < first)
+			return;
+		uint32 cell = _Cell(color);
+		if (cell == fLastCell && first >= fLastFirst && last <= fLastLast)
+			return;
+		fLastCell = cell;
+		fLastFirst = first;
+		fLastLast = last;
+		_Add(uint32(first), uint32(last), cell);
+	}
 	// Paints what was kept. More ranges may follow, over all those before.
 	void Resolve();
+	// After Resolve(): gives the bytes of each colour index the index sameAs names for it
+	// (NO_COLOR for none), so that neighbouring stretches whose colours become one come as
+	// one run. The palette stays as it is.
+	void MergeColors(const std::vector<uint32>& sameAs);
 
 	size_t Length() const { return fLength; }
 	// The distinct colours, in the order first seen.
@@ -43,55 +70,157 @@ public:
 	// colour, in order, end excluded; colorIndex is NO_COLOR where no range reached.
 	template <typename RunWriter> void ForEachRun(RunWriter write) const
 	{
-		if (fWide)
-			_ForEachRun(fWideIndexes, NO_COLOR, write);
-		else
-			_ForEachRun(fSmallIndexes, SMALL_NO_COLOR, write);
-	}
-
-private:
-	static constexpr uint8 SMALL_NO_COLOR = 0xff;
-
-	struct Range
-	{
-		uint32 start;
-		uint32 end;
-		uint32 colorIndex;
-	};
-
-	template <typename Index, typename RunWriter>
-	static void _ForEachRun(const std::vector<Index>& indexes, Index noColor, RunWriter write)
-	{
-		size_t length = indexes.size();
-		for (size_t start = 0; start < length;) {
-			Index colorIndex = indexes[start];
-			size_t end = _EndOfRun(indexes.data(), start + 1, length, colorIndex);
-			write(start, end, colorIndex == noColor ? NO_COLOR : uint32(colorIndex));
+		for (size_t start = 0; start < fLength;) {
+			uint32 cell = _CellAt(start);
+			size_t end = _EndOfRun(start + 1, cell);
+			write(start, end, cell == 0 ? NO_COLOR : cell - 1);
 			start = end;
 		}
 	}
 
-	// The first index from start on whose value differs from value, or length.
-	static size_t _EndOfRun(const uint32* indexes, size_t start, size_t length, uint32 value);
-	static size_t _EndOfRun(const uint8* indexes, size_t start, size_t length, uint8 value);
+	// After Resolve(): calls visit(index) for each byte before limit that no range reached,
+	// in order.
+	template <typename Visitor> void ForEachUncolored(size_t limit, Visitor visit) const
+	{
+		limit = std::min(limit, fLength);
+		for (size_t chunk = 0; chunk * CHUNK_CELLS < limit; chunk++) {
+			size_t base = chunk * CHUNK_CELLS;
+			size_t count = std::min(limit - base, size_t(CHUNK_CELLS));
+			const uint8* cells = fChunks[chunk];
+			if (cells == nullptr) {
+				for (size_t index = 0; index < count; index++)
+					visit(base + index);
+			} else if (fWidth == 4) {
+				// Sixteen cells a word; a bit at the bottom of each cell that is 0.
+				for (size_t first = 0; first < count; first += 16) {
+					uint64 word;
+					memcpy(&word, cells + first / 2, sizeof(word));
+					uint64 any = word | word >> 1;
+					any |= any >> 2;
+					for (uint64 empty = ~any & 0x1111111111111111ull; empty != 0;
+					     empty &= empty - 1) {
+						size_t index = first + size_t(__builtin_ctzll(empty)) / 4;
+						if (index >= count)
+							break;
+						visit(base + index);
+					}
+				}
+			} else {
+				for (size_t index = 0; index < count; index++) {
+					if (_CellIn(cells, index) == 0)
+						visit(base + index);
+				}
+			}
+		}
+	}
 
-	void _Paint(const Range& range);
+private:
+	static constexpr size_t CHUNK_SHIFT = 16;
+	static constexpr size_t CHUNK_CELLS = size_t(1) << CHUNK_SHIFT;
+	static constexpr uint32 CACHE_SLOTS = 64;
+	// Up to this many painted bytes per byte of text, painting over is the cheaper way.
+	static constexpr uint64 PAINT_OVER_LIMIT = 4;
+
+	struct Range
+	{
+		uint32 first;
+		uint32 last;
+		uint32 cell;
+	};
+
+	struct CachedColor
+	{
+		uint32 key;
+		uint32 cell; // 0: the slot is empty
+	};
+
+	uint32 _Cell(rgb_color color)
+	{
+		uint32 key = uint32(color.red) << 24 | uint32(color.green) << 16 | uint32(color.blue) << 8 |
+		             color.alpha;
+		const CachedColor& cached = fCache[(key * 0x9e3779b1u) >> 26];
+		if (cached.key == key && cached.cell != 0)
+			return cached.cell;
+		return _AddColor(key, color);
+	}
+	uint32 _AddColor(uint32 key, rgb_color color);
+	void _Widen(int width);
+
+	void _Add(uint32 first, uint32 last, uint32 cell)
+	{
+		if (!fKeeping) {
+			fPaintedBytes += last - first + 1;
+			fKeeping = fPaintedBytes > PAINT_OVER_LIMIT * fTextLength;
+		}
+		if (fKeeping)
+			fKeptRanges.push_back(Range{first, last, cell});
+		else
+			_Paint(first, last, cell);
+	}
+	void _Paint(uint32 first, uint32 last, uint32 cell)
+	{
+		// Most ranges are a word: its half-byte cells are set in one word of memory, without
+		// a branch on where they start and end.
+		size_t chunk = first >> CHUNK_SHIFT;
+		if (fWidth == 4 && last - first < 15 && last >> CHUNK_SHIFT == chunk &&
+		    fChunks[chunk] != nullptr) {
+			size_t low = first & (CHUNK_CELLS - 1);
+			uint8* at = fChunks[chunk] + low / 2;
+			uint64 word;
+			memcpy(&word, at, sizeof(word));
+			uint64 mask = ((uint64(1) << ((last - first + 1) * 4)) - 1) << (low % 2 * 4);
+			word = (word & ~mask) | (cell * 0x1111111111111111ull & mask);
+			memcpy(at, &word, sizeof(word));
+			return;
+		}
+		_PaintAcross(first, last, cell);
+	}
+	void _PaintAcross(uint32 first, uint32 last, uint32 cell);
 	void _PaintKeptFromTheLast();
-	uint32 _ColorIndex(rgb_color color);
-	void _Widen();
+	uint8* _Chunk(size_t chunk);
+
+	size_t _ChunkBytes(size_t cells, int width) const
+	{
+		return (cells * width / 8 + 7) / 8 * 8 + 8;
+	}
+	uint32 _CellIn(const uint8* cells, size_t index) const
+	{
+		switch (fWidth) {
+		case 4:
+			return (cells[index / 2] >> (index % 2 * 4)) & 0xf;
+		case 8:
+			return cells[index];
+		default:
+			uint32 cell;
+			memcpy(&cell, cells + index * 4, sizeof(cell));
+			return cell;
+		}
+	}
+	uint32 _CellAt(size_t index) const
+	{
+		const uint8* cells = fChunks[index >> CHUNK_SHIFT];
+		return cells == nullptr ? 0 : _CellIn(cells, index & (CHUNK_CELLS - 1));
+	}
+	void _SetCell(size_t index, uint32 cell);
+	// The first index from start on whose cell differs from cell, or the length.
+	size_t _EndOfRun(size_t start, uint32 cell) const;
+	size_t _EndOfRunIn(const uint8* cells, size_t start, size_t count, uint32 cell) const;
 
 	size_t fLength;
 	size_t fTextLength;
+	int fWidth;
+	std::vector<uint8*> fChunks;
+
 	uint64 fPaintedBytes;
 	bool fKeeping;
 	std::vector<Range> fKeptRanges;
-	bool fWide;
-	std::vector<uint8> fSmallIndexes;
-	std::vector<uint32> fWideIndexes;
+	int64 fLastFirst;
+	int64 fLastLast;
+	uint32 fLastCell;
+
 	std::vector<rgb_color> fPalette;
-	std::unordered_map<uint32, uint32> fIndexByColor;
-	uint32 fLastColorIndex;
-	uint32 fLastKey;
+	std::unordered_map<uint32, uint32> fCellByColor;
+	CachedColor fCache[CACHE_SLOTS];
 };
 
 #endif // _RANGE_PAINTER_H

@@ -30,11 +30,34 @@ public:
 	const WordFileFacts& Facts() const { return fFacts; }
 
 	// The bytes [first, last] that the range colours in text (length bytes, the colorer's
-	// text); false when it colours none.
+	// text); false when it colours none. Inline: it runs once for every range of a walk.
 	bool Apply(const char* text, int32 length, int32 start, int32 end, int32& first,
-	           int32& last) const;
+	           int32& last) const
+	{
+		if (start >= length || end < start || end < 0)
+			return false;
+		bool endsLine = end >= length || text[end] == '\n';
+		if (endsLine && _IsComment(text, length, start, end, first, last))
+			return last >= first;
+		if (start >= 0 && end < length && end > start && text[start] == '"' && text[end] == '"') {
+			first = start;
+			last = end;
+			return true;
+		}
+		// The colorer starts the first word's range at 0 also when no delimiter stands there.
+		first = start == 0 && !fFacts.IsDelimiter(uint8(text[0])) ? 0
+		        : start + 1 > 0                                   ? start + 1
+		                                                          : 0;
+		last = end < length ? end : length - 1;
+		return last >= first;
+	}
 
 private:
+	// Whether a range that ends a line starts at the comment marker, and if so the bytes it
+	// colours.
+	bool _IsComment(const char* text, int32 length, int32 start, int32 end, int32& first,
+	                int32& last) const;
+
 	WordFileFacts fFacts;
 };
 

@@ -338,6 +338,56 @@ TEST_F(ColorCommandTest, ShippedModulesAreFoundByNameFirstLineAndLanguage)
 	EXPECT_EQ(unknown.exitStatus, 1) << Describe(unknown);
 }
 
+TEST_F(ColorCommandTest, StretchesThatShowTheSameAreWrittenAsOne)
+{
+	// Beside each other: a range in the plain colour, uncoloured bytes, two reds and two blues
+	// that differ only in alpha; between them markup, a line feed, a byte that is no UTF-8, a
+	// NUL and a last line without its line feed.
+	InstallScripted("Alpha", "0 1 000000ff\n1 3 ff0000ff\n3 5 ff000080\n5 7 000000ff\n"
+	                         "8 10 0000ffff\n11 12 0000ff00\n");
+	std::string document = WriteDocument("doc.Alpha", std::string(" a<b&c\"d\n\xff"
+	                                                              "e f\0g",
+	                                                              15));
+	const std::string PRE = "<span class=\"c0\">&lt;b&amp;c</span>\"d\n";
+	const std::string POST = "<span class=\"c1\">\xff"
+	                         "e</span> <span class=\"c1\">f</span>&#xfffd;g</pre>";
+	struct Case
+	{
+		const char* name;
+		std::vector<std::string> options;
+		std::string expected;
+	};
+	const Case cases[] = {
+	        {"terminal",
+	         {},
+	         ON_WHITE + BLACK + " a" + RED + "<b&c" + BLACK + "\"d\x1b[K" + RESET + "\n" +
+	                 ON_WHITE + BLUE + "\xff" + "e" + BLACK + " " + BLUE + "f" + BLACK + "^@g" +
+	                 RESET},
+	        {"terminal with line numbers",
+	         {"--line-numbers"},
+	         ON_WHITE + BLACK + "1 " + BLACK + " a" + RED + "<b&c" + BLACK + "\"d\x1b[K" + RESET +
+	                 "\n" + ON_WHITE + BLACK + "2 " + BLUE + "\xff" + "e" + BLACK + " " + BLUE +
+	                 "f" + BLACK + "^@g" + RESET},
+	        {"page", {"--format", "html"}, "<pre> a" + PRE + POST},
+	        {"page with line numbers",
+	         {"--format", "html", "--line-numbers"},
+	         "<pre><span class=\"n\">1 </span> a" + PRE + "<span class=\"n\">2 </span>" + POST},
+	};
+	for (const Case& row : cases) {
+		std::vector<std::string> arguments = {"color", "--languages", fLanguages};
+		arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+		arguments.push_back(document);
+		QuilletResult result = Run(arguments);
+		EXPECT_EQ(result.exitStatus, 0) << row.name << Describe(result);
+		std::string shown = result.output;
+		if (row.options.size() >= 2)
+			shown = shown.substr(std::min(shown.find("<pre>"), shown.size()));
+		if (row.options.size() >= 2)
+			shown = shown.substr(0, shown.find("</pre>") + 6);
+		EXPECT_EQ(shown, row.expected) << row.name << "\n" << testing::PrintToString(result.output);
+	}
+}
+
 TEST_F(ColorCommandTest, EachAnsiLineStandsAlone)
 {
 	// A range that runs over three lines, in a CR LF file without a last line feed.
