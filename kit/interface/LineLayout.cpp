@@ -25,7 +25,47 @@ LineLayout::SetWrapWidth(float width)
 void
 LineLayout::Invalidate()
 {
+	fRemembering = false;
 	MarkDirty(0, fSource.length());
+}
+
+void
+LineLayout::RememberLines(int32 keep)
+{
+	fRemembered.clear();
+	fRemembering = true;
+	// Only the lines before what waits to be laid out are known.
+	if (fDirtyStart >= 0)
+		keep = std::min(keep, fDirtyStart);
+	for (int32 line = 0; line < fLines.Count() && fLines.OffsetAt(line) <= keep; line++)
+		fRemembered.push_back(Line{fLines.OffsetAt(line), Top(line)});
+}
+
+void
+LineLayout::KeepLines(int32 keep)
+{
+	std::vector<Line> remembered;
+	remembered.swap(fRemembered);
+	bool remembering = fRemembering;
+	fRemembering = false;
+	// Kept only onto a text wholly waiting to be laid out, as the replacement left it.
+	if (!remembering || fDirtyStart != 0 || fLines.Count() != 1 || keep <= 0)
+		return;
+	// The paragraph holding keep may break otherwise now: the lines before it are kept.
+	int32 last = int32(remembered.size()) - 1;
+	while (last >= 0 && remembered[last].start > keep)
+		last--;
+	while (last > 0 && fSource.byteAt(remembered[last].start - 1) != '\n')
+		last--;
+	if (last <= 0)
+		return;
+	fLines.Clear();
+	for (int32 line = 0; line <= last; line++)
+		fLines.Insert(line, remembered[line].start, uint32(remembered[line].top));
+	fTotalHeight = remembered[last].top;
+	fDirtyStart = remembered[last].start;
+	fDirtyEnd = std::max(fDirtyEnd, fDirtyStart);
+	fFinger = 0;
 }
 
 void

@@ -106,7 +106,7 @@ TextBuffer::Insert(int32 offset, const char* bytes, int32 length)
 		return true;
 	// Bytes taken from this very buffer would move under the copy.
 	std::unique_ptr<char[]> own;
-	if (bytes >= fBytes.get() && bytes < fBytes.get() + fCapacity) {
+	if (Holds(bytes)) {
 		own.reset(new (std::nothrow) char[length]);
 		if (own == nullptr)
 			return false;

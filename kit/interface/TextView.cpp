@@ -115,14 +115,63 @@ BTextView::SetText(BFile* file, int32 offset, int32 length, const text_run_array
 	return B_OK;
 }
 
+int32
+BTextView::_SharedStart(const char* text, int32 length) const
+{
+	// Compared a block at a time, as most of a long text set again is what it was.
+	const char* current = fText.Text();
+	int32 limit = std::min(length, TextLength());
+	const int32 BLOCK = 4096;
+	int32 same = 0;
+	while (same < limit) {
+		int32 count = std::min(BLOCK, limit - same);
+		if (memcmp(current + same, text + same, size_t(count)) != 0) {
+			while (current[same] == text[same])
+				same++;
+			return same;
+		}
+		same += count;
+	}
+	return same;
+}
+
+int32
+BTextView::_SameStylesUpTo(const std::vector<TextUndoStack::StyleMark>& before, int32 limit) const
+{
+	std::vector<TextUndoStack::StyleMark> now = _StyleMarks(0, limit);
+	size_t index = 0;
+	for (; index < before.size() && index < now.size(); index++) {
+		if (before[index].offset != now[index].offset || before[index].style != now[index].style)
+			return std::min({before[index].offset, now[index].offset, limit});
+	}
+	if (index < before.size())
+		return std::min(before[index].offset, limit);
+	if (index < now.size())
+		return std::min(now[index].offset, limit);
+	return limit;
+}
+
 void
 BTextView::_ReplaceAll(const char* text, int32 length, const text_run_array* runs)
 {
 	int32 oldLength = TextLength();
+	// A text set again with the same start, in the same styles, keeps the lines of the
+	// paragraphs that lie wholly in that start, so that a long text changed near its end is
+	// not laid out whole again. Bytes of the view's own are not compared after the change,
+	// which may have moved them.
+	int32 shared = text != nullptr && !fText.Holds(text) ? _SharedStart(text, length) : 0;
+	std::vector<TextUndoStack::StyleMark> sharedStyles = _StyleMarks(0, shared);
+	fLayout.RememberLines(shared);
 	fWidestLine = 0;
 	_Replace(0, oldLength, text, length, runs, TextUndoStack::OTHER);
 	Select(0, 0);
 	fUndo.Break();
+	// The hooks may have changed more than the text.
+	if (shared > 0)
+		shared = _SharedStart(text, std::min(shared, length));
+	if (shared > 0)
+		shared = _SameStylesUpTo(sharedStyles, shared);
+	fLayout.KeepLines(shared);
 }
 
 void

@@ -168,6 +168,11 @@ private:
 	int32 _Replace(int32 start, int32 finish, const char* text, int32 length,
 	               const text_run_array* runs, BPrivate::TextUndoStack::Kind kind);
 	void _ReplaceAll(const char* text, int32 length, const text_run_array* runs);
+	// How many of the first bytes of the text are those of text.
+	int32 _SharedStart(const char* text, int32 length) const;
+	// How far from the start the styles are still those of before, up to limit.
+	int32 _SameStylesUpTo(const std::vector<BPrivate::TextUndoStack::StyleMark>& before,
+	                      int32 limit) const;
 	void _UndoStep(bool redo);
 	void _TypeBytes(const char* bytes, int32 length);
 	void _HandleCommandKey(uint32 key, uint32 modifiers);

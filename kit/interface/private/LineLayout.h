@@ -60,6 +60,14 @@ public:
 	// Everything is laid out again.
 	void Invalidate();
 
+	// Around a replacement of the whole text: RememberLines before it notes the lines of
+	// the first bytes, which the new text may share; KeepLines after it keeps those of the
+	// paragraphs wholly inside the first keep bytes (keep no more than was remembered),
+	// which the caller has found to be the same bytes in the same styles as before. Nothing
+	// is kept when anything but the text changed the layout between the two.
+	void RememberLines(int32 keep);
+	void KeepLines(int32 keep);
+
 	int32 CountLines();
 	int32 LineStart(int32 line);
 	// One past the last byte of the line, its line feed included.
@@ -97,6 +105,14 @@ private:
 	int32 fDirtyStart = -1;
 	int32 fDirtyEnd = -1;
 	int32 fFinger = 0;
+	// What RememberLines noted: line starts and tops, while fRemembering holds.
+	struct Line
+	{
+		int32 start;
+		int32 top;
+	};
+	std::vector<Line> fRemembered;
+	bool fRemembering = false;
 };
 
 template <typename Width>

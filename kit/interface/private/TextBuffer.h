@@ -23,6 +23,11 @@ public:
 	int32 Find(char byte, int32 offset) const;
 	// The whole text, NUL-terminated; valid until the next change.
 	const char* Text();
+	// Whether bytes lie in the buffer's own memory, which a change may move.
+	bool Holds(const char* bytes) const
+	{
+		return bytes >= fBytes.get() && bytes < fBytes.get() + fCapacity;
+	}
 
 	// Returns false when the memory for the bytes cannot be had.
 	bool Insert(int32 offset, const char* bytes, int32 length);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,125 @@ TEST(TextViewMeasure, LinesAndPointsAreTheCarefulMeasuresOwn)
 			}
 		}
 	}
+}
+
+// Records what a view's layout gives: each line's start, top and height.
+std::vector<std::string>
+Lines(const BTextView& view)
+{
+	std::vector<std::string> lines;
+	for (int32 line = 0; line < view.CountLines(); line++) {
+		int32 start = view.OffsetAt(line);
+		lines.push_back(std::to_string(start) + "@" + std::to_string(view.PointAt(start).y) + "+" +
+		                std::to_string(view.LineHeight(line)));
+	}
+	lines.push_back("height " + std::to_string(view.TextHeight(0, view.CountLines())));
+	return lines;
+}
+
+// A view whose insertion hook may change more than the text it is given.
+class HookedView : public BTextView
+{
+public:
+	HookedView(BRect frame, BRect textRect)
+	    : BTextView(frame, "hooked", textRect, B_FOLLOW_ALL, B_WILL_DRAW)
+	{
+	}
+	std::function<void(BTextView*)> fAfterInsert;
+
+protected:
+	void InsertText(const char* text, int32 length, int32 offset,
+	                const text_run_array* runs) override
+	{
+		BTextView::InsertText(text, length, offset, runs);
+		if (fAfterInsert)
+			fAfterInsert(this);
+	}
+};
+
+TEST(TextViewMeasure, ATextSetAgainIsLaidOutAsOneSetAfresh)
+{
+	std::string paragraphs;
+	for (int32 index = 0; index < 40; index++)
+		paragraphs += std::string(KERNING_PAIRS) + (index % 3 == 0 ? "\t" : " ") + "line " +
+		              std::to_string(index) + "\n" + (index % 7 == 0 ? "\n" : "");
+	std::string oneParagraph;
+	while (oneParagraph.size() < 2000)
+		oneParagraph += "color=#ff0000>C</font><font ";
+	BFont bold(be_bold_font);
+	bold.SetSize(15);
+	rgb_color green = make_color(0, 128, 0);
+	struct Case
+	{
+		const char* name;
+		std::string before;
+		std::string after;
+		bool boldRuns;
+		std::function<void(BTextView*)> afterInsert;
+		// Runs of a taller font in the first text, which the second does not keep.
+		bool tallRuns = false;
+	};
+	std::string middle = paragraphs.substr(0, paragraphs.size() / 2) + "X" +
+	                     paragraphs.substr(paragraphs.size() / 2);
+	const Case cases[] = {
+	        {"changed near the end", paragraphs, paragraphs + "more words", false, nullptr},
+	        {"changed near the end of tall runs", paragraphs, paragraphs + "more words", false,
+	         nullptr, true},
+	        {"changed in the middle", paragraphs, middle, false, nullptr},
+	        {"the same text", paragraphs, paragraphs, false, nullptr},
+	        {"cut short", paragraphs, paragraphs.substr(0, paragraphs.size() - 100), false,
+	         nullptr},
+	        {"cut after a line feed", paragraphs, paragraphs.substr(0, paragraphs.find('\n') + 1),
+	         false, nullptr},
+	        {"one paragraph changed at its end", oneParagraph, oneParagraph + "x", false, nullptr},
+	        {"set with runs of another font", paragraphs, paragraphs + "x", true, nullptr},
+	        {"restyled at the start by the hook", paragraphs, paragraphs + "x", false,
+	         [&](BTextView* view) { view->SetFontAndColor(0, 3, &bold, B_FONT_ALL, &green); }},
+	        {"text put at the start by the hook", paragraphs, paragraphs + "x", false,
+	         [](BTextView* view) {
+		         if (view->ByteAt(0) != '#')
+			         view->Insert(0, "#", 1);
+	         }},
+	        {"tab width changed by the hook", paragraphs, paragraphs + "x", false,
+	         [](BTextView* view) { view->SetTabWidth(40); }},
+	};
+	text_run_array* runs = BTextView::AllocRunArray(1);
+	runs->runs[0].font = bold;
+	runs->runs[0].color = green;
+	for (float wrapWidth : {0.0f, 150.0f}) {
+		for (const Case& row : cases) {
+			BRect frame(0, 0, 399, 199);
+			BRect textRect(3, 2, 3 + (wrapWidth > 0 ? wrapWidth : 396), 197);
+			auto setUp = [&](HookedView& view) {
+				view.SetStylable(true);
+				view.SetWordWrap(wrapWidth > 0);
+			};
+			HookedView again(frame, textRect);
+			setUp(again);
+			again.SetText(row.before.c_str());
+			BFont large(be_plain_font);
+			large.SetSize(19);
+			for (int32 offset = 0; row.tallRuns && offset < again.TextLength(); offset += 50)
+				again.SetFontAndColor(offset, offset + 4, &large, B_FONT_ALL, &green);
+			again.CountLines();
+			again.fAfterInsert = row.afterInsert;
+			again.SetText(row.after.c_str(), row.boldRuns ? runs : nullptr);
+
+			HookedView afresh(frame, textRect);
+			setUp(afresh);
+			afresh.fAfterInsert = row.afterInsert;
+			afresh.SetText(row.after.c_str(), row.boldRuns ? runs : nullptr);
+			// The styles the first text left behind for the new one.
+			text_run_array* styles = again.RunArray(0, again.TextLength());
+			afresh.SetRunArray(0, afresh.TextLength(), styles);
+			BTextView::FreeRunArray(styles);
+			afresh.SetTabWidth(again.TabWidth());
+
+			ASSERT_EQ(std::string(again.Text()), std::string(afresh.Text())) << row.name;
+			EXPECT_EQ(Lines(again), Lines(afresh)) << row.name << ", wrapped at " << wrapWidth;
+		}
+	}
+	BTextView::FreeRunArray(runs);
 }
 
 } // namespace
