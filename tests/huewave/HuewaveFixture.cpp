@@ -21,14 +21,6 @@ Tag(const char* hexColor, char byte)
 }
 
 std::string
-HexColor(rgb_color color)
-{
-	char text[8];
-	snprintf(text, sizeof(text), "%02x%02x%02x", color.red, color.green, color.blue);
-	return text;
-}
-
-std::string
 WhatText(uint32 what)
 {
 	return std::string{'\'', char(what >> 24), char(what >> 16), char(what >> 8), char(what), '\''};

@@ -22,8 +22,6 @@ class BTextView;
 
 // One visible byte's tag as the fragment holds it.
 std::string Tag(const char* hexColor, char byte);
-// "rrggbb", lowercase.
-std::string HexColor(rgb_color color);
 // A what-code as its four characters in quotes.
 std::string WhatText(uint32 what);
 

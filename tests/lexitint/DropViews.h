@@ -1,8 +1,9 @@
 // What the swatch and panel tests share: views that stand in for other applications in drag
-// and drop (one drags whatever message it is given, one keeps every message dropped on it),
-// and a colour written for failure messages.
+// and drop (one drags whatever message it is given, one keeps every message dropped on it).
 #ifndef _DROP_VIEWS_H
 #define _DROP_VIEWS_H
+
+#include "TestColors.h"
 
 #include <app/Message.h>
 #include <interface/View.h>
@@ -12,14 +13,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-inline std::string
-describe_color(rgb_color color)
-{
-	char text[32];
-	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue, color.alpha);
-	return text;
-}
 
 // Starts a drag of its message as soon as the pointer moves with a button held. The message
 // is set before the drag, from the test's thread, while the window is idle.

@@ -315,7 +315,7 @@ TEST_F(PanelTest, TheBoxHasAFancyBorder)
 		color.alpha = probe.expected.alpha;
 		EXPECT_EQ(color, probe.expected)
 		        << probe.where << " (" << probe.x << "," << probe.y << "): came "
-		        << describe_color(color) << ", expected " << describe_color(probe.expected);
+		        << ColorText(color) << ", expected " << ColorText(probe.expected);
 	}
 }
 
@@ -334,16 +334,16 @@ TEST_F(PanelTest, WithoutAFileTheSwatchesShowTheirDefaultsAndClosingSavesThem)
 	Open();
 	for (int32 index = 0; index < 12; index++) {
 		rgb_color shown = Shown(index);
-		EXPECT_TRUE(shown == DEFAULTS[index]) << KEYS[index] << ": came " << describe_color(shown)
-		                                      << ", expected " << describe_color(DEFAULTS[index]);
+		EXPECT_TRUE(shown == DEFAULTS[index]) << KEYS[index] << ": came " << ColorText(shown)
+		                                      << ", expected " << ColorText(DEFAULTS[index]);
 	}
 	Close();
 	std::vector<rgb_color> saved = SavedColors();
 	ASSERT_EQ(saved.size(), 12u);
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], DEFAULTS[index])
-		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
-		        << describe_color(DEFAULTS[index]);
+		        << KEYS[index] << ": came " << ColorText(saved[index]) << ", expected "
+		        << ColorText(DEFAULTS[index]);
 	}
 }
 
@@ -378,8 +378,8 @@ TEST_F(PanelTest, StoredColoursAreShownAndSavedOpaqueAndOtherFieldsSurvive)
 	expected[8] = make_color(1, 2, 3);
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], expected[index])
-		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
-		        << describe_color(expected[index]);
+		        << KEYS[index] << ": came " << ColorText(saved[index]) << ", expected "
+		        << ColorText(expected[index]);
 	}
 	BMessage stored = ReadFile();
 	EXPECT_EQ(stored.what, uint32('pref'));
@@ -415,8 +415,8 @@ TEST_F(PanelTest, DroppedColoursAreSavedWithTheirOwnAlpha)
 		expected[drop.keyIndex] = drop.color;
 	for (int32 index = 0; index < 12; index++) {
 		EXPECT_EQ(saved[index], expected[index])
-		        << KEYS[index] << ": came " << describe_color(saved[index]) << ", expected "
-		        << describe_color(expected[index]);
+		        << KEYS[index] << ": came " << ColorText(saved[index]) << ", expected "
+		        << ColorText(expected[index]);
 	}
 }
 
@@ -483,11 +483,10 @@ TEST_F(PanelTest, AColorerMadeAfterThePanelClosedUsesTheSavedColours)
 		std::vector<ColorRange> ranges = walk(row.colorer);
 		ASSERT_EQ(ranges.size(), 3u) << row.name;
 		EXPECT_EQ(ranges[1].color, row.keyword)
-		        << row.name << ": came " << describe_color(ranges[1].color) << ", expected "
-		        << describe_color(row.keyword);
-		EXPECT_EQ(ranges[0].color, row.text)
-		        << row.name << ": came " << describe_color(ranges[0].color) << ", expected "
-		        << describe_color(row.text);
+		        << row.name << ": came " << ColorText(ranges[1].color) << ", expected "
+		        << ColorText(row.keyword);
+		EXPECT_EQ(ranges[0].color, row.text) << row.name << ": came " << ColorText(ranges[0].color)
+		                                     << ", expected " << ColorText(row.text);
 	}
 }
 

@@ -247,8 +247,8 @@ TEST_F(SwatchTest, DropsChangeTheColourOnlyInTheSwatchesForm)
 		SetColor(fThird, start);
 		DropOn(fThird, row.message);
 		EXPECT_EQ(ColorOf(fThird), row.expected)
-		        << row.name << ": came " << describe_color(ColorOf(fThird)) << ", expected "
-		        << describe_color(row.expected);
+		        << row.name << ": came " << ColorText(ColorOf(fThird)) << ", expected "
+		        << ColorText(row.expected);
 	}
 }
 
@@ -315,7 +315,7 @@ TEST_F(SwatchTest, DrawsAFramedSquareAndTheLabelOnItsBaseline)
 		EXPECT_TRUE(color.red == probe.expected.red && color.green == probe.expected.green &&
 		            color.blue == probe.expected.blue)
 		        << probe.where << " (" << probe.x << "," << probe.y << "): came "
-		        << describe_color(color) << ", expected " << describe_color(probe.expected);
+		        << ColorText(color) << ", expected " << ColorText(probe.expected);
 	}
 
 	// The label is the kit's own text drawn with the pen at (29, 19): the same drawing in a
@@ -382,8 +382,8 @@ TEST_F(SwatchTest, TheDragImageIsABlackFrameAroundTheColourAtAlpha100)
 	for (const Probe& probe : probes) {
 		rgb_color color = pixel(probe.x, probe.y);
 		EXPECT_EQ(color, probe.expected)
-		        << "(" << probe.x << "," << probe.y << "): came " << describe_color(color)
-		        << ", expected " << describe_color(probe.expected);
+		        << "(" << probe.x << "," << probe.y << "): came " << ColorText(color)
+		        << ", expected " << ColorText(probe.expected);
 	}
 }
 
@@ -435,8 +435,7 @@ TEST_F(SwatchTest, ARealDragCarriesTheWholeSwatchsImageInAlphaModeAtThePressPoin
 			rgb_color color = drag.image.ColorAt(probe.x, probe.y);
 			EXPECT_EQ(color, probe.expected)
 			        << row.name << ", " << probe.where << " (" << probe.x << "," << probe.y
-			        << "): came " << describe_color(color) << ", expected "
-			        << describe_color(probe.expected);
+			        << "): came " << ColorText(color) << ", expected " << ColorText(probe.expected);
 		}
 	}
 }

@@ -32,14 +32,6 @@ std::atomic<bool> sLoopEnded;
 
 } // namespace
 
-std::string
-ColorText(rgb_color color)
-{
-	char text[32];
-	snprintf(text, sizeof(text), "(%d, %d, %d)", color.red, color.green, color.blue);
-	return text;
-}
-
 bool
 NearRgb(rgb_color first, rgb_color second)
 {

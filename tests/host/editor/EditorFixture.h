@@ -93,7 +93,6 @@ protected:
 	DocumentWindow* fWindow = nullptr;
 };
 
-std::string ColorText(rgb_color color);
 // Within what smoothing the glyphs' edges leaves of a colour at the stems' full cover.
 bool NearRgb(rgb_color first, rgb_color second);
 // The pixel of the area that lies farthest from the background: a glyph stem's colour.

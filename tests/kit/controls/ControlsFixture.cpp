@@ -193,11 +193,3 @@ WhatsText(const std::vector<uint32>& whats)
 		text += (text.size() > 1 ? " " : "") + WhatText(what);
 	return text + "]";
 }
-
-std::string
-ColorText(rgb_color color)
-{
-	char text[32];
-	snprintf(text, sizeof(text), "(%d,%d,%d)", color.red, color.green, color.blue);
-	return text;
-}

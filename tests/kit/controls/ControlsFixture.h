@@ -99,6 +99,5 @@ protected:
 
 std::string WhatText(uint32 what);
 std::string WhatsText(const std::vector<uint32>& whats);
-std::string ColorText(rgb_color color);
 
 #endif // TESTS_KIT_CONTROLS_FIXTURE_H

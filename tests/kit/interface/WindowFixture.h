@@ -15,14 +15,6 @@
 #include <string>
 #include <vector>
 
-inline std::string
-ColorText(rgb_color color)
-{
-	char text[32];
-	snprintf(text, sizeof(text), "(%d,%d,%d,%d)", color.red, color.green, color.blue, color.alpha);
-	return text;
-}
-
 // The colour of a pixel of a B_RGB32 bitmap (bytes blue, green, red, alpha).
 inline rgb_color
 BitmapColor(const BBitmap& bitmap, int32 x, int32 y)

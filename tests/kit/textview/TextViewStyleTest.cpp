@@ -1,5 +1,6 @@
 // Style runs of a text view: per-byte restyling, partial font modes, merging and the runs
 // that SetText, Insert and undo bring.
+#include "TestColors.h"
 #include "TextViewFixture.h"
 
 #include <cstdlib>
@@ -9,14 +10,6 @@ namespace {
 const rgb_color RED = {255, 0, 0, 255};
 const rgb_color GREEN = {0, 160, 0, 255};
 const rgb_color BLUE = {0, 0, 255, 255};
-
-std::string
-ColorText(const rgb_color& color)
-{
-	char text[32];
-	snprintf(text, sizeof(text), "%d,%d,%d,%d", color.red, color.green, color.blue, color.alpha);
-	return text;
-}
 
 std::string
 FamilyOf(const BFont& font)
