@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -29,13 +30,26 @@ static const int32 EXTENSIONS_FIELD_LENGTH = 18;
 static const char* const LINE_COMMENT_FIELD = "Line Comment = ";
 static const int32 LINE_COMMENT_FIELD_LENGTH = 15;
 
+// Lines are read a block at a time; a string ends at a zero byte, so a line keeps, of each
+// block, what comes before the block's first zero byte.
+static const size_t LINE_BLOCK_SIZE = 512;
+
+static BString
+LineText(const char* bytes, size_t length)
+{
+	BString line;
+	for (size_t offset = 0; offset < length; offset += LINE_BLOCK_SIZE)
+		line.Append(bytes + offset, int32(std::min(LINE_BLOCK_SIZE, length - offset)));
+	return line;
+}
+
 BString
 ReadLine(BFile* file)
 {
-	// Lines are read a block at a time and the position is set back to just behind the line
-	// feed, so the next read starts at the next line as a byte-by-byte read would.
+	// The position is set back to just behind the line feed, so the next read starts at the
+	// next line as a byte-by-byte read would.
 	BString line;
-	char buffer[512];
+	char buffer[LINE_BLOCK_SIZE];
 	while (true) {
 		ssize_t count = file->Read(buffer, sizeof(buffer));
 		if (count <= 0 || line.Length() > MAX_WORD_FILE_SIZE)
@@ -93,17 +107,31 @@ void
 WordFile::Load(const char* path)
 {
 	Reset();
-	if (!IsRegularFile(path))
+	int descriptor = -1;
+	if (WholeFile::Open(path, &descriptor) != B_OK)
 		return;
-	BFile file(path, B_READ_ONLY);
-	if (file.InitCheck() != B_OK)
+	// Lines that end within the limit are read; one more byte tells whether the last of
+	// them is cut off by it rather than by the file's end.
+	std::string bytes;
+	status_t status = WholeFile::ReadStart(descriptor, &bytes, size_t(MAX_WORD_FILE_SIZE) + 1);
+	close(descriptor);
+	if (status != B_OK)
 		return;
 
 	// The first empty line ends the file, and so does its end.
-	while (true) {
-		BString line = ReadLine(&file);
-		if (line.IsEmpty() || file.Position() > MAX_WORD_FILE_SIZE)
+	size_t lineStart = 0;
+	while (lineStart < bytes.size()) {
+		const void* lineFeed = memchr(bytes.data() + lineStart, '\n', bytes.size() - lineStart);
+		size_t lineEnd = lineFeed == nullptr
+		                         ? bytes.size()
+		                         : size_t(static_cast<const char*>(lineFeed) - bytes.data());
+		size_t nextLine = lineFeed == nullptr ? lineEnd : lineEnd + 1;
+		if (nextLine > size_t(MAX_WORD_FILE_SIZE))
 			return;
+		BString line = LineText(bytes.data() + lineStart, lineEnd - lineStart);
+		if (line.IsEmpty())
+			return;
+		lineStart = nextLine;
 		if (line[0] != '/') {
 			ReadKeywordLine(line);
 			continue;

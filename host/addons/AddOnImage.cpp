@@ -6,6 +6,7 @@
 #include <support/DataIO.h>
 
 #include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
 #include <set>
 #include <sys/mman.h>
@@ -18,11 +19,12 @@ static std::set<std::pair<dev_t, ino_t>> sLoadedFiles;
 
 namespace {
 
-// The open image file, read in place for the check before loading.
+// The open image file, read in place for the check before loading. The check reads the
+// headers a few bytes at a time; they lie at the file's start, which is read once and kept.
 class DescriptorReader : public BPositionIO
 {
 public:
-	explicit DescriptorReader(int descriptor) : fDescriptor(descriptor) {}
+	explicit DescriptorReader(int descriptor) : fDescriptor(descriptor), fHeadLength(-1) {}
 
 	ssize_t Read(void*, size_t) override { return B_UNSUPPORTED; }
 	ssize_t Write(const void*, size_t) override { return B_UNSUPPORTED; }
@@ -31,6 +33,19 @@ public:
 	off_t Position() const override { return 0; }
 
 	ssize_t ReadAt(off_t position, void* buffer, size_t size) override
+	{
+		if (fHeadLength < 0)
+			fHeadLength = _ReadFromFile(0, fHead, sizeof(fHead));
+		if (position >= 0 && fHeadLength >= 0 && size <= sizeof(fHead) &&
+		    position <= fHeadLength - off_t(size)) {
+			memcpy(buffer, fHead + position, size);
+			return ssize_t(size);
+		}
+		return _ReadFromFile(position, buffer, size);
+	}
+
+private:
+	ssize_t _ReadFromFile(off_t position, void* buffer, size_t size)
 	{
 		size_t done = 0;
 		while (done < size) {
@@ -47,8 +62,9 @@ public:
 		return ssize_t(done);
 	}
 
-private:
 	int fDescriptor;
+	char fHead[4096];
+	ssize_t fHeadLength;
 };
 
 } // namespace

@@ -8,7 +8,8 @@
 static const size_t BUFFER_SIZE = 1 << 16;
 
 HostOutput::HostOutput(int descriptor)
-    : fDescriptor(descriptor), fBuffer(BUFFER_SIZE), fLength(0), fStatus(B_OK)
+    : fDescriptor(descriptor), fBuffer(new char[BUFFER_SIZE]), fCapacity(BUFFER_SIZE), fLength(0),
+      fStatus(B_OK)
 {
 }
 
@@ -22,11 +23,11 @@ HostOutput::_WriteLarge(const char* data, size_t length)
 {
 	_Drain();
 	// A block as large as the buffer goes straight out rather than through it.
-	if (length >= fBuffer.size()) {
+	if (length >= fCapacity) {
 		_WriteOut(data, length);
 		return;
 	}
-	memcpy(fBuffer.data(), data, length);
+	memcpy(fBuffer.get(), data, length);
 	fLength = length;
 }
 
@@ -137,7 +138,7 @@ HostOutput::_Drain()
 {
 	size_t length = fLength;
 	fLength = 0;
-	_WriteOut(fBuffer.data(), length);
+	_WriteOut(fBuffer.get(), length);
 }
 
 void

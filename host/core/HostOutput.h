@@ -5,8 +5,8 @@
 #include <support/SupportDefs.h>
 
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 // Used by the main thread only. Writes are collected and passed to the descriptor in large
 // blocks; the first failed write is kept and later writes are dropped, so that a command can
@@ -23,8 +23,8 @@ public:
 	void Write(const char* data, size_t length)
 	{
 		// Most writes are a word or a tag: copied here, without a call.
-		if (length <= fBuffer.size() - fLength) {
-			memcpy(fBuffer.data() + fLength, data, length);
+		if (length <= fCapacity - fLength) {
+			memcpy(fBuffer.get() + fLength, data, length);
 			fLength += length;
 		} else
 			_WriteLarge(data, length);
@@ -32,7 +32,7 @@ public:
 	void Write(std::string_view text) { Write(text.data(), text.size()); }
 	void WriteChar(char character)
 	{
-		if (fLength == fBuffer.size())
+		if (fLength == fCapacity)
 			_Drain();
 		fBuffer[fLength++] = character;
 	}
@@ -58,7 +58,9 @@ private:
 	void _WriteOut(const char* data, size_t length);
 
 	int fDescriptor;
-	std::vector<char> fBuffer;
+	// Left uncleared: a short output touches only the pages it fills.
+	std::unique_ptr<char[]> fBuffer;
+	size_t fCapacity;
 	size_t fLength;
 	status_t fStatus;
 };

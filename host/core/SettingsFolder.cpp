@@ -40,8 +40,14 @@ SettingsFolder::Find(std::string& path)
 status_t
 SettingsFolder::Prepare(std::string& path)
 {
+	// Every run but the first finds the folder in place, with one look.
+	status_t status = Find(path);
+	struct stat info;
+	if (status == B_OK && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+		return B_OK;
+
 	BPath settings;
-	status_t status = find_directory(B_USER_SETTINGS_DIRECTORY, &settings, true);
+	status = find_directory(B_USER_SETTINGS_DIRECTORY, &settings, true);
 	if (status != B_OK) {
 		path = TriedPath();
 		return status;
@@ -51,7 +57,6 @@ SettingsFolder::Prepare(std::string& path)
 		return B_OK;
 	if (errno != EEXIST)
 		return status_from_errno(errno);
-	struct stat info;
 	if (stat(path.c_str(), &info) != 0)
 		return status_from_errno(errno);
 	return S_ISDIR(info.st_mode) ? B_OK : B_NOT_A_DIRECTORY;

@@ -38,16 +38,30 @@ WholeFile::Open(const char* path, int* descriptor)
 status_t
 WholeFile::Read(int descriptor, std::string* contents, size_t maxSize)
 {
-	contents->clear();
 	if (maxSize > SIZE_MAX / 4)
 		maxSize = SIZE_MAX / 4;
+	// One byte more than the limit is room enough to see that the file passed it.
+	status_t status = ReadStart(descriptor, contents, maxSize + 1);
+	if (status == B_OK && contents->size() > maxSize) {
+		contents->clear();
+		return B_FILE_TOO_LARGE;
+	}
+	return status;
+}
+
+status_t
+WholeFile::ReadStart(int descriptor, std::string* contents, size_t limit)
+{
+	contents->clear();
+	if (limit > SIZE_MAX / 4)
+		limit = SIZE_MAX / 4;
 	struct stat info;
 	// The size is only where to start: a file may grow or shrink while it is read.
 	size_t capacity = 1 << 16;
 	if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
 		capacity = size_t(info.st_size) + 1;
-	if (capacity > maxSize + 1)
-		capacity = maxSize + 1;
+	if (capacity > limit)
+		capacity = limit;
 	try {
 		size_t length = 0;
 		for (;;) {
@@ -60,13 +74,9 @@ WholeFile::Read(int descriptor, std::string* contents, size_t maxSize)
 				contents->clear();
 				return status;
 			}
-			if (length < capacity)
+			if (length < capacity || length >= limit)
 				break;
-			if (length > maxSize) {
-				contents->clear();
-				return B_FILE_TOO_LARGE;
-			}
-			capacity = capacity > maxSize / 2 ? maxSize + 1 : capacity * 2;
+			capacity = capacity > limit / 2 ? limit : capacity * 2;
 		}
 		contents->resize(length);
 	} catch (const std::bad_alloc&) {

@@ -21,6 +21,9 @@ public:
 	static status_t Read(int descriptor, std::string* contents, size_t maxSize);
 	// Open() and then the above.
 	static status_t Read(const char* path, std::string* contents, size_t maxSize);
+	// At most limit bytes from the descriptor's position, fewer only when the file ends
+	// first; a longer file is no error.
+	static status_t ReadStart(int descriptor, std::string* contents, size_t limit);
 
 	// Reads until buffer is full or the file ends; *length is the count read either way.
 	static status_t ReadInto(int descriptor, char* buffer, size_t capacity, size_t* length);

@@ -3,6 +3,8 @@
 // loader would map a cut-short image as if whole and die of a bus error touching it.
 #include "HostFixture.h"
 
+#include <cstring>
+#include <elf.h>
 #include <filesystem>
 #include <vector>
 
@@ -113,6 +115,99 @@ TEST_F(TruncatedImageTest, ACutShortToolIsNamedAndTheWholeOneStillRuns)
 		EXPECT_EQ(good.exitStatus, 0) << Describe(good);
 		EXPECT_NE(good.output.find("\nposition\t"), std::string::npos) << Describe(good);
 	}
+#endif
+}
+
+// Where an image's program header table lies: the check reads the headers from wherever
+// the ELF header says, near the file's start or far behind it.
+struct TablePlace
+{
+	const char* name;
+	size_t offset;
+};
+
+const TablePlace TABLE_PLACES[] = {
+        {"RightBehindTheHeader", sizeof(Elf64_Ehdr)},
+        {"AcrossTheFirstPageEnd", 4096 - sizeof(Elf64_Phdr) / 2},
+        {"PagesBehind", 3 * 4096},
+};
+
+// A 64-bit image whose first loadable segment is whole and whose second runs past the end.
+std::string
+ImageWithCutSecondSegment(size_t tableOffset)
+{
+	const size_t tableSize = 2 * sizeof(Elf64_Phdr);
+	std::string bytes(tableOffset + tableSize + 64, '\0');
+	Elf64_Ehdr header{};
+	memcpy(header.e_ident, ELFMAG, SELFMAG);
+	header.e_ident[EI_CLASS] = ELFCLASS64;
+	header.e_ident[EI_DATA] = ELFDATA2LSB;
+	header.e_ident[EI_VERSION] = EV_CURRENT;
+	header.e_type = ET_DYN;
+	header.e_machine = EM_X86_64;
+	header.e_version = EV_CURRENT;
+	header.e_phoff = tableOffset;
+	header.e_ehsize = sizeof(Elf64_Ehdr);
+	header.e_phentsize = sizeof(Elf64_Phdr);
+	header.e_phnum = 2;
+	memcpy(bytes.data(), &header, sizeof(header));
+	Elf64_Phdr segments[2]{};
+	segments[0].p_type = PT_LOAD;
+	segments[0].p_offset = 0;
+	segments[0].p_filesz = sizeof(Elf64_Ehdr);
+	segments[1].p_type = PT_LOAD;
+	segments[1].p_offset = bytes.size() - 16;
+	segments[1].p_filesz = 4096;
+	memcpy(bytes.data() + tableOffset, segments, sizeof(segments));
+	return bytes;
+}
+
+TEST_F(TruncatedImageTest, ProgramHeadersAreCheckedWhereverTheyLie)
+{
+	for (const TablePlace& place : TABLE_PLACES) {
+		SCOPED_TRACE(place.name);
+		std::string path = fLanguages + "/Lexitint-Lang-" + place.name;
+		WriteFile(path, ImageWithCutSecondSegment(place.offset));
+		QuilletResult listing = Run({"languages", "--languages", fLanguages});
+		ASSERT_TRUE(EndedNormally(listing)) << Describe(listing);
+		EXPECT_NE(LineNaming(listing, path).find("cut short inside loadable segment 1"),
+		          std::string::npos)
+		        << Describe(listing);
+		std::filesystem::remove(path);
+	}
+}
+
+TEST_F(TruncatedImageTest, AWholeModuleWithItsProgramHeadersFarBehindStillColors)
+{
+#ifndef LEXITINT_IMAGE
+	GTEST_SKIP() << "Lexitint is not part of this build";
+#else
+	// The same module with its program header table copied behind its end, and the ELF
+	// header pointing there: the loader takes such an image, and so must the check.
+	std::string image = ReadFile(LEXITINT_IMAGE);
+	Elf64_Ehdr header;
+	ASSERT_GE(image.size(), sizeof(header));
+	memcpy(&header, image.data(), sizeof(header));
+	std::string table = image.substr(header.e_phoff, size_t(header.e_phnum) * header.e_phentsize);
+	ASSERT_EQ(table.size(), size_t(header.e_phnum) * header.e_phentsize);
+	std::string moved = image;
+	moved.resize((image.size() + 7) / 8 * 8, '\0');
+	header.e_phoff = moved.size();
+	moved += table;
+	memcpy(moved.data(), &header, sizeof(header));
+
+	WriteFile(fLanguages + "/Wordfiles/WordFileC", "File Extensions = c\n/C1\nint\n");
+	std::string document = WriteDocument("doc.c", "int x; int y;\n");
+	std::vector<QuilletResult> results;
+	for (const std::string* copy : {&image, &moved}) {
+		std::filesystem::remove(fLanguages + "/Lexitint-Lang-C");
+		WriteFile(fLanguages + "/Lexitint-Lang-C", *copy);
+		results.push_back(Run({"ranges", "--languages", fLanguages, document}));
+		ASSERT_TRUE(EndedNormally(results.back())) << Describe(results.back());
+		EXPECT_EQ(results.back().exitStatus, 0) << Describe(results.back());
+	}
+	EXPECT_FALSE(results[0].output.empty()) << Describe(results[0]);
+	EXPECT_EQ(results[1].output, results[0].output) << Describe(results[1]);
 #endif
 }
 

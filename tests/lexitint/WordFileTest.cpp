@@ -115,6 +115,8 @@ struct LoadingCase
 	const char* text;
 	int position;
 	std::vector<ModelRange> expected;
+	// The word file's length when it holds a zero byte; 0 for one that ends at its first.
+	size_t wordFileLength = 0;
 };
 
 std::string
@@ -136,8 +138,34 @@ long_delimiter_line(char last)
 	return line + last + "\n/C1\nint\n";
 }
 
+// A word file whose last line, "int", ends that many bytes from the file's start; a long
+// comment line fills the space before it.
+std::string
+keyword_ending_at(size_t end)
+{
+	std::string head = "File Extensions = t\n/C1\n";
+	std::string last = "int\n";
+	return head + "//" + std::string(end - head.size() - last.size() - 3, 'x') + "\n" + last;
+}
+
+// A zero byte ends what a line keeps of the block of 512 bytes it falls in; the next block
+// of the same line is kept again.
+std::string
+zero_byte_line()
+{
+	std::string block = "for";
+	block += '\0';
+	block += " while";
+	block.resize(512, ' ');
+	return "File Extensions = t\n/C1\n" + block + " int\n";
+}
+
+const size_t WORD_FILE_LIMIT = size_t(1) << 20;
 const std::string MANY_WORDS = many_words(1500, "int");
 const std::string LONG_DELIMITERS = long_delimiter_line('@');
+const std::string KEYWORD_AT_THE_LIMIT = keyword_ending_at(WORD_FILE_LIMIT);
+const std::string KEYWORD_PAST_THE_LIMIT = keyword_ending_at(WORD_FILE_LIMIT + 1);
+const std::string ZERO_BYTE_LINE = zero_byte_line();
 
 void
 PrintTo(const LoadingCase& row, std::ostream* stream)
@@ -208,6 +236,28 @@ const LoadingCase LOADING_CASES[] = {
          {{1, 5, 1}}},
         {"a delimiter far beyond the hundredth", LONG_DELIMITERS.c_str(), "x@int", 3, {{1, 5, 1}}},
         {"no word file: two delimiters, no keywords", nullptr, "x int", 3, {{1, 5, 0}}},
+        {"a line ending at the 1 MiB limit is read",
+         KEYWORD_AT_THE_LIMIT.c_str(),
+         "x int",
+         3,
+         {{1, 5, 1}}},
+        {"a line ending one byte past it is not",
+         KEYWORD_PAST_THE_LIMIT.c_str(),
+         "x int",
+         3,
+         {{1, 5, 0}}},
+        {"a zero byte hides the rest of its block",
+         ZERO_BYTE_LINE.c_str(),
+         "x while",
+         3,
+         {{1, 7, 0}},
+         ZERO_BYTE_LINE.size()},
+        {"the next block of the line counts again",
+         ZERO_BYTE_LINE.c_str(),
+         "x int",
+         3,
+         {{1, 5, 1}},
+         ZERO_BYTE_LINE.size()},
 };
 
 class LoadingTest : public ::testing::TestWithParam<LoadingCase>
@@ -220,7 +270,8 @@ TEST_P(LoadingTest, ColorsAsTheWordFileSays)
 	LanguageImage image;
 	image.WriteColorSet(distinct_colors());
 	if (row.wordFile != nullptr)
-		image.WriteWordFile(row.wordFile);
+		image.WriteWordFile(row.wordFileLength > 0 ? std::string(row.wordFile, row.wordFileLength)
+		                                           : std::string(row.wordFile));
 	ASSERT_TRUE(image.LoadAndInit());
 	testing::internal::CaptureStdout();
 	std::unique_ptr<SyntaxColorer> colorer(image.NewColorer());

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -523,6 +524,60 @@ TEST(WholeFileTest, ReadsWithinTheLimit)
 		EXPECT_EQ(WholeFile::Read((folder / "file").c_str(), &contents, row.limit), row.expected);
 		EXPECT_EQ(contents, row.expected == B_OK ? text : "");
 	}
+}
+
+TEST(WholeFileTest, ReadStartTakesTheFirstBytesOfAnyLength)
+{
+	ScratchFolder folder;
+	struct Case
+	{
+		const char* name;
+		size_t size;
+		size_t limit;
+	};
+	const Case cases[] = {
+	        {"empty", 0, 10},
+	        {"shorter than the limit", 3000, 100000},
+	        {"exactly the limit", 100000, 100000},
+	        {"one byte past the limit", 100001, 100000},
+	        {"far past the limit", 1 << 20, 1000},
+	        {"no byte wanted", 10, 0},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		std::string text;
+		for (size_t i = 0; i < row.size; i++)
+			text += char('a' + i % 26);
+		WriteFileText(folder / "file", text);
+		int descriptor = -1;
+		ASSERT_EQ(WholeFile::Open((folder / "file").c_str(), &descriptor), B_OK);
+		std::string contents = "before";
+		EXPECT_EQ(WholeFile::ReadStart(descriptor, &contents, row.limit), B_OK);
+		close(descriptor);
+		EXPECT_EQ(contents, text.substr(0, row.limit));
+	}
+}
+
+TEST(WholeFileTest, ReadStartOfAPipeGrowsPastItsFirstGuess)
+{
+	// A pipe has no size to start from, so the buffer grows while the bytes come.
+	int ends[2];
+	ASSERT_EQ(pipe(ends), 0);
+	const size_t limit = 150000;
+	std::string text;
+	for (size_t i = 0; i < limit + 1000; i++)
+		text += char('a' + i % 26);
+	std::thread writer([&] {
+		// What the reader leaves behind fits in the pipe, so the writer always finishes.
+		EXPECT_EQ(WholeFile::Write(ends[1], text.data(), text.size()), B_OK);
+		close(ends[1]);
+	});
+	std::string contents;
+	EXPECT_EQ(WholeFile::ReadStart(ends[0], &contents, limit), B_OK);
+	writer.join();
+	close(ends[0]);
+	EXPECT_EQ(contents.size(), limit);
+	EXPECT_TRUE(contents == text.substr(0, limit));
 }
 
 } // namespace
