@@ -118,11 +118,14 @@ CColorTextView::_ApplyGradient()
 		return result;
 	};
 
+	// A run already in the input size only needs its colours compared.
+	float size = fFont->Size();
 	size_t first = styles.size();
 	size_t last = 0;
 	for (size_t index = 0; index < styles.size(); index++) {
 		const text_run& run = runAt(styles[index].offset);
-		if (!SameStyle(run, sized(run.font), styles[index].color)) {
+		if (run.font.Size() != size ||
+		    memcmp(&run.color, &styles[index].color, sizeof(rgb_color)) != 0) {
 			first = std::min(first, index);
 			last = index;
 		}

@@ -1,6 +1,7 @@
 // How Huewave's regeneration grows with the text: the input view's whole regeneration
-// (generating, restyling each visible byte, showing the fragment) should grow linearly, and
-// the generator alone should keep within ten times the cost of copying the bytes it writes.
+// (generating, restyling each visible byte, showing the fragment) and a keystroke should grow
+// linearly, a keystroke should cost at most twenty generations, and the generator alone should
+// keep within ten times the cost of copying the bytes it writes.
 // The program prints the ratios and fails when they exceed their bounds.
 #include "ColorTextView.h"
 #include "GradientGenerator.h"
@@ -57,9 +58,10 @@ RegenerateInView(benchmark::State& state)
 BENCHMARK(RegenerateInView)->Arg(10 * 1000)->Arg(100 * 1000)->Unit(benchmark::kMillisecond);
 
 // A key typed at the end of the input and taken back, each with what the window's redraw
-// then asks of both views: the whole of what a keystroke costs the user.
+// then asks of both views: the whole of what a keystroke costs the user. With spaces kept as
+// spaces the whole fragment is one paragraph of the HTML view.
 void
-KeystrokeInView(benchmark::State& state)
+Keystroke(benchmark::State& state, bool wrapAfterSpace)
 {
 	size_t length = size_t(state.range(0));
 	BTextView html(BRect(0, 0, 385, 150), "html", BRect(0, 0, 385, 150), B_FOLLOW_ALL, 0);
@@ -67,7 +69,7 @@ KeystrokeInView(benchmark::State& state)
 	CColorTextView input(BRect(0, 0, 399, 44));
 	input.fStartColor = RED;
 	input.fEndColor = BLUE;
-	input.fWrapAfterSpace = true;
+	input.fWrapAfterSpace = wrapAfterSpace;
 	input.fHtmlView = &html;
 	std::string text = SampleText(length);
 	input.SetText(text.c_str());
@@ -82,8 +84,21 @@ KeystrokeInView(benchmark::State& state)
 	}
 	state.SetLabel("two keystrokes");
 }
+
+void
+KeystrokeInView(benchmark::State& state)
+{
+	Keystroke(state, true);
+}
 // In the generator's unit, so that the two compare.
-BENCHMARK(KeystrokeInView)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeInView)->Arg(10 * 1000)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
+
+void
+KeystrokeInViewSpacesKept(benchmark::State& state)
+{
+	Keystroke(state, false);
+}
+BENCHMARK(KeystrokeInViewSpacesKept)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
 
 void
 Generate(benchmark::State& state)
@@ -153,5 +168,9 @@ main(int argc, char** argv)
 	        // Two keystrokes against two generations.
 	        {"two keystrokes with 100 KB of input against two generations of it",
 	         "KeystrokeInView/100000", "Generate/100000", 2 * 20},
+	        {"the same with spaces kept as spaces", "KeystrokeInViewSpacesKept/100000",
+	         "Generate/100000", 2 * 20},
+	        {"two keystrokes with 100 KB of input against 10 KB", "KeystrokeInView/100000",
+	         "KeystrokeInView/10000", 12},
 	});
 }

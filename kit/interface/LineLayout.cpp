@@ -51,11 +51,24 @@ LineLayout::KeepLines(int32 keep)
 	// Kept only onto a text wholly waiting to be laid out, as the replacement left it.
 	if (!remembering || fDirtyStart != 0 || fLines.Count() != 1 || keep <= 0)
 		return;
-	// The paragraph holding keep may break otherwise now: the lines before it are kept.
+	// A line inside a paragraph starts where the wrapping met a word that did not fit, or
+	// cut one: where it starts depends on the bytes up to that word's end, and where the
+	// lines after it start on nothing before it. So a line is kept when the byte that ends
+	// its first word lies in the shared start, and the layout goes on from there.
+	int32 lastWordEnd = keep - 1;
+	while (lastWordEnd >= 0) {
+		char byte = fSource.byteAt(lastWordEnd);
+		if (byte == ' ' || byte == '\t' || byte == '\n')
+			break;
+		lastWordEnd--;
+	}
+	auto settled = [&](int32 start) {
+		return fSource.byteAt(start - 1) == '\n' || lastWordEnd >= start;
+	};
 	int32 last = int32(remembered.size()) - 1;
 	while (last >= 0 && remembered[last].start > keep)
 		last--;
-	while (last > 0 && fSource.byteAt(remembered[last].start - 1) != '\n')
+	while (last > 0 && !settled(remembered[last].start))
 		last--;
 	if (last <= 0)
 		return;
@@ -66,11 +79,13 @@ LineLayout::KeepLines(int32 keep)
 	fDirtyStart = remembered[last].start;
 	fDirtyEnd = std::max(fDirtyEnd, fDirtyStart);
 	fFinger = 0;
+	fResumeAt = fDirtyStart;
 }
 
 void
 LineLayout::MarkDirty(int32 start, int32 finish)
 {
+	fResumeAt = -1;
 	if (fSource.changed)
 		fSource.changed(start);
 	if (fDirtyStart < 0) {
@@ -222,7 +237,9 @@ LineLayout::Validate()
 	if (fDirtyStart < 0)
 		return;
 	int32 length = fSource.length();
-	int32 start = ParagraphStart(std::min(fDirtyStart, length));
+	int32 start =
+	        fDirtyStart == fResumeAt ? fResumeAt : ParagraphStart(std::min(fDirtyStart, length));
+	fResumeAt = -1;
 	int32 end = ParagraphEnd(std::min(std::max(fDirtyEnd, start), length));
 	fDirtyStart = fDirtyEnd = -1;
 	LayOut(start, end);

@@ -61,8 +61,8 @@ public:
 	void Invalidate();
 
 	// Around a replacement of the whole text: RememberLines before it notes the lines of
-	// the first bytes, which the new text may share; KeepLines after it keeps those of the
-	// paragraphs wholly inside the first keep bytes (keep no more than was remembered),
+	// the first bytes, which the new text may share; KeepLines after it keeps those that
+	// the first keep bytes decide (keep no more than was remembered),
 	// which the caller has found to be the same bytes in the same styles as before. Nothing
 	// is kept when anything but the text changed the layout between the two.
 	void RememberLines(int32 keep);
@@ -113,6 +113,9 @@ private:
 	};
 	std::vector<Line> fRemembered;
 	bool fRemembering = false;
+	// A kept line inside a paragraph that the layout goes on from, while nothing else is
+	// dirty; -1 when none.
+	int32 fResumeAt = -1;
 };
 
 template <typename Width>

@@ -294,6 +294,7 @@ TEST(TextViewMeasure, ATextSetAgainIsLaidOutAsOneSetAfresh)
 	std::string oneParagraph;
 	while (oneParagraph.size() < 2000)
 		oneParagraph += "color=#ff0000>C</font><font ";
+	const std::string longWord(300, 'W');
 	BFont bold(be_bold_font);
 	bold.SetSize(15);
 	rgb_color green = make_color(0, 128, 0);
@@ -320,6 +321,15 @@ TEST(TextViewMeasure, ATextSetAgainIsLaidOutAsOneSetAfresh)
 	        {"cut after a line feed", paragraphs, paragraphs.substr(0, paragraphs.find('\n') + 1),
 	         false, nullptr},
 	        {"one paragraph changed at its end", oneParagraph, oneParagraph + "x", false, nullptr},
+	        {"one paragraph changed in its middle", oneParagraph,
+	         oneParagraph.substr(0, 1000) + "wide WWW " + oneParagraph.substr(1000), false,
+	         nullptr},
+	        {"a word that began a line cut short", oneParagraph + longWord, oneParagraph + "x",
+	         false, nullptr},
+	        {"a word cut across lines made longer", paragraphs + longWord,
+	         paragraphs + longWord + "W", false, nullptr},
+	        {"a word cut across lines ended", paragraphs + longWord, paragraphs + longWord + " x",
+	         false, nullptr},
 	        {"set with runs of another font", paragraphs, paragraphs + "x", true, nullptr},
 	        {"restyled at the start by the hook", paragraphs, paragraphs + "x", false,
 	         [&](BTextView* view) { view->SetFontAndColor(0, 3, &bold, B_FONT_ALL, &green); }},
