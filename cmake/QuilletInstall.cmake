@@ -10,8 +10,23 @@ set(QUILLET_INSTALL_ROOT [[$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}]])
 
 # The kit's libraries lie in the folder's lib/, found by each image from its own folder; the
 # kit loads its display library from beside itself. The test driver is not installed.
-set_target_properties(quillet PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
-set_target_properties(Lexitint Trimlet Huewave PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+#
+# In the build tree the programs and images find the kit by the full path of its folder. Left
+# to itself, CMake would end that search path with an empty entry, kept as room for the
+# installed one; the loader takes an empty entry for the working folder, so that every
+# library would be looked for there first, and one planted there loaded. The build tree
+# therefore carries the plain path, made long enough for the installed one, and the install
+# writes the installed path over it.
+set(QUILLET_TREE_RPATH ${PROJECT_BINARY_DIR}/kit)
+string(LENGTH "${QUILLET_TREE_RPATH}" QUILLET_TREE_RPATH_LENGTH)
+while(QUILLET_TREE_RPATH_LENGTH LESS 14)
+  string(APPEND QUILLET_TREE_RPATH "/.")
+  string(LENGTH "${QUILLET_TREE_RPATH}" QUILLET_TREE_RPATH_LENGTH)
+endwhile()
+set(QUILLET_PLACED_IMAGES quillet Lexitint Trimlet Huewave)
+set_target_properties(${QUILLET_PLACED_IMAGES} PROPERTIES
+  BUILD_WITH_INSTALL_RPATH ON
+  INSTALL_RPATH "${QUILLET_TREE_RPATH}")
 set(QUILLET_PROGRAM_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 install(TARGETS kit kit-display LIBRARY DESTINATION ${QUILLET_INSTALL_DIR}/lib)
@@ -37,6 +52,11 @@ install(CODE "set(QUILLET_FOLDER \"${QUILLET_INSTALL_ROOT}/${QUILLET_INSTALL_DIR
   set(QUILLET_BIN \"${QUILLET_INSTALL_ROOT}/bin\")
   set(QUILLET_SYSTEM_TIDY \"${QUILLET_SYSTEM_TIDY}\")")
 install(CODE [[
+  # The installed search paths, written over the build tree's (see above).
+  file(RPATH_SET FILE "${QUILLET_FOLDER}/quillet" NEW_RPATH "$ORIGIN/lib")
+  foreach(image Support/Lexitint Tools/Trimlet Tools/Huewave)
+    file(RPATH_SET FILE "${QUILLET_FOLDER}/${image}" NEW_RPATH "$ORIGIN/../lib")
+  endforeach()
   file(GLOB wordFiles RELATIVE "${QUILLET_FOLDER}/Languages/Wordfiles"
     "${QUILLET_FOLDER}/Languages/Wordfiles/WordFile*")
   foreach(wordFile IN LISTS wordFiles)

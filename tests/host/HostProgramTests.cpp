@@ -126,4 +126,27 @@ TEST_F(HostProgramTest, CommandLinesLoadNoDisplayOrFontLibrary)
 	}
 }
 
+TEST_F(HostProgramTest, LibrariesInTheWorkingFolderAreNeverLoaded)
+{
+	if (!HaveLexitint())
+		GTEST_SKIP() << "the Lexitint image is not part of this build";
+	InstallLexitint("C", "File Extensions = c\n/C1\nint\n");
+	std::string document = WriteDocument("sample.c", "int x;\n");
+	std::vector<std::string> arguments = {"ranges", "--languages", fLanguages, document};
+	std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + fSettings};
+	QuilletResult elsewhere = RunQuillet(arguments, environment);
+	ASSERT_EQ(elsewhere.exitStatus, 0) << Describe(elsewhere);
+
+	// A folder holding files under the names of every library the program and the module
+	// need: the loader would take such a file, and fail on it, if it searched there.
+	std::string planted = fRoot + "/planted";
+	std::filesystem::create_directories(planted);
+	for (const char* name :
+	     {"libkit.so", "libstdc++.so.6", "libgcc_s.so.1", "libc.so.6", "libm.so.6"})
+		WriteFile(planted + "/" + name, "not a library\n");
+	QuilletResult there = RunQuillet(arguments, environment, planted);
+	EXPECT_EQ(there.exitStatus, 0) << Describe(there);
+	EXPECT_EQ(there.output, elsewhere.output) << Describe(there);
+}
+
 } // namespace
