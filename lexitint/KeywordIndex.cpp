@@ -61,12 +61,15 @@ KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 	}
 	fAdded[key].push_back(KeywordPosition{group, index});
 
-	if (keyword.size() > fMaxLength)
-		fMaxLength = keyword.size();
+	// Filed under both cases of a letter, so that a word's bytes are looked up as they are.
 	unsigned char first = keyword.empty() ? 0 : FoldByte(keyword.front());
 	unsigned char last = keyword.empty() ? 0 : FoldByte(keyword.back());
-	fLengthsByFirstByte[first] |= LengthBit(keyword.size());
-	fLengthsByLastByte[last] |= LengthBit(keyword.size());
+	for (int byte = 0; byte < 256; byte++) {
+		if (FoldByte(char(byte)) == first)
+			fLengthsByFirstByte[byte] |= LengthBit(keyword.size());
+		if (FoldByte(char(byte)) == last)
+			fLengthsByLastByte[byte] |= LengthBit(keyword.size());
+	}
 }
 
 void
@@ -79,4 +82,41 @@ KeywordIndex::Finish()
 		fPositions.insert(fPositions.end(), fAdded[k].begin(), fAdded[k].end());
 	}
 	std::vector<std::vector<KeywordPosition>>().swap(fAdded);
+	BuildQuickTables();
+}
+
+void
+KeywordIndex::BuildQuickTables()
+{
+	// Eight places for each keyword keep words that are no keyword off the taken ones; a
+	// keyword whose place another holds is left to Find.
+	size_t capacity = 64;
+	while (capacity < fKeys.size() * 8 && capacity < (size_t(1) << 16))
+		capacity *= 2;
+	fQuickShift = unsigned(64 - std::countr_zero(capacity));
+	fQuickPlaces.assign(capacity, QUICK_NONE);
+	fQuickKeys.assign(2, QuickKey{0, 0, 0xffffffff, 0});
+	fQuickKeys[QUICK_CONTESTED].group = -1;
+	for (const Key& key : fKeys) {
+		if (key.length > QUICK_LENGTH)
+			continue;
+		uint64 first = 0;
+		uint64 second = 0;
+		for (uint32 i = 0; i < key.length; i++) {
+			uint64 byte = static_cast<unsigned char>(fBytes[key.offset + i]);
+			if (i < 8)
+				first |= byte << (8 * i);
+			else
+				second |= byte << (8 * (i - 8));
+		}
+		uint16& place = fQuickPlaces[QuickHash(first, second, key.length) >> fQuickShift];
+		if (place != QUICK_NONE || fQuickKeys.size() > 0xffff) {
+			// No keyword is answered here: a word equal to any is sent to Find.
+			place = QUICK_CONTESTED;
+			continue;
+		}
+		place = uint16(fQuickKeys.size());
+		int32 group = key.count == 1 ? fPositions[key.first].group : -1;
+		fQuickKeys.push_back(QuickKey{first, second, key.length, group});
+	}
 }

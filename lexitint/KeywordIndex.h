@@ -41,14 +41,12 @@ public:
 	// Makes the added keywords searchable; call once after the last Add.
 	void Finish();
 
-	// Whether some keyword of this length starts and ends with these (folded) bytes; for the
-	// empty word both are 0. Most words are no keyword, and this turns nearly all of them
-	// away before any folding or hashing.
+	// Whether some keyword of this length (63 or more count as one length) starts and ends
+	// with these bytes, letter case aside; for the empty word both are 0. Most words are no
+	// keyword, and this turns nearly all of them away before any folding or hashing.
 	bool MayHold(unsigned char first, unsigned char last, size_t length) const
 	{
-		uint64 bit = LengthBit(length);
-		return length <= fMaxLength && (fLengthsByFirstByte[first] & bit) != 0 &&
-		       (fLengthsByLastByte[last] & bit) != 0;
+		return (fLengthsByFirstByte[first] & fLengthsByLastByte[last] & LengthBit(length)) != 0;
 	}
 
 	// The positions of the keywords equal to the length bytes at bytes, letter case aside,
@@ -68,13 +66,50 @@ public:
 		return std::span<const KeywordPosition>(fPositions.data() + found.first, found.count);
 	}
 
+	// The group of the keyword equal to the length bytes at bytes, letter case aside, when
+	// that keyword is listed once; 0 when no keyword is that word; -1 when Find must answer
+	// (a keyword listed more than once, a word within eight bytes of the text's start, and
+	// now and then a word that MayHold lets through, longer than QUICK_LENGTH or in the
+	// place of another keyword). Nothing in it branches on the word's bytes, so that the
+	// usual word costs no misprediction.
+	int32 QuickGroup(const char* bytes, size_t length, const char* textStart) const
+	{
+		if constexpr (std::endian::native != std::endian::little)
+			return -1;
+		// A word of eight bytes or more is never that close to the start.
+		if (fQuickPlaces.empty() || size_t(bytes - textStart) + length < 8)
+			return -1;
+		// The eight bytes that end where the word ends lie in the text, and so do the
+		// first eight of a word at least that long.
+		const bool shortWord = length < 8;
+		const uint64 someBytes = ~uint64(0) * uint64(length > 0);
+		uint64 tail;
+		memcpy(&tail, bytes + length - 8, 8);
+		uint64 head;
+		memcpy(&head, bytes + ((ptrdiff_t(length) - 8) & -ptrdiff_t(shortWord)), 8);
+		head = (head >> ((64 - 8 * unsigned(length)) * unsigned(shortWord) & 63)) & someBytes;
+		const uint64 first = FoldChunk(head);
+		const uint64 second =
+		        FoldChunk(tail >> ((8 * (16 - unsigned(length))) & 63)) * uint64(length > 8);
+		const unsigned char firstByte = uint8(head);
+		const unsigned char lastByte = uint8(tail >> 56) & uint8(someBytes);
+		const bool mayHold = MayHold(firstByte, lastByte, length);
+
+		const uint16 place = fQuickPlaces[QuickHash(first, second, length) >> fQuickShift];
+		const QuickKey& key = fQuickKeys[place];
+		const bool quick = length <= QUICK_LENGTH;
+		const bool match =
+		        (key.first == first) & (key.second == second) & (key.length == uint32(length));
+		const bool taken = place != QUICK_NONE;
+		const bool unsure = mayHold & !match & (!quick | taken);
+		return (key.group & -int32(match)) | -int32(unsure);
+	}
+
 	static unsigned char FoldByte(char c)
 	{
 		return KEYWORD_FOLD.bytes[static_cast<unsigned char>(c)];
 	}
 
-	// No keyword is longer than this, so a longer word needs no lookup.
-	size_t MaxLength() const { return fMaxLength; }
 	bool IsEmpty() const { return fKeys.empty(); }
 
 private:
@@ -86,6 +121,28 @@ private:
 		uint32 first; // into fPositions, once finished
 		uint32 count;
 	};
+
+	// A keyword of at most QUICK_LENGTH bytes. Its hash picks a place, which holds the
+	// keyword's index among the quick keys; both tables stay small enough for the fastest
+	// cache.
+	struct QuickKey
+	{
+		uint64 first;  // its first eight folded bytes
+		uint64 second; // the folded bytes after those
+		uint32 length; // no word's, for the two keys that hold no keyword
+		int32 group;   // -1: the keyword is listed more than once
+	};
+	static constexpr size_t QUICK_LENGTH = 16;
+	// The first quick keys: the one of empty places, and the one of places that two
+	// keywords (or more than the table holds) would take, which sends words to Find.
+	static constexpr uint16 QUICK_NONE = 0;
+	static constexpr uint16 QUICK_CONTESTED = 1;
+
+	static uint64 QuickHash(uint64 first, uint64 second, size_t length)
+	{
+		return ((first + length) ^ (second * 0xc2b2ae3d27d4eb4full)) * MULTIPLIER;
+	}
+	void BuildQuickTables();
 
 	struct Slot
 	{
@@ -178,8 +235,10 @@ private:
 	std::vector<KeywordPosition> fPositions;
 	std::vector<std::vector<KeywordPosition>> fAdded; // each key's positions until Finish
 	std::vector<Slot> fSlots;                         // open addressing
+	std::vector<uint16> fQuickPlaces;                 // indexed by a hash's top bits
+	std::vector<QuickKey> fQuickKeys;
+	unsigned fQuickShift = 63;
 	uint64 fSlotMask = 0;
-	size_t fMaxLength = 0;
 	// Bit n set: some keyword starting (ending) with this byte is n bytes long (63: 63 or
 	// more). The empty keyword is filed under byte 0.
 	uint64 fLengthsByFirstByte[256] = {};

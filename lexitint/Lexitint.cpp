@@ -7,8 +7,9 @@
 #include <support/StopWatch.h>
 
 #include <cstring>
+#include <typeinfo>
 
-Lexitint::Lexitint() : fWalkCursor(0), fStepWordStop(0)
+Lexitint::Lexitint() : fWalkCursor(0), fCarriedText(nullptr), fCarried()
 {
 	fWords.Load(word_file_path().String());
 
@@ -78,9 +79,15 @@ Lexitint::BuildLookups()
 	}
 	fKeywordIndex.Finish();
 
-	fScanner.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()),
-	                   fWords.fHasLineComment);
-	fScanner.SetDelimiters(fIsDelimiter);
+	fScanner.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()));
+	fSweep.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()),
+	                 fWords.fHasLineComment);
+	fSweep.SetDelimiters(fIsDelimiter);
+
+	for (int32 group = 0; group < KEYWORD_GROUP_COUNT; group++)
+		fQueuedGroupColor[group] = fRanges.Prepare(fGroupColor[group]);
+	fQueuedStringColor = fRanges.Prepare(fStringColor);
+	fQueuedCommentColor = fRanges.Prepare(fCommentColor);
 }
 
 rgb_color
@@ -131,21 +138,21 @@ Lexitint::ReparseAll(const char* text)
 	if (text == nullptr)
 		return;
 
-	fScanner.Carry(text);
-	int32 index = 0;
-	while (text[index] != '\0') {
-		// One pass finds the step's delimiter and notes what the step's questions about its
-		// line need; TextInserted takes the word's end from here instead of scanning again.
-		int32 delimiter = fScanner.Step(index);
-		fStepWordStop = IsDelimiter(text[index]) ? index : delimiter;
-		TextInserted(index, delimiter + 1, text);
-		// The next step starts two bytes past the delimiter; stop once that lies past the
-		// end, without reading beyond the terminator.
-		if (text[delimiter] == '\0' || text[delimiter + 1] == '\0')
-			break;
-		index = delimiter + 2;
+	// One pass finds each step's delimiter and what the step's questions about its line
+	// need. A class derived from this one sees every step through its TextInserted.
+	fSweep.Start(text);
+	StepFacts facts;
+	if (typeid(*this) == typeid(Lexitint)) {
+		while (fSweep.Next(facts))
+			AddStepRanges(text, facts);
+		return;
 	}
-	fScanner.Drop();
+	fCarriedText = text;
+	while (fSweep.Next(facts)) {
+		fCarried = facts;
+		TextInserted(facts.position, facts.delimiter + 1, text);
+	}
+	fCarriedText = nullptr;
 }
 
 void
@@ -153,66 +160,117 @@ Lexitint::TextInserted(int position, int, const char* text)
 {
 	if (text == nullptr || position < 0)
 		return;
+	if (text == fCarriedText && position == fCarried.position)
+		AddStepRanges(text, fCarried);
+	else
+		AddStepRanges(text, Inspect(text, position));
+}
 
+StepFacts
+Lexitint::Inspect(const char* text, int32 position)
+{
+	StepFacts facts{};
+	facts.position = position;
 	// The word around the position: it starts after wordStart (a delimiter, or index 0)
-	// and ends at wordEnd (before a delimiter, or the text's length when none follows).
-	int32 wordStart = 0;
+	// and ends before wordStop (a delimiter, or the terminator).
+	facts.wordStart = 0;
 	for (int32 index = position; index >= 1; index--) {
 		if (IsDelimiter(text[index])) {
-			wordStart = index;
+			facts.wordStart = index;
 			break;
 		}
 	}
 	int32 scan = position;
-	if (fScanner.Carries(text, position))
-		scan = fStepWordStop;
-	else {
-		while (text[scan] != '\0' && !IsDelimiter(text[scan]))
-			scan++;
-	}
-	bool reachedEnd = text[scan] == '\0';
-	int32 wordEnd = reachedEnd ? scan : scan - 1;
-	int32 length = reachedEnd ? scan : -1;
+	while (text[scan] != '\0' && !IsDelimiter(text[scan]))
+		scan++;
+	facts.wordStop = scan;
+	facts.delimiter = scan;
 
+	facts.kind = StepFacts::WORD;
 	if (fWords.fHasLineComment) {
 		int32 commentStart = fScanner.CommentStart(text, position);
 		if (commentStart >= 0) {
-			AddItem(commentStart, fScanner.LineEnd(text, position), fCommentColor);
-			return;
+			facts.kind = StepFacts::COMMENT;
+			facts.start = commentStart;
+			facts.end = fScanner.LineEnd(text, position);
+			return facts;
 		}
 	}
-
 	int32 openingQuote = fScanner.OpeningQuote(text, position);
 	if (openingQuote >= 0) {
+		facts.start = openingQuote;
+		facts.end = fScanner.ClosingQuote(text, position);
+		facts.kind = facts.end >= 0 ? StepFacts::STRING : StepFacts::UNCLOSED_STRING;
+	}
+	return facts;
+}
+
+inline void
+Lexitint::AddStepRanges(const char* text, const StepFacts& facts)
+{
+	switch (facts.kind) {
+	case StepFacts::WORD:
+		AddWordRanges(text, facts.wordStart, facts.wordStop);
+		break;
+	case StepFacts::COMMENT:
+		fRanges.Append(facts.start, facts.end, fQueuedCommentColor);
+		break;
+	case StepFacts::STRING:
+		fRanges.Append(facts.start, facts.end, fQueuedStringColor);
+		break;
+	case StepFacts::UNCLOSED_STRING:
 		// An unclosed string adds nothing.
-		int32 closingQuote = fScanner.ClosingQuote(text, position);
-		if (closingQuote >= 0)
-			AddItem(openingQuote, closingQuote, fStringColor);
+		break;
+	}
+}
+
+inline void
+Lexitint::AddWordRanges(const char* text, int32 wordStart, int32 wordStop)
+{
+	const bool reachedEnd = text[wordStop] == '\0';
+	const int32 wordEnd = wordStop - 1 + int32(reachedEnd);
+
+	// The three candidates, each clipped to the text: the word, the word with its leading
+	// delimiter, the word with its trailing one. Only a word that ran to the end of the
+	// text is cut short; otherwise a delimiter follows it. Usually no keyword starts or
+	// ends with those delimiters, and the word itself is answered at once.
+	const int32 last = wordStop - 1;
+	const int32 trailingLast = wordStop - int32(reachedEnd);
+	const int32 wordLength = last - wordStart > 0 ? last - wordStart : 0;
+	const int32 leadingLength = wordStop - wordStart;
+	const int32 trailingLength = trailingLast - wordStart > 0 ? trailingLast - wordStart : 0;
+	// Bytes of empty candidates are read (inside the text) but not used.
+	const uint8 leadingMask = uint8(-int32(leadingLength > 0));
+	const uint8 trailingMask = uint8(-int32(trailingLength > 0));
+	const unsigned char wordFirst = static_cast<unsigned char>(text[wordStart + 1]);
+	const unsigned char wordLast = static_cast<unsigned char>(text[last >= 0 ? last : 0]);
+	const unsigned char leadingFirst = static_cast<unsigned char>(text[wordStart]);
+	const unsigned char trailingLastByte =
+	        static_cast<unsigned char>(text[trailingLast >= 0 ? trailingLast : 0]);
+	const bool leadingMayHold = fKeywordIndex.MayHold(
+	        leadingFirst & leadingMask, wordLast & leadingMask, size_t(leadingLength));
+	const bool trailingMayHold = fKeywordIndex.MayHold(
+	        wordFirst & trailingMask, trailingLastByte & trailingMask, size_t(trailingLength));
+	const int32 group = fKeywordIndex.QuickGroup(text + wordStart + 1, size_t(wordLength), text);
+	if (!(leadingMayHold | trailingMayHold | (group < 0))) {
+		fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[group]);
 		return;
 	}
-
-	if (!AddKeywordRanges(text, wordStart, wordEnd, length))
-		AddItem(wordStart, wordEnd, fGroupColor[0]);
+	if (!AddKeywordRanges(text, wordStart, wordEnd, reachedEnd ? wordStop : -1))
+		fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
 }
 
 bool
 Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int32 length)
 {
-	if (fKeywordIndex.IsEmpty())
-		return false;
-
-	// The three candidates, each clipped to the text: the word, the word with its leading
-	// delimiter, the word with its trailing one. Only a word that ran to the end of the
-	// text is cut short; otherwise a delimiter follows it.
 	int32 last = length >= 0 ? length - 1 : wordEnd;
 	int32 trailingLast = length >= 0 ? length - 1 : wordEnd + 1;
 	int32 wordLength = last - wordStart > 0 ? last - wordStart : 0;
 	int32 leadingLength = last - wordStart + 1 > 0 ? last - wordStart + 1 : 0;
 	int32 trailingLength = trailingLast - wordStart > 0 ? trailingLast - wordStart : 0;
 
-	// Most words are turned away by their first byte, last byte and length alone. A keyword
-	// takes the first candidate it equals; equal candidates find the same keywords (the
-	// same span), so only the first of them counts.
+	// A keyword takes the first candidate it equals; equal candidates find the same
+	// keywords (the same span), so only the first of them counts.
 	std::span<const KeywordPosition> found[3] = {
 	        fKeywordIndex.Find(text + wordStart + 1, size_t(wordLength), text),
 	        fKeywordIndex.Find(text + wordStart, size_t(leadingLength), text),
@@ -233,7 +291,7 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 		    found[(candidate + 2) % 3].empty()) {
 			const int32 start = candidate == 1 ? wordStart - 1 : wordStart;
 			const int32 end = candidate == 2 ? wordEnd + 1 : wordEnd;
-			AddItem(start, end, fGroupColor[found[candidate][0].group]);
+			fRanges.Append(start, end, fQueuedGroupColor[found[candidate][0].group]);
 			return true;
 		}
 	}
@@ -260,7 +318,7 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 		if (best < 0)
 			return true;
 		const KeywordPosition& position = found[best][next[best]];
-		AddItem(starts[best], ends[best], fGroupColor[position.group]);
+		fRanges.Append(starts[best], ends[best], fQueuedGroupColor[position.group]);
 		next[best]++;
 	}
 }

@@ -5,6 +5,7 @@
 #include "KeywordIndex.h"
 #include "LineScanner.h"
 #include "RangeQueue.h"
+#include "TextSweep.h"
 #include "WordFile.h"
 
 #include <addon/SyntaxColorer.h>
@@ -33,6 +34,10 @@ private:
 	void LoadColors();
 	void BuildLookups();
 	bool IsDelimiter(char c) const { return fIsDelimiter[static_cast<unsigned char>(c)]; }
+	// What a step at position finds, by scanning the text around it.
+	StepFacts Inspect(const char* text, int32 position);
+	inline void AddStepRanges(const char* text, const StepFacts& facts);
+	inline void AddWordRanges(const char* text, int32 wordStart, int32 wordStop);
 	bool AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int32 length);
 
 	// Every range added and not yet delivered; the delivered ones are given back.
@@ -48,12 +53,18 @@ private:
 	rgb_color fBackgroundColor;
 
 	// Built from the tables for speed; they change no result.
+	RangeQueue::QueuedColor fQueuedGroupColor[KEYWORD_GROUP_COUNT];
+	RangeQueue::QueuedColor fQueuedStringColor;
+	RangeQueue::QueuedColor fQueuedCommentColor;
 	bool fIsDelimiter[256];
 	KeywordIndex fKeywordIndex;
 	LineScanner fScanner;
-	// Set by ReparseAll for the step the scanner carries: the index of the first delimiter
-	// at or after the step's position (or of the terminator).
-	int32 fStepWordStop;
+	TextSweep fSweep;
+	// While ReparseAll hands its steps to a TextInserted of a derived class: the text and
+	// the current step's facts, which Lexitint's own TextInserted takes instead of
+	// scanning again.
+	const char* fCarriedText;
+	StepFacts fCarried;
 };
 
 #endif // _LEXITINT_H

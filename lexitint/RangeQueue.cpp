@@ -13,22 +13,95 @@ RangeQueue::RangeQueue()
 int32
 RangeQueue::AddToPalette(uint32 key, uint32 slot)
 {
-	auto found = std::find(fPalette.begin(), fPalette.end(), key);
-	int32 index = int32(found - fPalette.begin());
-	if (found == fPalette.end()) {
+	uint32* end = fPalette + fPaletteCount;
+	uint32* found = std::find(fPalette, end, key);
+	int32 index = int32(found - fPalette);
+	if (found == end) {
 		// Past the palette's capacity a colour is stored whole with every range.
-		if (fPalette.size() == size_t(ESCAPE_INDEX))
+		if (fPaletteCount == PALETTE_SIZE)
 			return ESCAPE_INDEX;
-		fPalette.push_back(key);
+		fPalette[index] = key;
+		fPaletteColors[index] = KeyColor(key);
+		fPaletteCount++;
 	}
 	fCacheKey[slot] = key;
 	fCacheIndex[slot] = index;
 	return index;
 }
 
+uint8*
+RangeQueue::WriteNumber(uint8* write, uint32 number)
+{
+	while (number >= 0x80) {
+		*write++ = uint8(number | 0x80);
+		number >>= 7;
+	}
+	*write++ = uint8(number);
+	return write;
+}
+
+const uint8*
+RangeQueue::ReadNumber(const uint8* read, uint32& number)
+{
+	uint32 value = *read & 0x7f;
+	for (int shift = 7; *read++ & 0x80; shift += 7)
+		value |= uint32(*read & 0x7f) << shift;
+	number = value;
+	return read;
+}
+
+void
+RangeQueue::AppendLong(uint32 startNumber, uint32 lengthNumber, QueuedColor color)
+{
+	uint8* write = fWrite;
+	*write++ = uint8(color.index);
+	if (color.index == ESCAPE_INDEX) {
+		for (int shift = 0; shift < 32; shift += 8)
+			*write++ = uint8(color.key >> shift);
+	}
+	write = WriteNumber(write, startNumber);
+	fWrite = WriteNumber(write, lengthNumber);
+}
+
+void
+RangeQueue::TakeLong(RangeEntry& entry)
+{
+	if (fRead[0] == BLOCK_END)
+		ReleaseFirstBlock();
+	const uint8* read = fRead;
+	uint8 index = *read++;
+	uint32 colorKey = 0;
+	if (index == ESCAPE_INDEX) {
+		for (int shift = 0; shift < 32; shift += 8)
+			colorKey |= uint32(*read++) << shift;
+	} else
+		colorKey = fPalette[index];
+	uint32 number;
+	read = ReadNumber(read, number);
+	entry.start = int32(uint32(fReadStart) + Unzigzag(number));
+	read = ReadNumber(read, number);
+	entry.end = int32(uint32(entry.start) + Unzigzag(number));
+	entry.color = KeyColor(colorKey);
+	fRead = read;
+	fReadStart = entry.start;
+	fDelivered++;
+}
+
+void
+RangeQueue::StartOver()
+{
+	// Everything delivered lies in the last block, which the walk has reached.
+	if (fFirstBlock + 1 != fBlocks.size())
+		return;
+	fWrite = fBlocks.back().get();
+	fRead = fWrite;
+}
+
 void
 RangeQueue::AddBlock()
 {
+	if (fWrite != nullptr)
+		*fWrite = uint8(BLOCK_END);
 	// The slots of blocks already given back are reused once they are half the list, so
 	// the list of blocks stays as long as the pending ranges need, appends stay amortised.
 	if (fFirstBlock > 0 && fFirstBlock * 2 >= fBlocks.size()) {
@@ -38,15 +111,17 @@ RangeQueue::AddBlock()
 	std::unique_ptr<uint8[]> bytes = fSpare != nullptr
 	                                         ? std::move(fSpare)
 	                                         : std::unique_ptr<uint8[]>(new uint8[BLOCK_BYTES]);
-	fBlocks.push_back(Block{std::move(bytes), 0});
+	fWrite = bytes.get();
+	fWriteEnd = fWrite + BLOCK_BYTES - MAX_RECORD_BYTES;
+	fBlocks.push_back(std::move(bytes));
 	if (fFirstBlock + 1 == fBlocks.size())
-		fHead = 0;
+		fRead = fWrite;
 }
 
 void
 RangeQueue::ReleaseFirstBlock()
 {
-	fSpare = std::move(fBlocks[fFirstBlock].bytes);
+	fSpare = std::move(fBlocks[fFirstBlock]);
 	fFirstBlock++;
-	fHead = 0;
+	fRead = fBlocks[fFirstBlock].get();
 }

@@ -21,33 +21,46 @@ struct RangeEntry
 // walk, so each is stored in a few bytes: the colour as an index into the few colours seen
 // so far, then the start as the difference from the previous range's start and the end as
 // the difference from its own start, both as variable-length numbers (a byte for most
-// ranges). Records fill blocks of BLOCK_BYTES that never move; a block goes back as soon as
-// the walk has passed its last record (one is kept for reuse, and a walk that keeps pace
-// with the edits starts the current block over, so it allocates nothing).
+// ranges, so most records are three bytes). Records fill blocks of BLOCK_BYTES that never
+// move, each full block closed by a BLOCK_END byte; a block goes back as soon as the walk
+// has passed its last record (one is kept for reuse, and a walk that keeps pace with the
+// edits starts the current block over, so it allocates nothing).
 class RangeQueue
 {
 public:
 	RangeQueue();
 
-	void Append(int32 start, int32 end, rgb_color color)
+	// A colour as the queue stores it: looked up in the palette once, then appended with
+	// many ranges.
+	struct QueuedColor
 	{
-		if (fBlocks.empty() || fBlocks.back().used + MAX_RECORD_BYTES > BLOCK_BYTES)
+		uint32 key;
+		int32 index;
+	};
+
+	QueuedColor Prepare(rgb_color color)
+	{
+		uint32 key = ColorKey(color);
+		return QueuedColor{key, PaletteIndex(key)};
+	}
+
+	void Append(int32 start, int32 end, rgb_color color) { Append(start, end, Prepare(color)); }
+	void Append(int32 start, int32 end, QueuedColor color)
+	{
+		if (fWrite >= fWriteEnd)
 			AddBlock();
-		Block& block = fBlocks.back();
-		uint8* bytes = block.bytes.get() + block.used;
-		uint8* write = bytes;
-		uint32 colorKey = ColorKey(color);
-		int32 index = PaletteIndex(colorKey);
-		*write++ = uint8(index);
-		if (index == ESCAPE_INDEX) {
-			for (int shift = 0; shift < 32; shift += 8)
-				*write++ = uint8(colorKey >> shift);
-		}
-		write = WriteNumber(write, Zigzag(uint32(start) - uint32(fWriteStart)));
-		write = WriteNumber(write, Zigzag(uint32(end) - uint32(start)));
+		uint32 startNumber = Zigzag(uint32(start) - uint32(fWriteStart));
+		uint32 lengthNumber = Zigzag(uint32(end) - uint32(start));
 		fWriteStart = start;
-		block.used += size_t(write - bytes);
 		fAppended++;
+		// Most ranges lie close to the one before and are short.
+		if ((startNumber | lengthNumber) < 0x80 && color.index != ESCAPE_INDEX) {
+			fWrite[0] = uint8(color.index);
+			fWrite[1] = uint8(startNumber);
+			fWrite[2] = uint8(lengthNumber);
+			fWrite += 3;
+		} else
+			AppendLong(startNumber, lengthNumber, color);
 	}
 
 	// Takes the oldest pending range; false when none is left.
@@ -55,31 +68,21 @@ public:
 	{
 		if (fDelivered == fAppended)
 			return false;
-		if (fHead == fBlocks[fFirstBlock].used)
-			ReleaseFirstBlock();
-		Block& block = fBlocks[fFirstBlock];
-		const uint8* read = block.bytes.get() + fHead;
-		uint8 index = *read++;
-		uint32 colorKey = 0;
-		if (index == ESCAPE_INDEX) {
-			for (int shift = 0; shift < 32; shift += 8)
-				colorKey |= uint32(*read++) << shift;
+		const uint8* read = fRead;
+		uint8 index = read[0];
+		// Every record is at least three bytes long; a block's end is one byte.
+		if (index < BLOCK_END && ((read[1] | read[2]) & 0x80) == 0) {
+			entry.start = int32(uint32(fReadStart) + Unzigzag(read[1]));
+			entry.end = int32(uint32(entry.start) + Unzigzag(read[2]));
+			entry.color = fPaletteColors[index];
+			fRead = read + 3;
+			fReadStart = entry.start;
+			fDelivered++;
 		} else
-			colorKey = fPalette[index];
-		uint32 number;
-		read = ReadNumber(read, number);
-		entry.start = int32(uint32(fReadStart) + Unzigzag(number));
-		read = ReadNumber(read, number);
-		entry.end = int32(uint32(entry.start) + Unzigzag(number));
-		entry.color = KeyColor(colorKey);
-		fReadStart = entry.start;
-		fHead = size_t(read - block.bytes.get());
-		fDelivered++;
+			TakeLong(entry);
 		// With nothing left to deliver, the current block starts over.
-		if (fDelivered == fAppended && fFirstBlock + 1 == fBlocks.size()) {
-			fHead = 0;
-			block.used = 0;
-		}
+		if (fDelivered == fAppended)
+			StartOver();
 		return true;
 	}
 
@@ -92,14 +95,10 @@ private:
 	static const size_t BLOCK_BYTES = 32768;
 	// A colour index, four colour bytes and two numbers of at most five bytes.
 	static const size_t MAX_RECORD_BYTES = 15;
+	static const int32 BLOCK_END = 254;    // the records go on in the next block
 	static const int32 ESCAPE_INDEX = 255; // the colour's four bytes follow
+	static const int32 PALETTE_SIZE = BLOCK_END;
 	static const int32 CACHE_SLOTS = 64;
-
-	struct Block
-	{
-		std::unique_ptr<uint8[]> bytes;
-		size_t used;
-	};
 
 	static uint32 ColorKey(rgb_color color)
 	{
@@ -116,25 +115,10 @@ private:
 	}
 	static uint32 Unzigzag(uint32 number) { return (number >> 1) ^ (0u - (number & 1)); }
 
-	static uint8* WriteNumber(uint8* write, uint32 number)
-	{
-		while (number >= 0x80) {
-			*write++ = uint8(number | 0x80);
-			number >>= 7;
-		}
-		*write++ = uint8(number);
-		return write;
-	}
-	static const uint8* ReadNumber(const uint8* read, uint32& number)
-	{
-		uint32 value = *read & 0x7f;
-		for (int shift = 7; *read++ & 0x80; shift += 7)
-			value |= uint32(*read & 0x7f) << shift;
-		number = value;
-		return read;
-	}
+	static uint8* WriteNumber(uint8* write, uint32 number);
+	static const uint8* ReadNumber(const uint8* read, uint32& number);
 
-	// The colour's index in fPalette, or ESCAPE_INDEX once the palette is full. A colorer
+	// The colour's index in the palette, or ESCAPE_INDEX once the palette is full. A colorer
 	// uses a dozen colours, so a small cache in front of the palette answers nearly always.
 	int32 PaletteIndex(uint32 key)
 	{
@@ -145,14 +129,20 @@ private:
 	}
 	int32 AddToPalette(uint32 key, uint32 slot);
 
+	void AppendLong(uint32 startNumber, uint32 lengthNumber, QueuedColor color);
+	void TakeLong(RangeEntry& entry);
+	void StartOver();
 	void AddBlock();
 	void ReleaseFirstBlock();
 
-	// fBlocks[fFirstBlock] holds the oldest pending record at fHead; the records of each block
-	// fill it up to used. Blocks before fFirstBlock are already given back (null).
-	std::vector<Block> fBlocks;
+	// fBlocks[fFirstBlock] holds the oldest pending record at fRead; records are written at
+	// fWrite in the last block, which has room for one more and its BLOCK_END while fWrite
+	// lies before fWriteEnd. Blocks before fFirstBlock are already given back (null).
+	std::vector<std::unique_ptr<uint8[]>> fBlocks;
 	size_t fFirstBlock = 0;
-	size_t fHead = 0;
+	const uint8* fRead = nullptr;
+	uint8* fWrite = nullptr;
+	uint8* fWriteEnd = nullptr;
 	std::unique_ptr<uint8[]> fSpare;
 	int64 fAppended = 0;
 	int64 fDelivered = 0;
@@ -161,7 +151,9 @@ private:
 	int32 fWriteStart = 0;
 	int32 fReadStart = 0;
 
-	std::vector<uint32> fPalette;
+	int32 fPaletteCount = 0;
+	uint32 fPalette[PALETTE_SIZE] = {};
+	rgb_color fPaletteColors[PALETTE_SIZE] = {};
 	uint32 fCacheKey[CACHE_SLOTS] = {};
 	int32 fCacheIndex[CACHE_SLOTS]; // -1: the slot is empty
 };

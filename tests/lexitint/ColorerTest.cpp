@@ -460,6 +460,19 @@ public:
 	std::vector<std::pair<int, int>> calls;
 };
 
+// A colorer derived from the image's class that passes every call on to it unchanged.
+class ForwardingColorer : public Lexitint
+{
+public:
+	void TextInserted(int position, int length, const char* text) override
+	{
+		calls++;
+		Lexitint::TextInserted(position, length, text);
+	}
+
+	int calls = 0;
+};
+
 // A class derived from the colorer that overrides TextInserted must receive the calls that
 // TextDeleted and ReparseAll make.
 TEST(DerivedColorerTest, TextDeletedAndReparseAllCallTheOverride)
@@ -483,6 +496,44 @@ TEST(DerivedColorerTest, TextDeletedAndReparseAllCallTheOverride)
 		std::vector<std::pair<int, int>> expected = {{3, 9}, {0, 3}, {4, 6}, {7, 9}};
 		EXPECT_EQ(colorer.calls, expected);
 		EXPECT_TRUE(walk(&colorer).empty()) << "the override added nothing";
+	}
+	addonPath = savedFolder;
+	WordFileName = savedName;
+}
+
+// A derived class that passes each step on to the colorer's own TextInserted gets the ranges
+// the colorer gets alone, in the same order: the step's facts, found once by the whole
+// re-parse, are handed over with the call.
+TEST(DerivedColorerTest, PassingStepsOnColoursAsTheColorerDoes)
+{
+	LanguageImage image;
+	image.WriteWordFile("/L1 Line Comment = // File Extensions = t\n/Delimiters = ()\n/C1\n"
+	                    "int (x y) while\n/C2\nint\n");
+	BString savedFolder = addonPath;
+	BString savedName = WordFileName;
+	addonPath = image.Folder().c_str();
+	WordFileName = "WordFileTest";
+
+	std::string text = "int x;\n  \"a b\" (x y)\nwhile // int c\n";
+	while (text.size() < 300)
+		text += text;
+	{
+		Lexitint plain;
+		ForwardingColorer derived;
+		testing::internal::CaptureStdout();
+		plain.ReparseAll(text.c_str());
+		derived.ReparseAll(text.c_str());
+		testing::internal::GetCapturedStdout();
+		std::vector<ColorRange> expected = walk(&plain);
+		std::vector<ColorRange> came = walk(&derived);
+		EXPECT_GT(derived.calls, 50);
+		ASSERT_EQ(came.size(), expected.size());
+		for (size_t index = 0; index < came.size(); index++) {
+			EXPECT_TRUE(came[index].start == expected[index].start &&
+			            came[index].end == expected[index].end &&
+			            came[index].color == expected[index].color)
+			        << "range " << index;
+		}
 	}
 	addonPath = savedFolder;
 	WordFileName = savedName;

@@ -334,3 +334,114 @@ TEST_F(DifferentialTest, LongKeywordsOddBytesAndFarRanges)
 	std::mt19937 positions(11);
 	compare_on(fImage, wordFile, texts, positions);
 }
+
+namespace {
+
+// Colours one text with ReparseAll and then at every position, comparing each walk.
+void
+compare_at_every_position(SyntaxColorer* colorer, const ReferenceModel& model,
+                          const std::string& wordFile, const std::string& text)
+{
+	std::vector<ModelRange> expected;
+	model.ReparseAll(text, expected);
+	colorer->ReparseAll(text.c_str());
+	expect_same(model, colorer, {wordFile, text, "ReparseAll"}, expected);
+	for (int position = 0; position <= int(text.size()) && !::testing::Test::HasFailure();
+	     position++) {
+		expected.clear();
+		model.TextInserted(position, text, expected);
+		colorer->TextInserted(position, 0, text.c_str());
+		expect_same(model, colorer, {wordFile, text, "TextInserted at " + std::to_string(position)},
+		            expected);
+	}
+}
+
+} // namespace
+
+TEST_F(DifferentialTest, WordsAndMarksAcrossEveryBlockBoundary)
+{
+	// A whole re-parse reads the text in blocks of 64 bytes and looks most words up without
+	// comparing bytes: every piece here is moved across the boundaries of those blocks and
+	// the text's end, after runs of word bytes, of delimiters and of lines. Keywords of
+	// every length up to 20 (around the lengths of eight and sixteen bytes that the quick
+	// lookup takes apart), listed twice, with a delimiter at either end, of one letter; two-
+	// byte markers, high bytes as delimiters, quotes near the text's start.
+	struct Row
+	{
+		const char* name;
+		std::string wordFile;
+	};
+	std::string lengths = "q";
+	for (const char c : std::string("rstuvwxyzabcdefghij")) {
+		std::string keyword = lengths.substr(lengths.rfind(' ') + 1) + c;
+		lengths += " " + keyword;
+	}
+	const Row rows[] = {
+	        {"two-byte marker, high delimiters",
+	         "/L1 Line Comment = // File Extensions = t\n/Delimiters = ();\xa0\xff\n/C1\n"
+	         "qrstuvwx\n/C2\n" +
+	                 lengths + "\nint int (x y) ;; Z\n"},
+	        {"one-byte marker that is a delimiter, the empty keyword",
+	         "/L1 Line Comment = # File Extensions = t\n/Delimiters = #()\n/C1\n" + lengths +
+	                 "\na  b\n"},
+	        {"an empty marker", "/L1 Line Comment =  File Extensions = t\n/C1\nint\n"},
+	        {"no comments, a marker starting with a quote",
+	         "/L1 Line Comment = \"x File Extensions = t\n/L2 x\n/C3\n" + lengths + "\n"},
+	};
+	const std::string pieces[] = {"q",
+	                              "qrstuvwx",
+	                              "qrstuvwxy",
+	                              "QRSTUVWXYZABCDEF",
+	                              "qrstuvwxyzabcdefg",
+	                              "qrstuvwxyzabcdefghij",
+	                              "qrstuvwxyzabcdefghijk",
+	                              "int",
+	                              "(x",
+	                              "y)",
+	                              ";;",
+	                              "Z",
+	                              "z",
+	                              "a",
+	                              "//c",
+	                              "/",
+	                              "#d",
+	                              "\"s\"",
+	                              "\"",
+	                              "\xe9\xff",
+	                              "\xa0",
+	                              "((((",
+	                              "\n",
+	                              std::string(70, 'w'),
+	                              std::string(130, ' ')};
+	const std::string pads[] = {"x", " ", "\n", "(", "\""};
+	for (const Row& row : rows) {
+		SCOPED_TRACE(row.name);
+		fImage.WriteWordFile(row.wordFile);
+		ReferenceModel model;
+		model.Load(row.wordFile);
+		std::unique_ptr<SyntaxColorer> colorer(fImage.NewColorer());
+		for (int shift = 0; shift <= 130 && !HasFailure(); shift++) {
+			const std::string& pad = pads[shift % std::size(pads)];
+			std::string padding;
+			while (padding.size() < size_t(shift))
+				padding += pad;
+			for (size_t first = 0; first < std::size(pieces) && !HasFailure(); first += 3) {
+				std::string text = padding;
+				for (size_t piece = first; piece < first + 4 && piece < std::size(pieces); piece++)
+					text += pieces[piece] + (piece % 2 == 0 ? " " : "\n");
+				// Texts that end inside a word, on a delimiter and right after a marker.
+				for (const char* end : {"", "qrs", "(", "/", "#"}) {
+					if (shift % 16 == 0)
+						compare_at_every_position(colorer.get(), model, row.wordFile, text + end);
+					else {
+						std::vector<ModelRange> expected;
+						model.ReparseAll(text + end, expected);
+						colorer->ReparseAll((text + end).c_str());
+						expect_same(model, colorer.get(), {row.wordFile, text + end, "ReparseAll"},
+						            expected);
+					}
+				}
+			}
+		}
+	}
+}

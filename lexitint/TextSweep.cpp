@@ -1,0 +1,100 @@
+// Walks a text once for a whole re-parse and tells each colouring step what lies around it.
+#include "TextSweep.h"
+
+#include <cstring>
+
+void
+TextSweep::SetDelimiters(const bool isDelimiter[256])
+{
+	memcpy(fIsDelimiter, isDelimiter, sizeof(fIsDelimiter));
+	// The terminator ends every scan but is never a delimiter inside the text.
+	fIsDelimiter[0] = false;
+	fClassifier.SetDelimiters(fIsDelimiter);
+}
+
+void
+TextSweep::SetMarker(const char* marker, size_t length, bool used)
+{
+	fMarker.assign(marker, length);
+	fComments = used;
+	fClassifier.SetMarkerByte(used && length > 0 ? static_cast<unsigned char>(marker[0]) : -1);
+	// An empty marker starts a comment at every position.
+	fEveryByteMarks = used && length == 0;
+}
+
+void
+TextSweep::Start(const char* text)
+{
+	fText = text;
+	fLength = int32(strlen(text));
+	fPosition = fLength > 0 ? 0 : -1;
+	fBlockStart = 0;
+	fLineFeedBefore = -1;
+	fQuoteBefore = -1;
+	fMarkerBefore = -1;
+	fCommentBefore = false;
+	fStringBefore = false;
+	fLineEnd = -1;
+	fQuoteStop = -1;
+	Classify(fMasks);
+	// A quote at index 0 or 1 opens no string.
+	fMasks.quotes &= ~uint64(3);
+}
+
+void
+TextSweep::LoadNextBlock()
+{
+	if (fMasks.lineFeeds != 0)
+		fLineFeedBefore = fBlockStart + Highest(fMasks.lineFeeds);
+	if (fMasks.quotes != 0)
+		fQuoteBefore = fBlockStart + Highest(fMasks.quotes);
+	if (fMasks.markers != 0)
+		fMarkerBefore = fBlockStart + Highest(fMasks.markers);
+	fCommentBefore = fMarkerBefore > fLineFeedBefore;
+	fStringBefore = fQuoteBefore > fLineFeedBefore;
+	fBlockStart += 64;
+	Classify(fMasks);
+}
+
+void
+TextSweep::Classify(BlockMasks& masks) const
+{
+	// The block's bytes past the end read as zero bytes, which stop every word; no read
+	// goes past the terminator.
+	const char* bytes = fText + fBlockStart;
+	char tail[64];
+	int32 left = fLength - fBlockStart;
+	if (left < 64) {
+		memset(tail, 0, sizeof(tail));
+		if (left > 0)
+			memcpy(tail, bytes, size_t(left));
+		bytes = tail;
+	}
+	fClassifier.Classify(bytes, masks);
+	if (fEveryByteMarks) {
+		masks.markers = ~uint64(0);
+		return;
+	}
+	if (masks.markers == 0 || fMarker.size() == 1)
+		return;
+	// A marker counts where all of it lies in the text.
+	for (uint64 candidates = masks.markers; candidates != 0; candidates &= candidates - 1) {
+		int32 index = fBlockStart + __builtin_ctzll(candidates);
+		if (fLength - index < int32(fMarker.size()) ||
+		    memcmp(fText + index, fMarker.data(), fMarker.size()) != 0)
+			masks.markers &= ~(uint64(1) << (index - fBlockStart));
+	}
+}
+
+int32
+TextSweep::SearchLineEnd(int32 position) const
+{
+	const void* lineFeed = memchr(fText + position, '\n', size_t(fLength - position));
+	return lineFeed == nullptr ? fLength : int32(static_cast<const char*>(lineFeed) - fText);
+}
+
+int32
+TextSweep::SearchQuoteStop(int32 position) const
+{
+	return position + int32(strcspn(fText + position, "\"\n"));
+}
