@@ -4,7 +4,6 @@
 #include "ColorPickerWnd.h"
 #include "ColorTextView.h"
 #include "HuewaveMessages.h"
-#include "PreviewPage.h"
 
 #include <app/AppDefs.h>
 #include <app/Application.h>
@@ -18,7 +17,6 @@
 #include <interface/ScrollView.h>
 #include <interface/TextView.h>
 #include <storage/Entry.h>
-#include <storage/File.h>
 
 #include <cstdio>
 #include <cstring>
@@ -229,20 +227,16 @@ CMainWnd::FrameResized(float width, float height)
 void
 CMainWnd::PreviewInBrowser()
 {
-	const char* path = GetFullFilename("Preview.html");
-	BFile file;
-	if (file.SetTo(path, B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE) != B_OK) {
+	// The page is written whole or not at all, and only a whole page is opened: a write cut
+	// short (a full disk) says so as a page that cannot be opened does.
+	const BString& fragment = fColorView->fHtml;
+	if (fPreview.Write(fragment.String(), size_t(fragment.Length())) != B_OK) {
 		BAlert* alert = new BAlert("", "Sorry, I cannot write the temporary HTML-Preview-File.",
 		                           "Oh!", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
 		alert->Go();
 		return;
 	}
-	const BString& fragment = fColorView->fHtml;
-	file.Write(PREVIEW_PAGE_HEAD, strlen(PREVIEW_PAGE_HEAD));
-	file.Write(fragment.String(), size_t(fragment.Length()));
-	file.Write(PREVIEW_PAGE_TAIL, strlen(PREVIEW_PAGE_TAIL));
-	file.Unset();
-	LaunchApplication(path);
+	LaunchApplication(fPreview.Path());
 }
 
 void

@@ -2,6 +2,8 @@
 #ifndef _MAIN_WND_H
 #define _MAIN_WND_H
 
+#include "PreviewFile.h"
+
 #include <interface/Window.h>
 #include <storage/Path.h>
 
@@ -47,6 +49,7 @@ public:
 	// Needs this window locked; it is deleted on return.
 	void QuitWithPickers();
 
+	// Writes this window's own preview page (PreviewFile) and opens it.
 	void PreviewInBrowser();
 	void CopyHtmlSource2Clipboard();
 	// The path of name in the running application's folder, or in "." when the application
@@ -85,6 +88,7 @@ private:
 	BTextView* fHtmlView;
 	BScrollView* fHtmlScrollView;
 	BPath fFullPath;
+	PreviewFile fPreview;
 	main_window_close fCloseAction;
 };
 

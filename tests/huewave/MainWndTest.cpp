@@ -15,6 +15,8 @@
 #include <interface/MenuItem.h>
 #include <interface/ScrollView.h>
 #include <interface/TextView.h>
+#include <storage/FindDirectory.h>
+#include <storage/Path.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +33,7 @@ Fragment(const std::string& text, gradient_spaces spaces = GRADIENT_SPACE_AS_LIN
 	return result.fragment;
 }
 
-// The folder of the running program, where the window keeps its pages.
+// The folder of the running program, where the window finds its help page.
 std::string
 ProgramFolder()
 {
@@ -282,12 +284,15 @@ TEST_F(MainWndTest, CopyPutsExactlyTheFragmentOnTheClipboard)
 	be_clipboard->Unlock();
 }
 
-TEST_F(MainWndTest, PreviewWritesThePageBesideTheProgramAndOpensIt)
+TEST_F(MainWndTest, PreviewWritesTheWindowsOwnPageInThePrivateFolderAndOpensIt)
 {
 	LaunchRecorder recorder;
 	ASSERT_EQ(recorder.InitCheck(), B_OK);
+	BPath temporary;
+	ASSERT_EQ(find_directory(B_SYSTEM_TEMP_DIRECTORY, &temporary, true), B_OK);
+	std::string beside = ProgramFolder() + "/Preview.html";
+	unlink(beside.c_str());
 	CMainWnd* window = MakeMainWindow();
-	std::string path = ProgramFolder() + "/Preview.html";
 
 	struct Case
 	{
@@ -300,7 +305,9 @@ TEST_F(MainWndTest, PreviewWritesThePageBesideTheProgramAndOpensIt)
 	        {"", ""},
 	};
 	size_t launches = 0;
+	std::string path;
 	for (const Case& row : cases) {
+		SCOPED_TRACE(row.typed == nullptr ? "initial" : row.typed);
 		if (row.typed != nullptr) {
 			Locked(window, [&] { window->ColorView()->SelectAll(); });
 			if (row.typed[0] == '\0')
@@ -311,12 +318,34 @@ TEST_F(MainWndTest, PreviewWritesThePageBesideTheProgramAndOpensIt)
 		}
 		ASSERT_EQ(TestDriver::ChooseMenuItem(window, {"File", "Preview in browser..."}), B_OK);
 		ASSERT_EQ(recorder.WaitForLaunches(++launches), B_OK);
-		EXPECT_EQ(recorder.Launches().back(), std::vector<std::string>{path});
+		ASSERT_EQ(recorder.Launches().back().size(), 1u);
+		if (path.empty())
+			path = recorder.Launches().back()[0];
+		// One page for the window, written again by each preview.
+		EXPECT_EQ(recorder.Launches().back()[0], path);
 		std::string page;
 		ASSERT_TRUE(ReadWholeFile(path, page));
-		EXPECT_EQ(page, std::string(PREVIEW_PAGE_HEAD) + row.fragment + PREVIEW_PAGE_TAIL)
-		        << (row.typed == nullptr ? "initial" : row.typed);
+		EXPECT_EQ(page, std::string(PREVIEW_PAGE_HEAD) + row.fragment + PREVIEW_PAGE_TAIL);
 	}
+	std::string folder = std::string(temporary.Path()) + "/Huewave-" + std::to_string(getpid());
+	EXPECT_EQ(path.rfind(folder, 0), 0u) << path;
+	EXPECT_EQ(path.substr(path.rfind('/')), "/Preview.html");
+	EXPECT_FALSE(PathExists(beside)) << "written beside the program";
+
+	// A second window previews into a page of its own.
+	CMainWnd* second = MakeMainWindow();
+	ASSERT_EQ(TestDriver::ChooseMenuItem(second, {"File", "Preview in browser..."}), B_OK);
+	ASSERT_EQ(recorder.WaitForLaunches(++launches), B_OK);
+	std::string secondPath = recorder.Launches().back().at(0);
+	EXPECT_NE(secondPath, path);
+	std::string page;
+	ASSERT_TRUE(ReadWholeFile(path, page));
+	EXPECT_EQ(page, std::string(PREVIEW_PAGE_HEAD) + PREVIEW_PAGE_TAIL) << "overwritten";
+	for (const std::string& written : {path, secondPath}) {
+		unlink(written.c_str());
+		rmdir(written.substr(0, written.rfind('/')).c_str());
+	}
+
 	EXPECT_EQ(std::string(PREVIEW_PAGE_HEAD),
 	          "<HTML>\n<HEAD>\n<!-- This is a temporary preview file made from the application "
 	          "Huewave.\nWhen you want, you can delete this file. -->\n"
@@ -329,21 +358,24 @@ TEST_F(MainWndTest, PreviewThatCannotBeWrittenShowsItsAlertAndOpensNothing)
 	LaunchRecorder recorder;
 	ASSERT_EQ(recorder.InitCheck(), B_OK);
 	CMainWnd* window = MakeMainWindow();
-	// A folder in the page's place cannot be opened for writing, even by root.
-	std::string path = ProgramFolder() + "/Preview.html";
-	unlink(path.c_str());
+	ASSERT_EQ(TestDriver::ChooseMenuItem(window, {"File", "Preview in browser..."}), B_OK);
+	ASSERT_EQ(recorder.WaitForLaunches(1), B_OK);
+	// A folder in the page's place cannot be written, even by root.
+	std::string path = recorder.Launches()[0].at(0);
+	ASSERT_EQ(unlink(path.c_str()), 0);
 	ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
 
 	ASSERT_EQ(TestDriver::ChooseMenuItem(window, {"File", "Preview in browser..."}), B_OK);
 	AlertRecord alert;
 	status_t answered = TestDriver::AnswerNextAlert(0, &alert);
 	rmdir(path.c_str());
+	rmdir(path.substr(0, path.rfind('/')).c_str());
 	ASSERT_EQ(answered, B_OK);
 	EXPECT_EQ(alert.title, "");
 	EXPECT_EQ(alert.text, "Sorry, I cannot write the temporary HTML-Preview-File.");
 	EXPECT_EQ(alert.buttons, std::vector<std::string>{"Oh!"});
 	Idle(window);
-	EXPECT_TRUE(recorder.Launches().empty());
+	EXPECT_EQ(recorder.Launches().size(), 1u);
 }
 
 TEST_F(MainWndTest, MissingHelpPageShowsTheErrorAndTheFullPath)

@@ -132,11 +132,12 @@ row "colors stores a colour" "$A colors C 1=FF000080 && $A colors C" "1 ff000080
 row "color --format html" "$A color --format html $D/x.c" "return"
 row "tool runs Trimlet with the system's tidy" "$A tool --stdout Trimlet $D/page.html" "<!DOCTYPE html>"
 row "tool --info reads Trimlet's menu data" "$A tool --info Trimlet" "Trimlet"
-# Runs a subcommand whose window the scripted user closes.
+# Runs a subcommand whose window the scripted user closes: closing TITLE COMMAND [ACTION], the
+# action close-window unless another is given.
 closing() {
 	echo "ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}verify_asan_link_order=0 \
 		LD_LIBRARY_PATH=\$WORK/user LD_PRELOAD=\$WORK/user/scripted-user.so \
-		SCRIPTED_USER_ACTION='close-window:$1' SCRIPTED_USER_RECORD=\$WORK/user/record \
+		SCRIPTED_USER_ACTION='${3:-close-window}:$1' SCRIPTED_USER_RECORD=\$WORK/user/record \
 		$2; echo status \$?; cat \$WORK/user/record"
 }
 row "settings opens and saves on closing" "$(closing "C Settings" "$A settings C")" \
@@ -191,6 +192,23 @@ result=$(hidden "$A languages >\$WORK/first & $A languages >\$WORK/second; wait
 	cat \$WORK/first \$WORK/second | grep -c '^Foo'; ls -A \$WORK/runtime/quillet | grep -c languages-")
 check "two runs at once each see the user's language" "2" "$(echo "$result" | head -n 1)"
 check "two runs at once leave no merged folder behind" "0" "$(echo "$result" | tail -n 1)"
+
+# Huewave installed under a prefix nobody may write: its preview goes to the user's private
+# folder, whole, and is opened from there (the opener copies the page as it gets it).
+printf '#!/bin/sh\ncp "$1" "$WORK/user/opened-page" && printf "%%s" "$1" >"$WORK/user/opened"\n' \
+	>"$work/user/open"
+chmod +x "$work/user/open"
+result=$(hidden "mount --bind \$WORK/a \$WORK/a && mount -o remount,bind,ro \$WORK/a || exit 98
+	KIT_OPEN=\$WORK/user/open $(closing "Huewave|File|Preview in browser..." '"$WORK/a/bin/huewave"' choose-and-close)
+	for try in \$(seq 300); do [ -e \$WORK/user/opened ] && break; sleep 0.1; done
+	echo; echo \"opened \$(cat \$WORK/user/opened)\"; cat \$WORK/user/opened-page; echo
+	echo \"pages in the prefix: \$(find \$WORK/a -name Preview.html | wc -l)\"")
+check "huewave under a read-only prefix previews and ends" "status 0"$'\n'"closed" "$result"
+check "huewave's preview lies in the user's private folder" \
+	"opened $work/runtime/quillet/Huewave-" "$result"
+check "huewave's preview is the whole page" "<TITLE>Huewave-Preview</TITLE>" "$result"
+check "huewave's preview ends its page" "</H1>"$'\n'"</BODY>"$'\n'"</HTML>" "$result"
+check "huewave wrote no page into the prefix" "pages in the prefix: 0" "$result"
 
 # Moved elsewhere as a whole, the copy follows.
 mv "$work/a" "$work/moved"

@@ -1,11 +1,13 @@
 // Preloaded into a program under test, this plays its user through kit/testing: it answers
-// the program's next alert or closes one of its windows, and writes down what it saw.
+// the program's next alert, or closes one of its windows (after choosing one of its menu items),
+// and writes down what it saw.
 //
-// SCRIPTED_USER_ACTION is "answer-alert" or "close-window:<title>"; SCRIPTED_USER_RECORD
-// names the file that receives, for an alert, the application's signature, the alert's kind
-// (its number), its title, text and buttons, each followed by a zero byte, or "closed" once
-// the window's close box was pressed. Nothing is written when
-// the action did not happen within the driver's time limit.
+// SCRIPTED_USER_ACTION is "answer-alert", "close-window:<title>" or
+// "choose-and-close:<title>|<menu>|<item>" (the item chosen, then, once the window is
+// idle again, its close box pressed); SCRIPTED_USER_RECORD names the file that receives,
+// for an alert, the application's signature, the alert's kind (its number), its title, text
+// and buttons, each followed by a zero byte, or "closed" once the window's close box was
+// pressed. Nothing is written when the action did not happen within the driver's time limit.
 //
 // A program under test never hangs its test: when the action cannot be done, or the program
 // has not ended within PROGRAM_END_LIMIT after it, the process ends with GAVE_UP_STATUS. A
@@ -22,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,14 +34,14 @@ const auto PROGRAM_END_LIMIT = std::chrono::seconds(20);
 std::mutex sLock;
 std::condition_variable sProgramEnding;
 bool sEnding = false;
+std::string sRecordPath;
 
 void
 Record(const std::string& bytes)
 {
-	const char* path = getenv("SCRIPTED_USER_RECORD");
-	if (path == nullptr)
+	if (sRecordPath.empty())
 		return;
-	std::ofstream file(path, std::ios::binary | std::ios::trunc);
+	std::ofstream file(sRecordPath, std::ios::binary | std::ios::trunc);
 	file << bytes;
 }
 
@@ -46,6 +49,7 @@ bool
 Act(const std::string& action)
 {
 	const std::string closePrefix = "close-window:";
+	const std::string choosePrefix = "choose-and-close:";
 	if (action == "answer-alert") {
 		// The application is read once a window is up and before the alert is answered,
 		// while the program is held in the alert's Go().
@@ -62,11 +66,31 @@ Act(const std::string& action)
 		Record(bytes);
 		return true;
 	}
-	if (action.compare(0, closePrefix.size(), closePrefix) != 0)
+	std::string title;
+	std::string menu;
+	std::string item;
+	if (action.compare(0, choosePrefix.size(), choosePrefix) == 0) {
+		std::string rest = action.substr(choosePrefix.size());
+		size_t first = rest.find('|');
+		size_t second = first == std::string::npos ? first : rest.find('|', first + 1);
+		if (second == std::string::npos)
+			return false;
+		title = rest.substr(0, first);
+		menu = rest.substr(first + 1, second - first - 1);
+		item = rest.substr(second + 1);
+	} else if (action.compare(0, closePrefix.size(), closePrefix) == 0) {
+		title = action.substr(closePrefix.size());
+	} else {
 		return false;
+	}
 	BWindow* window = nullptr;
-	if (TestDriver::WaitForWindow(action.c_str() + closePrefix.size(), &window) != B_OK ||
+	if (TestDriver::WaitForWindow(title.c_str(), &window) != B_OK ||
 	    TestDriver::WaitIdle(window) != B_OK)
+		return false;
+	// A window held by an alert that the item opened never gets idle, and is not closed.
+	if (!menu.empty() &&
+	    (TestDriver::ChooseMenuItem(window, {menu.c_str(), item.c_str()}) != B_OK ||
+	     TestDriver::WaitIdle(window) != B_OK))
 		return false;
 	TestDriver::PressCloseBox(window);
 	Record("closed");
@@ -93,8 +117,16 @@ public:
 	ScriptedUser()
 	{
 		const char* action = getenv("SCRIPTED_USER_ACTION");
-		if (action != nullptr)
-			fThread = std::thread(Play, std::string(action));
+		const char* record = getenv("SCRIPTED_USER_RECORD");
+		if (record != nullptr)
+			sRecordPath = record;
+		std::string played = action != nullptr ? action : "";
+		// Only this program is played: the programs it starts (a browser) run unplayed.
+		unsetenv("LD_PRELOAD");
+		unsetenv("SCRIPTED_USER_ACTION");
+		unsetenv("SCRIPTED_USER_RECORD");
+		if (!played.empty())
+			fThread = std::thread(Play, played);
 	}
 
 	~ScriptedUser()
