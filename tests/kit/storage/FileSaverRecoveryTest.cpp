@@ -12,9 +12,11 @@
 #include <grp.h>
 #include <linux/userfaultfd.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -380,6 +382,57 @@ TEST_F(FileSaverRecoveryTest, WhichLeftoversBecomeRecoveryFiles)
 		}
 		EXPECT_EQ(ReadFileText(path), "the file");
 	}
+}
+
+TEST_F(FileSaverRecoveryTest, OldContentsThatCannotBePutBackAreKeptAndSaid)
+{
+	if (getuid() != 0)
+		GTEST_SKIP() << "needs root to mount a small file system and act as a second user";
+	// The other user's sparse file in its read-only folder on a file system smaller than the
+	// file: the copy goes to the private folder elsewhere, the new text fills the file
+	// system, and putting the old holes back needs room there is none of.
+	std::string temporary = fFolder / "temporary";
+	ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+	ASSERT_EQ(chown(temporary.c_str(), OTHER_USER, OTHER_GROUP), 0);
+	std::string small = fFolder / "small";
+	ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
+	const off_t oldSize = 256 * 1024;
+	std::string answer = RunChild(false, [&]() -> std::string {
+		if (unshare(CLONE_NEWNS) != 0 ||
+		    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+			return "SKIP no private mount namespace";
+		if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k,mode=0555") != 0 ||
+		    chown(small.c_str(), OTHER_USER, OTHER_GROUP) != 0)
+			return "no small file system";
+		std::string path = small + "/doc.html";
+		int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+		if (file < 0 || ftruncate(file, oldSize) != 0 || fchown(file, OTHER_USER, OTHER_GROUP))
+			return "no sparse file";
+		close(file);
+		if (setgroups(0, nullptr) != 0 || setresgid(OTHER_GROUP, OTHER_GROUP, OTHER_GROUP) != 0 ||
+		    setresuid(OTHER_USER, OTHER_USER, OTHER_USER) != 0)
+			return "could not become the other user";
+		setenv("TMPDIR", temporary.c_str(), 1);
+		unsetenv("XDG_RUNTIME_DIR");
+		BFileSaver saver;
+		if (saver.SetTo(path.c_str()) != B_OK)
+			return "not opened";
+		std::string text(size_t(oldSize), 'n');
+		status_t status = B_OK;
+		std::string said = StandardErrorOf([&] { status = saver.Save(text.data(), text.size()); });
+		std::string recovered = temporary + "/quillet-65534/doc.html.recovered";
+		std::string kept = ReadFileText(recovered);
+		return Expect(status == B_DEVICE_FULL, std::string("saved: ") + strerror_status(status)) +
+		       Expect(saver.Recovered() == std::vector<std::string>{recovered}, "not listed") +
+		       Expect(said.find("could not be undone") != std::string::npos &&
+		                      said.find("kept in " + recovered) != std::string::npos,
+		              "said: " + said) +
+		       Expect(kept == std::string(size_t(oldSize), '\0'),
+		              "kept " + std::to_string(kept.size()));
+	});
+	if (answer.rfind("SKIP ", 0) == 0)
+		GTEST_SKIP() << answer.substr(5);
+	EXPECT_EQ(answer, "");
 }
 
 TEST_F(FileSaverRecoveryTest, ASecondRecoveryFileNeverReplacesTheFirst)
