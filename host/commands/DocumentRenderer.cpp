@@ -41,6 +41,67 @@ struct SpecialBytes
 
 const SpecialBytes SPECIAL_BYTES;
 
+enum stop_kind {
+	STOP_HTML,
+	STOP_NUMBERED_HTML,
+	STOP_ANSI,
+};
+
+// Finds the bytes a writer must look at, across the runs of colour: sixteen bytes at a time
+// through a test that matches at least the bytes the table marks, then the table.
+class StopFinder
+{
+public:
+	StopFinder(std::string_view text, const std::array<bool, 256>& stops, stop_kind kind)
+	    : fText(text.data()), fSize(text.size()), fStops(stops.data()), fKind(kind)
+	{
+	}
+
+	// The first marked byte from from on, or the text's size.
+	size_t From(size_t from) const
+	{
+		for (;; from++) {
+			from = _Candidate(from);
+			if (from >= fSize || fStops[uint8(fText[from])])
+				return from;
+		}
+	}
+
+private:
+	typedef uint8 Bytes __attribute__((vector_size(16)));
+
+	size_t _Candidate(size_t from) const
+	{
+		for (; from + sizeof(Bytes) <= fSize; from += sizeof(Bytes)) {
+			Bytes bytes;
+			memcpy(&bytes, fText + from, sizeof(bytes));
+			auto marked = (bytes < 0x20) & (bytes != '\t');
+			if (fKind == STOP_ANSI)
+				marked |= (bytes == 0x7f) | (bytes == 0xc2) | ((bytes >= 0x80) & (bytes <= 0x9f));
+			else {
+				marked &= (bytes != '\r');
+				if (fKind == STOP_HTML)
+					marked &= (bytes != '\n');
+				marked |= (bytes == '&') | (bytes == '<') | (bytes == '>') | (bytes == 0x7f);
+			}
+			uint64 halves[2];
+			memcpy(halves, &marked, sizeof(halves));
+			if (halves[0] != 0)
+				return from + size_t(__builtin_ctzll(halves[0])) / 8;
+			if (halves[1] != 0)
+				return from + 8 + size_t(__builtin_ctzll(halves[1])) / 8;
+		}
+		while (from < fSize && !fStops[uint8(fText[from])])
+			from++;
+		return from;
+	}
+
+	const char* fText;
+	size_t fSize;
+	const bool* fStops;
+	stop_kind fKind;
+};
+
 // Whether two colours show the same: alpha aside.
 bool
 SameLook(rgb_color first, rgb_color second)
@@ -168,6 +229,9 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 		output.Write(*colorEscape);
 		lineOpen = true;
 	};
+	const StopFinder stops(fText, SPECIAL_BYTES.ansiStop, STOP_ANSI);
+	// The next byte to look at, found once for all the runs it lies beyond.
+	size_t index = stops.From(0);
 	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
 		rgb_color runColor = colorIndex == RangePainter::NO_COLOR ? fPlain : palette[colorIndex];
 		// Colours that differ only in alpha look the same on a terminal.
@@ -181,10 +245,8 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 		if (!lineOpen)
 			openLine();
 		size_t plainStart = start;
-		for (size_t index = start; index < end; index++) {
+		for (; index < end; index = stops.From(index + 1)) {
 			uint8 byte = text[index];
-			if (!SPECIAL_BYTES.ansiStop[byte])
-				continue;
 			if (byte == '\n') {
 				// The background reaches the end of the terminal's line; the reset closes
 				// the line before its line ending.
@@ -283,8 +345,11 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 	if (numberWidth > 0 && !fText.empty())
 		writeNumber();
 	const char* text = fText.data();
-	const std::array<bool, 256>& stops =
-	        numberWidth > 0 ? SPECIAL_BYTES.numberedHtmlStop : SPECIAL_BYTES.html;
+	const StopFinder stops(fText,
+	                       numberWidth > 0 ? SPECIAL_BYTES.numberedHtmlStop : SPECIAL_BYTES.html,
+	                       numberWidth > 0 ? STOP_NUMBERED_HTML : STOP_HTML);
+	// The next byte to look at, found once for all the runs it lies beyond.
+	size_t index = stops.From(0);
 	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
 		int32 style = colorIndex == RangePainter::NO_COLOR ? -1 : styleOfColor[colorIndex];
 		if (style != openStyle) {
@@ -295,10 +360,8 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 			openStyle = style;
 		}
 		size_t plainStart = start;
-		for (size_t index = start; index < end; index++) {
+		for (; index < end; index = stops.From(index + 1)) {
 			uint8 byte = text[index];
-			if (!stops[byte])
-				continue;
 			if (byte == '\n') {
 				if (index + 1 < fText.size()) {
 					output.Write(text + plainStart, index + 1 - plainStart);

@@ -1,6 +1,8 @@
 // The whole parse, its walk, and the words it missed.
 #include "CompleteColoring.h"
 
+#include <vector>
+
 void
 CompleteColoring::Run(SyntaxColorer& colorer, const char* text, int32 length, const RangeRule& rule,
                       RangePainter& painter)
@@ -32,6 +34,9 @@ CompleteColoring::Walk(SyntaxColorer& colorer, const char* text, int32 length,
 	}
 }
 
+// Missed words offered at a time: the colorer's calls do not change the painter.
+static const size_t OFFER_BATCH = 4096;
+
 int32
 CompleteColoring::OfferMissedWords(SyntaxColorer& colorer, const char* text, int32 length,
                                    const RangeRule& rule, const RangePainter& painter)
@@ -41,19 +46,36 @@ CompleteColoring::OfferMissedWords(SyntaxColorer& colorer, const char* text, int
 	// each uncoloured rest of one.
 	const WordFileFacts& facts = rule.Facts();
 	int32 offered = 0;
-	// Whether the byte before is uncoloured and within a word; worked out without a branch,
-	// since most uncoloured bytes are delimiters, in no order a predictor could learn.
-	size_t nextIndex = 0;
-	bool inWord = false;
-	painter.ForEachUncolored(size_t(length), [&](size_t index) {
-		bool word = !facts.IsDelimiter(uint8(text[index]));
-		bool startsWord = word & !(inWord & (index == nextIndex));
-		inWord = word;
-		nextIndex = index + 1;
-		if (startsWord) {
-			colorer.TextInserted(int(index), 0, text);
-			offered++;
+	// Sixty-four bytes at a time: which are uncoloured, which of those lie within a word, and
+	// of those which start one. Most uncoloured bytes are delimiters, in no order a branch
+	// predictor could learn. The words are offered in batches, so that the scan itself calls
+	// nothing.
+	std::vector<int32> starts;
+	starts.reserve(OFFER_BATCH);
+	auto offer = [&]() {
+		for (int32 start : starts)
+			colorer.TextInserted(start, 0, text);
+		offered += int32(starts.size());
+		starts.clear();
+	};
+	const uint8* bytes = reinterpret_cast<const uint8*>(text);
+	uint64 wordBefore = 0;
+	for (size_t first = 0; first < size_t(length); first += 64) {
+		uint64 uncolored = painter.UncoloredBits(first);
+		if (first + 64 > size_t(length))
+			uncolored &= (uint64(1) << (size_t(length) - first)) - 1;
+		uint64 inWord = 0;
+		for (uint64 rest = uncolored; rest != 0; rest &= rest - 1) {
+			int bit = __builtin_ctzll(rest);
+			inWord |= uint64(!facts.IsDelimiter(bytes[first + bit])) << bit;
 		}
-	});
+		for (uint64 start = inWord & ~(inWord << 1 | wordBefore); start != 0; start &= start - 1) {
+			starts.push_back(int32(first + __builtin_ctzll(start)));
+			if (starts.size() == OFFER_BATCH)
+				offer();
+		}
+		wordBefore = inWord >> 63;
+	}
+	offer();
 	return offered;
 }

@@ -48,7 +48,7 @@ public:
 		if (last < first)
 			return;
 		uint32 cell = _Cell(color);
-		if (cell == fLastCell && first >= fLastFirst && last <= fLastLast)
+		if ((cell == fLastCell) & (first >= fLastFirst) & (last <= fLastLast))
 			return;
 		fLastCell = cell;
 		fLastFirst = first;
@@ -78,40 +78,47 @@ public:
 		}
 	}
 
-	// After Resolve(): calls visit(index) for each byte before limit that no range reached,
-	// in order.
-	template <typename Visitor> void ForEachUncolored(size_t limit, Visitor visit) const
+	// After Resolve(): a bit for each of the 64 bytes from first on (a multiple of 64), set
+	// where no range reached the byte; none for bytes past the length.
+	uint64 UncoloredBits(size_t first) const
 	{
-		limit = std::min(limit, fLength);
-		for (size_t chunk = 0; chunk * CHUNK_CELLS < limit; chunk++) {
-			size_t base = chunk * CHUNK_CELLS;
-			size_t count = std::min(limit - base, size_t(CHUNK_CELLS));
-			const uint8* cells = fChunks[chunk];
-			if (cells == nullptr) {
-				for (size_t index = 0; index < count; index++)
-					visit(base + index);
-			} else if (fWidth == 4) {
-				// Sixteen cells a word; a bit at the bottom of each cell that is 0.
-				for (size_t first = 0; first < count; first += 16) {
-					uint64 word;
-					memcpy(&word, cells + first / 2, sizeof(word));
-					uint64 any = word | word >> 1;
-					any |= any >> 2;
-					for (uint64 empty = ~any & 0x1111111111111111ull; empty != 0;
-					     empty &= empty - 1) {
-						size_t index = first + size_t(__builtin_ctzll(empty)) / 4;
-						if (index >= count)
-							break;
-						visit(base + index);
-					}
-				}
-			} else {
-				for (size_t index = 0; index < count; index++) {
-					if (_CellIn(cells, index) == 0)
-						visit(base + index);
-				}
+		if (first >= fLength)
+			return 0;
+		size_t count = std::min(fLength - first, size_t(64));
+		uint64 inside = count == 64 ? ~uint64(0) : (uint64(1) << count) - 1;
+		const uint8* cells = fChunks[first >> CHUNK_SHIFT];
+		if (cells == nullptr)
+			return inside;
+		size_t offset = first & (CHUNK_CELLS - 1);
+		uint64 bits = 0;
+		if (fWidth == 4) {
+			// Sixteen cells a word: a bit at the bottom of each cell that is 0, then those bits
+			// drawn together.
+			for (size_t part = 0; part < 4; part++) {
+				uint64 word;
+				memcpy(&word, cells + offset / 2 + part * 8, sizeof(word));
+				uint64 any = word | word >> 1;
+				any |= any >> 2;
+				uint64 empty = ~any & 0x1111111111111111ull;
+				empty = (empty | empty >> 3) & 0x0303030303030303ull;
+				empty = (empty | empty >> 6) & 0x000f000f000f000full;
+				empty = (empty | empty >> 12) & 0x000000ff000000ffull;
+				empty = (empty | empty >> 24) & 0xffffull;
+				bits |= empty << (part * 16);
 			}
+		} else if (fWidth == 8) {
+			for (size_t part = 0; part < 8; part++) {
+				uint64 word;
+				memcpy(&word, cells + offset + part * 8, sizeof(word));
+				const uint64 low = 0x7f7f7f7f7f7f7f7full;
+				uint64 empty = ~(((word & low) + low) | word | low) >> 7;
+				bits |= (empty * 0x0102040810204080ull >> 56) << (part * 8);
+			}
+		} else {
+			for (size_t index = 0; index < count; index++)
+				bits |= uint64(_CellIn(cells, offset + index) == 0) << index;
 		}
+		return bits & inside;
 	}
 
 private:
@@ -179,9 +186,10 @@ private:
 	void _PaintKeptFromTheLast();
 	uint8* _Chunk(size_t chunk);
 
+	// Whole blocks of 64 cells, and a word more: cells are read a word at a time.
 	size_t _ChunkBytes(size_t cells, int width) const
 	{
-		return (cells * width / 8 + 7) / 8 * 8 + 8;
+		return (cells + 63) / 64 * 64 * width / 8 + 8;
 	}
 	uint32 _CellIn(const uint8* cells, size_t index) const
 	{
@@ -202,9 +210,60 @@ private:
 		return cells == nullptr ? 0 : _CellIn(cells, index & (CHUNK_CELLS - 1));
 	}
 	void _SetCell(size_t index, uint32 cell);
-	// The first index from start on whose cell differs from cell, or the length.
-	size_t _EndOfRun(size_t start, uint32 cell) const;
-	size_t _EndOfRunIn(const uint8* cells, size_t start, size_t count, uint32 cell) const;
+	// The first index from start on whose cell differs from cell, or the length. Inline, with
+	// the writers that call it for every run.
+	size_t _EndOfRun(size_t start, uint32 cell) const
+	{
+		while (start < fLength) {
+			size_t chunk = start >> CHUNK_SHIFT;
+			size_t base = chunk * CHUNK_CELLS;
+			size_t count = std::min(fLength - base, CHUNK_CELLS);
+			const uint8* cells = fChunks[chunk];
+			size_t end = cells != nullptr ? _EndOfRunIn(cells, start - base, count, cell)
+			             : cell == 0      ? count
+			                              : start - base;
+			if (end < count)
+				return base + end;
+			start = base + count;
+		}
+		return fLength;
+	}
+	// Half-byte and byte cells are compared sixteen or eight at a time: runs are long where
+	// a comment or a long plain stretch lies.
+	size_t _EndOfRunIn(const uint8* cells, size_t start, size_t count, uint32 cell) const
+	{
+		if (fWidth == 4) {
+			const uint64 pattern = cell * 0x1111111111111111ull;
+			// Words start at even cells; the cell before an odd start is masked out.
+			size_t first = start & ~size_t(1);
+			uint64 skipped = start % 2 != 0 ? 0xf : 0;
+			while (first < count) {
+				uint64 word;
+				memcpy(&word, cells + first / 2, sizeof(word));
+				uint64 difference = (word ^ pattern) & ~skipped;
+				if (difference != 0)
+					return std::min(first + size_t(__builtin_ctzll(difference)) / 4, count);
+				skipped = 0;
+				first += 16;
+			}
+			return count;
+		}
+		if (fWidth == 8) {
+			const uint64 pattern = cell * 0x0101010101010101ull;
+			while (start < count) {
+				uint64 word;
+				memcpy(&word, cells + start, sizeof(word));
+				uint64 difference = word ^ pattern;
+				if (difference != 0)
+					return std::min(start + size_t(__builtin_ctzll(difference)) / 8, count);
+				start += 8;
+			}
+			return count;
+		}
+		while (start < count && _CellIn(cells, start) == cell)
+			start++;
+		return start;
+	}
 
 	size_t fLength;
 	size_t fTextLength;

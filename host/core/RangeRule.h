@@ -24,22 +24,25 @@
 class RangeRule
 {
 public:
-	RangeRule() = default;
-	explicit RangeRule(const WordFileFacts& facts) : fFacts(facts) {}
+	RangeRule() : fCommentLead(NO_LEAD) {}
+	explicit RangeRule(const WordFileFacts& facts) : fFacts(facts), fCommentLead(_Lead(facts)) {}
 
 	const WordFileFacts& Facts() const { return fFacts; }
 
 	// The bytes [first, last] that the range colours in text (length bytes, the colorer's
-	// text); false when it colours none. Inline: it runs once for every range of a walk.
+	// text); false when it colours none. Inline, and with a branch only where a comment or
+	// a string may be: it runs for every range of a walk, and most are words.
 	bool Apply(const char* text, int32 length, int32 start, int32 end, int32& first,
 	           int32& last) const
 	{
 		if (start >= length || end < start || end < 0)
 			return false;
-		bool endsLine = end >= length || text[end] == '\n';
-		if (endsLine && _IsComment(text, length, start, end, first, last))
+		int startByte = start >= 0 ? uint8(text[start]) : -1;
+		int endByte = end < length ? uint8(text[end]) : '\n';
+		if ((endByte == '\n') & ((startByte == fCommentLead) | (fCommentLead == ANY_LEAD)) &&
+		    _IsComment(text, length, start, end, first, last))
 			return last >= first;
-		if (start >= 0 && end < length && end > start && text[start] == '"' && text[end] == '"') {
+		if ((startByte == '"') & (endByte == '"') & (end > start)) {
 			first = start;
 			last = end;
 			return true;
@@ -53,12 +56,23 @@ public:
 	}
 
 private:
+	// The first byte of the comment marker; ANY_LEAD for an empty marker, NO_LEAD for none.
+	static constexpr int NO_LEAD = -2;
+	static constexpr int ANY_LEAD = 256;
+	static int _Lead(const WordFileFacts& facts)
+	{
+		if (!facts.HasLineComment())
+			return NO_LEAD;
+		return facts.LineComment().empty() ? ANY_LEAD : uint8(facts.LineComment()[0]);
+	}
+
 	// Whether a range that ends a line starts at the comment marker, and if so the bytes it
 	// colours.
 	bool _IsComment(const char* text, int32 length, int32 start, int32 end, int32& first,
 	                int32& last) const;
 
 	WordFileFacts fFacts;
+	int fCommentLead;
 };
 
 #endif // _RANGE_RULE_H

@@ -173,10 +173,11 @@ TEST_P(RangePainterModelTest, PaintsAsByteByByte)
 	ASSERT_EQ(PaintedCells(painter), model.cells) << row.name;
 
 	std::vector<size_t> uncolored;
-	painter.ForEachUncolored(row.textLength, [&](size_t index) { uncolored.push_back(index); });
 	std::vector<size_t> expectedUncolored;
-	for (size_t index = 0; index < row.textLength; index++) {
-		if (model.cells[index] < 0)
+	for (size_t index = 0; index < row.length + 64; index++) {
+		if (painter.UncoloredBits(index / 64 * 64) >> index % 64 & 1)
+			uncolored.push_back(index);
+		if (index < row.length && model.cells[index] < 0)
 			expectedUncolored.push_back(index);
 	}
 	EXPECT_EQ(uncolored, expectedUncolored) << row.name;
