@@ -1,5 +1,6 @@
 // The demonstration window on a real X server: what a user sees, clicks, types and drags.
 #include "DemoFixture.h"
+#include "ProgramRun.h"
 #include "ScreenImages.h"
 
 #include <kernel/OS.h>
@@ -44,10 +45,9 @@ HexId(const std::string& decimal)
 TEST_F(DemoOnScreen, WindowShowsWhatTheHeadlessDisplayRenders)
 {
 	TemporaryFile rendering;
-	int exitStatus = -1;
-	ASSERT_EQ(B_OK, RunProgram({DISPLAY_TESTS_DEMO, "--headless-png", rendering.Path()},
-	                           {"DISPLAY=", "KIT_DISPLAY=headless"}, nullptr, &exitStatus));
-	ASSERT_EQ(0, exitStatus);
+	ProgramResult result = RunProgram(DISPLAY_TESTS_DEMO, {"--headless-png", rendering.Path()},
+	                                  WithEnvironment({"DISPLAY=", "KIT_DISPLAY=headless"}));
+	ASSERT_EQ(0, result.exitStatus) << Describe(result);
 	PixelImage expected;
 	ASSERT_EQ(B_OK, ReadPng(rendering.Path().c_str(), &expected));
 

@@ -1,5 +1,6 @@
 // Windows that come and go on a real screen while other threads of the program draw.
 #include "ChildProcess.h"
+#include "ProgramRun.h"
 #include "XSession.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,10 @@ TEST(WindowChurn, WindowsClosedWhileOthersDrawLeaveTheProgramRunning)
 	ASSERT_EQ(B_OK, session.Start(DISPLAY_TESTS_OPENBOX_RC));
 	std::vector<std::string> environment = session.Environment();
 	environment.push_back("KIT_DISPLAY=sdl");
-	std::string output;
-	int exitStatus = -1;
-	ASSERT_EQ(B_OK, RunProgram({DISPLAY_TESTS_WINDOW_CHURN, "1500"}, environment, &output,
-	                           &exitStatus, TIMEOUT));
-	EXPECT_EQ(0, exitStatus) << "the program ended early after " << output;
-	EXPECT_EQ("done 1500\n", output);
+	RunOptions options = WithEnvironment(environment);
+	options.limit = std::chrono::milliseconds(TIMEOUT / 1000);
+	ProgramResult result = RunProgram(DISPLAY_TESTS_WINDOW_CHURN, {"1500"}, options);
+	ASSERT_FALSE(result.timedOut) << Describe(result);
+	EXPECT_EQ(0, result.exitStatus) << "the program ended early after " << result.output;
+	EXPECT_EQ("done 1500\n", result.output);
 }

@@ -1,6 +1,8 @@
 // A private X server for a test, with a window manager on it, and the X tools run against it.
 #include "XSession.h"
 
+#include "ProgramRun.h"
+
 #include <kernel/OS.h>
 
 #include <cerrno>
@@ -86,11 +88,17 @@ status_t
 XSession::Run(const std::vector<std::string>& arguments, std::string* output,
               bigtime_t timeout) const
 {
-	int exitStatus = -1;
-	status_t status = RunProgram(arguments, Environment(), output, &exitStatus, timeout);
-	if (status != B_OK)
-		return status;
-	return exitStatus == 0 ? B_OK : B_ERROR;
+	RunOptions options;
+	options.environment = Environment();
+	options.limit = std::chrono::milliseconds(timeout / 1000);
+	ProgramResult result =
+	        RunProgram(arguments.front(),
+	                   std::vector<std::string>(arguments.begin() + 1, arguments.end()), options);
+	if (result.timedOut)
+		return B_TIMED_OUT;
+	if (output != nullptr)
+		*output = result.output;
+	return result.exitStatus == 0 ? B_OK : B_ERROR;
 }
 
 // The manager announces itself on the root window once it manages the screen.

@@ -57,7 +57,7 @@ TEST_F(ColorCommandTest, RangesPaintInWalkOrderClippedToTheText)
 		std::filesystem::create_directories(fLanguages + "/Wordfiles");
 		InstallScripted("Alpha", row.script);
 		std::string document = WriteDocument("doc.Alpha", row.document);
-		QuilletResult result = Run({"color", "--languages", fLanguages, document});
+		ProgramResult result = Run({"color", "--languages", fLanguages, document});
 		EXPECT_EQ(result.exitStatus, 0) << row.script << Describe(result);
 		// An empty document has no line to colour.
 		EXPECT_EQ(result.output, row.document.empty() ? "" : ON_WHITE + row.expected + RESET)
@@ -86,7 +86,7 @@ TEST_F(ColorCommandTest, ManyColoursKeepTheirOwn)
 	expected += BLACK + "x" + "\x1b[38;2;0;2;1mx" + RESET;
 	InstallScripted("Alpha", script);
 	std::string document = WriteDocument("doc.Alpha", " " + std::string(COUNT + 1, 'x'));
-	QuilletResult result = Run({"color", "--languages", fLanguages, document});
+	ProgramResult result = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output, expected);
 }
@@ -95,7 +95,7 @@ TEST_F(ColorCommandTest, AnsiShowsControlBytesInsteadOfSendingThem)
 {
 	InstallScripted("Alpha", "BG 10203000\n");
 	std::string document = WriteDocument("doc.Alpha", "a\tb\x1b]0;x\x07\r\nc\rd\x7f\n");
-	QuilletResult result = Run({"color", "--languages", fLanguages, document});
+	ProgramResult result = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output, "\x1b[48;2;16;32;48m" + INSERTED + "a" + BLACK + "\tb^[]0;x^G\x1b[K" +
 	                                 RESET + "\r\n" + "\x1b[48;2;16;32;48m" + BLACK +
@@ -129,7 +129,7 @@ TEST_F(ColorCommandTest, AnsiShowsC1ControlsAsTextAndKeepsOtherCharacters)
 	for (const Case& row : cases) {
 		SCOPED_TRACE(row.name);
 		std::string document = WriteDocument("doc.Alpha", row.text + "\n");
-		QuilletResult result = Run({"color", "--languages", fLanguages, document});
+		ProgramResult result = Run({"color", "--languages", fLanguages, document});
 		EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 		// The colours aside, which the renderer itself writes: the document's own bytes.
 		std::string text;
@@ -152,7 +152,7 @@ TEST_F(ColorCommandTest, HtmlIsAWholePageOnTheModulesBackground)
 	InstallScripted("Alpha", "BG 11223344\n-1 2 ff000000\n3 4 0000ff00\n5 6 ff000000\n"
 	                         "2 3 00000080\n4 5 0000ffff\n");
 	std::string document = WriteDocument("a&b.Alpha", "<a>&\"b\"\x01z");
-	QuilletResult result = Run({"color", "--languages", fLanguages, "--format", "html", document});
+	ProgramResult result = Run({"color", "--languages", fLanguages, "--format", "html", document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(
 	        result.output,
@@ -175,7 +175,7 @@ TEST_F(ColorCommandTest, LexitintColoursASmallCFile)
 	                  .exitStatus,
 	          0);
 	std::string document = WriteDocument("sample.c", "int x; // note\n");
-	QuilletResult result = Run({"color", "--languages", fLanguages, document});
+	ProgramResult result = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	// The keyword, then plain words, then the comment to the end of its line.
 	EXPECT_EQ(result.output.find(ON_WHITE + BLUE + "int"), 0u)
@@ -208,23 +208,25 @@ TEST_F(ColorCommandTest, StandardInputIsTheDocumentDash)
 		                                      "color", "--languages", fLanguages};
 		arguments.insert(arguments.end(), row.options.begin(), row.options.end());
 		arguments.push_back("-");
-		QuilletResult result = RunProgram("/bin/sh", arguments,
-		                                  {"XDG_CONFIG_HOME=" + fSettings, "DOCUMENT=" + document});
+		ProgramResult result = RunProgram(
+		        "/bin/sh", arguments,
+		        WithEnvironment({"XDG_CONFIG_HOME=" + fSettings, "DOCUMENT=" + document}));
 		EXPECT_EQ(result.exitStatus, row.exitStatus) << row.name << Describe(result);
 		if (row.exitStatus != 0) {
 			EXPECT_NE(result.errorOutput.find("standard input"), std::string::npos)
 			        << row.name << result.errorOutput;
 			continue;
 		}
-		QuilletResult fromFile = Run({"color", "--languages", fLanguages, document});
+		ProgramResult fromFile = Run({"color", "--languages", fLanguages, document});
 		EXPECT_EQ(result.output, fromFile.output) << row.name;
 	}
 
 	// The raw ranges of the standard input are those of the file.
-	QuilletResult ranges = RunProgram("/bin/sh",
-	                                  {"-c", "exec \"$0\" \"$@\" < \"$DOCUMENT\"", QUILLET_PROGRAM,
-	                                   "ranges", "--languages", fLanguages, "--language", "C", "-"},
-	                                  {"XDG_CONFIG_HOME=" + fSettings, "DOCUMENT=" + document});
+	ProgramResult ranges =
+	        RunProgram("/bin/sh",
+	                   {"-c", "exec \"$0\" \"$@\" < \"$DOCUMENT\"", QUILLET_PROGRAM, "ranges",
+	                    "--languages", fLanguages, "--language", "C", "-"},
+	                   WithEnvironment({"XDG_CONFIG_HOME=" + fSettings, "DOCUMENT=" + document}));
 	EXPECT_EQ(ranges.exitStatus, 0) << Describe(ranges);
 	EXPECT_EQ(ranges.output, Run({"ranges", "--languages", fLanguages, document}).output);
 	EXPECT_NE(ranges.output, "");
@@ -234,7 +236,7 @@ TEST_F(ColorCommandTest, LinesAreNumberedOnRequest)
 {
 	InstallScripted("Alpha", "-1 1 ff0000ff\n");
 	std::string document = WriteDocument("doc.Alpha", "ab\n\n" + std::string(8, 'x') + "\nz");
-	QuilletResult ansi = Run({"color", "--languages", fLanguages, "--line-numbers", document});
+	ProgramResult ansi = Run({"color", "--languages", fLanguages, "--line-numbers", document});
 	EXPECT_EQ(ansi.exitStatus, 0) << Describe(ansi);
 	// Each number in the plain colour, the line's own colour going on behind it.
 	EXPECT_EQ(ansi.output, ON_WHITE + BLACK + "1 " + RED + "ab" + BLACK + "\x1b[K" + RESET + "\n" +
@@ -244,7 +246,7 @@ TEST_F(ColorCommandTest, LinesAreNumberedOnRequest)
 	                               RESET)
 	        << testing::PrintToString(ansi.output);
 
-	QuilletResult html = Run(
+	ProgramResult html = Run(
 	        {"color", "--languages", fLanguages, "--format", "html", "--line-numbers", document});
 	EXPECT_NE(html.output.find("<pre><span class=\"n\">1 </span><span class=\"c0\">ab</span>\n"
 	                           "<span class=\"n\">2 </span>\n<span class=\"n\">3 </span>xxxxxxxx\n"
@@ -266,12 +268,12 @@ TEST_F(ColorCommandTest, TheModulesConsoleLinesShowOnlyWhenAskedAndOnce)
 	std::string document = WriteDocument("Makefile.am", "all: x\n");
 	std::string missing = "ERROR: " + fLanguages + "/Wordfiles/WordFileAleph does not exist\n";
 
-	QuilletResult quiet = Run({"color", "--languages", fLanguages, document});
+	ProgramResult quiet = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(quiet.exitStatus, 0) << Describe(quiet);
 	EXPECT_EQ(quiet.errorOutput.find("ERROR:"), std::string::npos) << quiet.errorOutput;
 	EXPECT_EQ(quiet.errorOutput.find("StopWatch"), std::string::npos) << quiet.errorOutput;
 
-	QuilletResult verbose = Run({"color", "--languages", fLanguages, "--verbose", document});
+	ProgramResult verbose = Run({"color", "--languages", fLanguages, "--verbose", document});
 	EXPECT_EQ(verbose.exitStatus, 0) << Describe(verbose);
 	size_t first = verbose.errorOutput.find(missing);
 	EXPECT_NE(first, std::string::npos) << verbose.errorOutput;
@@ -317,7 +319,7 @@ TEST_F(ColorCommandTest, ShippedModulesAreFoundByNameFirstLineAndLanguage)
 		std::filesystem::create_directories(fRoot + "/documents");
 		std::string path = fRoot + "/documents/" + row.fileName;
 		WriteFile(path, row.content);
-		QuilletResult result = Run({"languages", "--languages", QUILLET_LANGUAGES, "--for", path});
+		ProgramResult result = Run({"languages", "--languages", QUILLET_LANGUAGES, "--for", path});
 		EXPECT_EQ(result.exitStatus, 0) << row.name << Describe(result);
 		EXPECT_EQ(result.output.substr(0, result.output.find('\t')), row.module) << row.name << "\n"
 		                                                                         << result.output;
@@ -329,11 +331,11 @@ TEST_F(ColorCommandTest, ShippedModulesAreFoundByNameFirstLineAndLanguage)
 	// A language's name in any letter case.
 	std::string document = WriteDocument("notes", "int x;\n");
 	for (const char* name : {"c", "C", "python", "PYTHON", "Python"}) {
-		QuilletResult result =
+		ProgramResult result =
 		        Run({"color", "--languages", QUILLET_LANGUAGES, "--language", name, document});
 		EXPECT_EQ(result.exitStatus, 0) << name << Describe(result);
 	}
-	QuilletResult unknown =
+	ProgramResult unknown =
 	        Run({"color", "--languages", QUILLET_LANGUAGES, "--language", "Klingon", document});
 	EXPECT_EQ(unknown.exitStatus, 1) << Describe(unknown);
 }
@@ -377,7 +379,7 @@ TEST_F(ColorCommandTest, StretchesThatShowTheSameAreWrittenAsOne)
 		std::vector<std::string> arguments = {"color", "--languages", fLanguages};
 		arguments.insert(arguments.end(), row.options.begin(), row.options.end());
 		arguments.push_back(document);
-		QuilletResult result = Run(arguments);
+		ProgramResult result = Run(arguments);
 		EXPECT_EQ(result.exitStatus, 0) << row.name << Describe(result);
 		std::string shown = result.output;
 		if (row.options.size() >= 2)
@@ -393,7 +395,7 @@ TEST_F(ColorCommandTest, EachAnsiLineStandsAlone)
 	// A range that runs over three lines, in a CR LF file without a last line feed.
 	InstallScripted("Alpha", "BG 10203000\n-1 9 ff0000ff\n");
 	std::string document = WriteDocument("doc.Alpha", "ab\r\ncd\r\nef");
-	QuilletResult result = Run({"color", "--languages", fLanguages, document});
+	ProgramResult result = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	const std::string BACKGROUND = "\x1b[48;2;16;32;48m";
 	EXPECT_EQ(result.output, BACKGROUND + RED + "ab\x1b[K" + RESET + "\r\n" + BACKGROUND + RED +

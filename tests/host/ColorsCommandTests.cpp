@@ -22,7 +22,7 @@ protected:
 		std::filesystem::create_directories(fSettings + "/Quillet");
 	}
 
-	QuilletResult Colors(std::vector<std::string> arguments)
+	ProgramResult Colors(std::vector<std::string> arguments)
 	{
 		arguments.insert(arguments.begin(), {"colors", "--languages", fLanguages, "Alpha"});
 		return Run(arguments);
@@ -100,7 +100,7 @@ TEST_F(ColorsCommandTest, StoresAndShowsColoursKeyByKey)
 	        {{}, "BG aabbccdd\nText 01020304\nString 02020202\n1 0000ffff\n8 00000000\n"},
 	};
 	for (const Step& step : steps) {
-		QuilletResult result = Colors(step.keys);
+		ProgramResult result = Colors(step.keys);
 		EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 		EXPECT_EQ(result.output, step.output) << Describe(result);
 	}
@@ -147,7 +147,7 @@ TEST_F(ColorsCommandTest, BadKeysAndColoursLeaveTheFileUntouched)
 	        {"--language", "Alpha"},
 	};
 	for (const std::vector<std::string>& arguments : badArguments) {
-		QuilletResult result = Colors(arguments);
+		ProgramResult result = Colors(arguments);
 		EXPECT_EQ(result.exitStatus, 2) << arguments[0] << "\n" << Describe(result);
 		EXPECT_EQ(ReadFile(ColorSetPath("Alpha")), before) << arguments[0];
 	}
@@ -168,11 +168,11 @@ TEST_F(ColorsCommandTest, KeepsOtherFieldsAndDropsWhatIsNoColour)
 	// Bytes behind the message, left by an earlier and longer save.
 	WriteSettings(settings, std::string(64, 'z'));
 
-	QuilletResult shown = Colors({});
+	ProgramResult shown = Colors({});
 	EXPECT_EQ(shown.exitStatus, 0) << Describe(shown);
 	EXPECT_EQ(shown.output, "BG 01020304\n");
 
-	QuilletResult stored = Colors({"2=0a0b0c0d"});
+	ProgramResult stored = Colors({"2=0a0b0c0d"});
 	ASSERT_EQ(stored.exitStatus, 0) << Describe(stored);
 	BMessage result = ReadSettings();
 	int32 window = 0;
@@ -197,14 +197,14 @@ TEST_F(ColorsCommandTest, ReplacesAColorsFieldOfAnotherType)
 	BMessage settings('pref');
 	settings.AddString("Colors", "not a message");
 	WriteSettings(settings);
-	QuilletResult result = Colors({"Comment=ff0000ff"});
+	ProgramResult result = Colors({"Comment=ff0000ff"});
 	ASSERT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(Colors({}).output, "Comment ff0000ff\n");
 }
 
 TEST_F(ColorsCommandTest, ReplacesTheFileInOneStepAndKeepsItsMode)
 {
-	QuilletResult first = Colors({"BG=00000000"});
+	ProgramResult first = Colors({"BG=00000000"});
 	ASSERT_EQ(first.exitStatus, 0) << Describe(first);
 	ASSERT_EQ(chmod(ColorSetPath("Alpha").c_str(), 0640), 0);
 	// A settings file kept elsewhere through a link is rewritten where it lies.
@@ -212,7 +212,7 @@ TEST_F(ColorsCommandTest, ReplacesTheFileInOneStepAndKeepsItsMode)
 	std::filesystem::rename(ColorSetPath("Alpha"), elsewhere);
 	std::filesystem::create_symlink(elsewhere, ColorSetPath("Alpha"));
 
-	QuilletResult second = Colors({"Text=11111111"});
+	ProgramResult second = Colors({"Text=11111111"});
 	ASSERT_EQ(second.exitStatus, 0) << Describe(second);
 	EXPECT_TRUE(std::filesystem::is_symlink(ColorSetPath("Alpha")));
 	struct stat info;
@@ -252,7 +252,7 @@ TEST_F(ColorsCommandTest, FailuresLeaveTheFileAsItWas)
 		std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + fSettings};
 		if (!row.environment.empty())
 			environment = row.environment;
-		QuilletResult result = RunQuillet(row.arguments, environment);
+		ProgramResult result = RunQuillet(row.arguments, environment);
 		EXPECT_EQ(result.exitStatus, 1) << row.errorText << "\n" << Describe(result);
 		EXPECT_NE(result.errorOutput.find(row.errorText), std::string::npos)
 		        << row.errorText << "\n"
@@ -264,14 +264,14 @@ TEST_F(ColorsCommandTest, FailuresLeaveTheFileAsItWas)
 // A refusal reads as one, not as a general error.
 TEST_F(ColorsCommandTest, ARefusedSaveSaysTheOperationIsNotPermitted)
 {
-	QuilletResult first = Colors({"BG=00000000"});
+	ProgramResult first = Colors({"BG=00000000"});
 	ASSERT_EQ(first.exitStatus, 0) << Describe(first);
 	std::string before = ReadFile(ColorSetPath("Alpha"));
 	ImmutableFile immutable(ColorSetPath("Alpha"));
 	if (!immutable.IsSet())
 		GTEST_SKIP() << "this file system or user cannot mark a file immutable";
 
-	QuilletResult result = Colors({"BG=11111111"});
+	ProgramResult result = Colors({"BG=11111111"});
 	EXPECT_EQ(result.exitStatus, 1) << Describe(result);
 	EXPECT_NE(result.errorOutput.find("Operation not permitted"), std::string::npos)
 	        << Describe(result);

@@ -61,7 +61,7 @@ HostFixture::HaveLexitint()
 #endif
 }
 
-QuilletResult
+ProgramResult
 HostFixture::Run(const std::vector<std::string>& arguments)
 {
 	return RunQuillet(arguments, {"XDG_CONFIG_HOME=" + fSettings});

@@ -21,7 +21,7 @@ protected:
 	void InstallImage(const char* imagePath, const std::string& name, const std::string& wordFile);
 
 	// Runs quillet with the fixture's settings directory.
-	QuilletResult Run(const std::vector<std::string>& arguments);
+	ProgramResult Run(const std::vector<std::string>& arguments);
 
 	std::string WriteDocument(const std::string& name, const std::string& content);
 	static void WriteFile(const std::string& path, const std::string& content);

@@ -49,7 +49,7 @@ TEST_F(HostProgramTest, HelpAndBadUsage)
 	        {{"colors", "--languages"}, 2, "--languages needs a value"},
 	};
 	for (const UsageCase& row : cases) {
-		QuilletResult result = Run(row.arguments);
+		ProgramResult result = Run(row.arguments);
 		std::string shown;
 		for (const std::string& argument : row.arguments)
 			shown += " " + argument;
@@ -78,7 +78,7 @@ TEST_F(HostProgramTest, CreatesItsSettingsFolderAtStart)
 	        {{"XDG_CONFIG_HOME", "HOME=" + fRoot + "/home"}, fRoot + "/home/.config/Quillet"},
 	};
 	for (const SettingsCase& row : cases) {
-		QuilletResult result = RunQuillet({"--help"}, row.environment);
+		ProgramResult result = RunQuillet({"--help"}, row.environment);
 		EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 		EXPECT_TRUE(std::filesystem::is_directory(row.expectedFolder)) << row.expectedFolder;
 	}
@@ -86,7 +86,7 @@ TEST_F(HostProgramTest, CreatesItsSettingsFolderAtStart)
 
 TEST_F(HostProgramTest, WithoutSettingsDirectoryOtherWorkGoesOn)
 {
-	QuilletResult result = RunQuillet({"--help"}, {"XDG_CONFIG_HOME", "HOME"});
+	ProgramResult result = RunQuillet({"--help"}, {"XDG_CONFIG_HOME", "HOME"});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_NE(result.errorOutput.find("cannot create the settings folder"), std::string::npos)
 	        << Describe(result);
@@ -113,7 +113,7 @@ TEST_F(HostProgramTest, CommandLinesLoadNoDisplayOrFontLibrary)
 	        {"colors stored", {"colors", "--languages", fLanguages, "C", "1=0000ffff"}},
 	};
 	for (const LoadCase& row : cases) {
-		QuilletResult result = RunQuillet(
+		ProgramResult result = RunQuillet(
 		        row.arguments, {"XDG_CONFIG_HOME=" + fSettings, "LD_DEBUG=files", "DISPLAY=:0"});
 		EXPECT_EQ(result.exitStatus, 0) << row.what << "\n" << Describe(result);
 		// The record must be there at all, or the absence below would prove nothing.
@@ -134,7 +134,7 @@ TEST_F(HostProgramTest, LibrariesInTheWorkingFolderAreNeverLoaded)
 	std::string document = WriteDocument("sample.c", "int x;\n");
 	std::vector<std::string> arguments = {"ranges", "--languages", fLanguages, document};
 	std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + fSettings};
-	QuilletResult elsewhere = RunQuillet(arguments, environment);
+	ProgramResult elsewhere = RunQuillet(arguments, environment);
 	ASSERT_EQ(elsewhere.exitStatus, 0) << Describe(elsewhere);
 
 	// A folder holding files under the names of every library the program and the module
@@ -144,7 +144,7 @@ TEST_F(HostProgramTest, LibrariesInTheWorkingFolderAreNeverLoaded)
 	for (const char* name :
 	     {"libkit.so", "libstdc++.so.6", "libgcc_s.so.1", "libc.so.6", "libm.so.6"})
 		WriteFile(planted + "/" + name, "not a library\n");
-	QuilletResult there = RunQuillet(arguments, environment, planted);
+	ProgramResult there = RunQuillet(arguments, environment, planted);
 	EXPECT_EQ(there.exitStatus, 0) << Describe(there);
 	EXPECT_EQ(there.output, elsewhere.output) << Describe(there);
 }

@@ -16,7 +16,7 @@ TEST_F(LanguagesCommandTest, ListsEveryNameOfOneImageInNameOrder)
 	InstallScripted("Alpha", "File Extensions = a aa \n");
 	InstallScripted("Beta", "no extension line\n");
 
-	QuilletResult result = Run({"languages", "--languages", fLanguages});
+	ProgramResult result = Run({"languages", "--languages", fLanguages});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	std::string prefix = fLanguages + "/Lexitint-Lang-";
 	EXPECT_EQ(result.output, "Alpha\t" + prefix +
@@ -54,7 +54,7 @@ TEST_F(LanguagesCommandTest, ForFileListsOnlyTheModulesThatAcceptIt)
 	        {"", 1, ""},
 	};
 	for (const ForCase& row : cases) {
-		QuilletResult result = Run({"languages", "--languages", fLanguages, "--for", row.fileName});
+		ProgramResult result = Run({"languages", "--languages", fLanguages, "--for", row.fileName});
 		EXPECT_EQ(result.exitStatus, row.exitStatus) << row.fileName << "\n" << Describe(result);
 		EXPECT_EQ(result.output, row.output) << row.fileName;
 		if (row.exitStatus == 1) {
@@ -74,7 +74,7 @@ TEST_F(LanguagesCommandTest, ImagesThatDoNotLoadAreNamedAndFailTheListing)
 	// Hidden files and folders are not images.
 	WriteFile(fLanguages + "/.hidden", "not an image\n");
 
-	QuilletResult result = Run({"languages", "--languages", fLanguages});
+	ProgramResult result = Run({"languages", "--languages", fLanguages});
 	EXPECT_EQ(result.exitStatus, 1) << Describe(result);
 	EXPECT_EQ(result.output, "Alpha\t" + fLanguages + "/Lexitint-Lang-Alpha\t\n");
 	struct ErrorCase
@@ -100,7 +100,7 @@ TEST_F(LanguagesCommandTest, ImagesThatDoNotLoadAreNamedAndFailTheListing)
 
 TEST_F(LanguagesCommandTest, MissingFolderFails)
 {
-	QuilletResult result = Run({"languages", "--languages", fRoot + "/none"});
+	ProgramResult result = Run({"languages", "--languages", fRoot + "/none"});
 	EXPECT_EQ(result.exitStatus, 1) << Describe(result);
 	EXPECT_NE(result.errorOutput.find("cannot read the languages folder " + fRoot + "/none"),
 	          std::string::npos)
@@ -137,7 +137,7 @@ TEST_F(LanguagesCommandTest, LexitintShowsItsWordFileExtensions)
 	for (const ListingCase& row : cases) {
 		std::vector<std::string> arguments = {"languages", "--languages", fLanguages};
 		arguments.insert(arguments.end(), row.options.begin(), row.options.end());
-		QuilletResult result = Run(arguments);
+		ProgramResult result = Run(arguments);
 		EXPECT_EQ(result.exitStatus, row.exitStatus) << Describe(result);
 		EXPECT_EQ(result.output, row.output) << Describe(result);
 	}
@@ -170,7 +170,7 @@ TEST_F(LanguagesCommandTest, VerboseAddsEachImagesMetadata)
 		            "\tshort version: Quillet Addon\n"
 		            "\tlong version: Quillet Addon\n";
 	}
-	QuilletResult result = Run({"languages", "--languages", fLanguages, "--verbose"});
+	ProgramResult result = Run({"languages", "--languages", fLanguages, "--verbose"});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output, expected) << Describe(result);
 	// An image without metadata is still a module; the gap is said on the error output.
@@ -203,7 +203,7 @@ TEST_F(LanguagesCommandTest, ARelativeFolderGivesTheModuleTheFullPathOfItsImage)
 	        {"a full path", fLanguages, fRoot + "/elsewhere"},
 	};
 	for (const Case& row : cases) {
-		QuilletResult result = RunQuillet({"languages", "--languages", row.folder, "--for", "a.x"},
+		ProgramResult result = RunQuillet({"languages", "--languages", row.folder, "--for", "a.x"},
 		                                  {"XDG_CONFIG_HOME=" + fSettings}, row.workingFolder);
 		EXPECT_EQ(result.exitStatus, 1) << row.name << "\n" << Describe(result);
 		EXPECT_NE(result.errorOutput.find(expected), std::string::npos) << row.name << "\n"
@@ -216,7 +216,7 @@ TEST_F(LanguagesCommandTest, DefaultFolderLiesBesideTheProgram)
 	if (!HaveLexitint())
 		GTEST_SKIP() << "the Lexitint image is not part of this build";
 	std::string programFolder = std::filesystem::path(QUILLET_PROGRAM).parent_path();
-	QuilletResult result = Run({"languages", "--for", "hello.c"});
+	ProgramResult result = Run({"languages", "--for", "hello.c"});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_NE(result.output.find("C\t" + programFolder + "/Languages/Lexitint-Lang-C\t"),
 	          std::string::npos)

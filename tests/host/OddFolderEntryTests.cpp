@@ -46,7 +46,7 @@ protected:
 
 	// Each row's line on standard error, or that no line names a silent one.
 	enum line_use { ONE_IMAGE, FOLDER_LISTING };
-	void ExpectNamed(const QuilletResult& result, const std::string& folder,
+	void ExpectNamed(const ProgramResult& result, const std::string& folder,
 	                 const std::string& prefix, const std::vector<OddEntry>& rows,
 	                 line_use use = FOLDER_LISTING)
 	{
@@ -69,7 +69,7 @@ protected:
 		}
 	}
 
-	QuilletResult RunBounded(const std::vector<std::string>& arguments,
+	ProgramResult RunBounded(const std::vector<std::string>& arguments,
 	                         const std::vector<std::string>& extra = {})
 	{
 		std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + fSettings,
@@ -102,7 +102,7 @@ TEST_F(OddFolderEntryTest, LanguagesListsTheGoodModulesAndNamesTheOthers)
 	InstallLexitint("C", ReadFile(std::string(QUILLET_LANGUAGES) + "/Wordfiles/WordFileC"));
 	Plant(fLanguages, "Lexitint-Lang-", LEXITINT_IMAGE);
 
-	QuilletResult listing = RunBounded({"languages", "--languages", fLanguages});
+	ProgramResult listing = RunBounded({"languages", "--languages", fLanguages});
 	ASSERT_FALSE(listing.timedOut) << Describe(listing);
 	// A module that cannot be loaded fails the listing, after the others are listed.
 	EXPECT_EQ(listing.exitStatus, 1) << Describe(listing);
@@ -111,7 +111,7 @@ TEST_F(OddFolderEntryTest, LanguagesListsTheGoodModulesAndNamesTheOthers)
 	ExpectNamed(listing, fLanguages, "Lexitint-Lang-", LANGUAGE_ROWS);
 
 	std::string document = WriteDocument("doc.c", "int x;\n");
-	QuilletResult colored = RunBounded({"color", "--languages", fLanguages, document});
+	ProgramResult colored = RunBounded({"color", "--languages", fLanguages, document});
 	ASSERT_FALSE(colored.timedOut) << Describe(colored);
 	EXPECT_EQ(colored.exitStatus, 0) << Describe(colored);
 	EXPECT_NE(colored.output.find("int"), std::string::npos) << Describe(colored);
@@ -124,13 +124,13 @@ TEST_F(OddFolderEntryTest, ToolRunsTheGoodToolAndRefusesTheOthersAtOnce)
 	std::filesystem::create_symlink(TRIMLET_IMAGE, fTools + "/Trimlet");
 	Plant(fTools, "", TRIMLET_IMAGE);
 
-	QuilletResult good = RunBounded({"tool", "--tools", fTools, "--info", "Trimlet"});
+	ProgramResult good = RunBounded({"tool", "--tools", fTools, "--info", "Trimlet"});
 	ASSERT_FALSE(good.timedOut) << Describe(good);
 	EXPECT_EQ(good.exitStatus, 0) << Describe(good);
 	EXPECT_NE(good.output.find("\nposition\t"), std::string::npos) << Describe(good);
 
 	for (const OddEntry& row : TOOL_ROWS) {
-		QuilletResult bad = RunBounded({"tool", "--tools", fTools, "--info", row.name});
+		ProgramResult bad = RunBounded({"tool", "--tools", fTools, "--info", row.name});
 		ASSERT_FALSE(bad.timedOut) << row.name << "\n" << Describe(bad);
 		EXPECT_EQ(bad.exitStatus, 1) << row.name << "\n" << Describe(bad);
 		ExpectNamed(bad, fTools, "", {row}, ONE_IMAGE);
@@ -150,7 +150,7 @@ TEST_F(OddFolderEntryTest, TheEditorStartsWithTheGoodImagesAndNamesTheOthers)
 
 	// The scripted user closes the document's window once it is up and idle.
 	const char* asanOptions = getenv("ASAN_OPTIONS");
-	QuilletResult result = RunBounded(
+	ProgramResult result = RunBounded(
 	        {"edit", "--languages", fLanguages, "--tools", fTools, document},
 	        {std::string("LD_PRELOAD=") + SCRIPTED_USER_LIBRARY,
 	         std::string("ASAN_OPTIONS=") +

@@ -18,10 +18,10 @@ struct RangesCase
 
 void
 RunCases(const std::vector<RangesCase>& cases,
-         const std::function<QuilletResult(const std::vector<std::string>&)>& run)
+         const std::function<ProgramResult(const std::vector<std::string>&)>& run)
 {
 	for (const RangesCase& row : cases) {
-		QuilletResult result = run(row.options);
+		ProgramResult result = run(row.options);
 		std::string shown;
 		for (const std::string& option : row.options)
 			shown += " " + option;
@@ -63,7 +63,7 @@ TEST_F(RangesCommandTest, ModuleConsoleLinesGoToTheErrorOutput)
 {
 	InstallScripted("Alpha", "0 0 000000ff\n");
 	std::string document = WriteDocument("doc.Alpha", "a");
-	QuilletResult result = Run({"ranges", "--languages", fLanguages, document});
+	ProgramResult result = Run({"ranges", "--languages", fLanguages, document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output, "0 0 0 0 0 255\n");
 	EXPECT_NE(result.errorOutput.find("Scripted: ReparseAll adds 1 ranges\n"), std::string::npos)
@@ -93,7 +93,7 @@ TEST_F(RangesCommandTest, FailuresNameTheirCause)
 	for (const FailureCase& row : cases) {
 		std::vector<std::string> arguments = {"ranges", "--languages", fLanguages};
 		arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
-		QuilletResult result = Run(arguments);
+		ProgramResult result = Run(arguments);
 		EXPECT_EQ(result.exitStatus, 1) << row.errorText << "\n" << Describe(result);
 		EXPECT_EQ(result.output, "");
 		EXPECT_NE(result.errorOutput.find(row.errorText), std::string::npos)
@@ -134,10 +134,10 @@ TEST_F(RangesCommandTest, LexitintUsesTheColoursStoredByColors)
 		GTEST_SKIP() << "the Lexitint image is not part of this build";
 	InstallLexitint("C", "File Extensions = c\n/C1\nint\n");
 	std::string document = WriteDocument("sample.c", "x int y\n");
-	QuilletResult stored =
+	ProgramResult stored =
 	        Run({"colors", "--languages", fLanguages, "C", "1=0000ffff", "Text=10203040"});
 	ASSERT_EQ(stored.exitStatus, 0) << Describe(stored);
-	QuilletResult result = Run({"ranges", "--languages", fLanguages, document});
+	ProgramResult result = Run({"ranges", "--languages", fLanguages, document});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output, "0 0 16 32 48 64\n1 4 0 0 255 255\n7 6 16 32 48 64\n")
 	        << Describe(result);

@@ -14,7 +14,7 @@ class SettingsCommandTest : public HostFixture
 protected:
 	// Runs quillet with the scripted user preloaded, closing the settings window; the user
 	// ends the program should it not end by itself.
-	QuilletResult RunClosing(const std::vector<std::string>& arguments, const char* title)
+	ProgramResult RunClosing(const std::vector<std::string>& arguments, const char* title)
 	{
 		const char* asanOptions = getenv("ASAN_OPTIONS");
 		return RunQuillet(arguments,
@@ -44,7 +44,7 @@ TEST_F(SettingsCommandTest, BadUsageIsRefusedBeforeAnythingOpens)
 	        {{"settings", "A", "--languages"}, "--languages needs a folder"},
 	};
 	for (const Case& row : cases) {
-		QuilletResult result = Run(row.arguments);
+		ProgramResult result = Run(row.arguments);
 		EXPECT_EQ(result.exitStatus, 2) << row.message << "\n" << Describe(result);
 		EXPECT_NE(result.errorOutput.find(row.message), std::string::npos) << Describe(result);
 		EXPECT_EQ(result.output, "");
@@ -53,11 +53,11 @@ TEST_F(SettingsCommandTest, BadUsageIsRefusedBeforeAnythingOpens)
 
 TEST_F(SettingsCommandTest, HelpDescribesTheSubcommand)
 {
-	QuilletResult result = Run({"settings", "--help"});
+	ProgramResult result = Run({"settings", "--help"});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output.rfind("Usage: quillet settings [--languages DIR] NAME\n", 0), 0u)
 	        << result.output;
-	QuilletResult overview = Run({"--help"});
+	ProgramResult overview = Run({"--help"});
 	EXPECT_NE(overview.output.find("  settings    "), std::string::npos) << overview.output;
 }
 
@@ -74,7 +74,7 @@ TEST_F(SettingsCommandTest, AModuleThatIsMissingOrHasNoSettingsFails)
 	        {"Plain", "the module Plain has no settings"},
 	};
 	for (const Case& row : cases) {
-		QuilletResult result = Run({"settings", "--languages", fLanguages, row.name});
+		ProgramResult result = Run({"settings", "--languages", fLanguages, row.name});
 		EXPECT_EQ(result.exitStatus, 1) << row.name << "\n" << Describe(result);
 		EXPECT_NE(result.errorOutput.find(row.message), std::string::npos) << Describe(result);
 	}
@@ -88,7 +88,7 @@ TEST_F(SettingsCommandTest, NoWindowOpensWhenTheSettingsFolderCannotBeMade)
 	// The settings directory lies below a plain file, so nothing can be made there.
 	WriteFile(fRoot + "/plain", "");
 	fSettings = fRoot + "/plain/settings";
-	QuilletResult result =
+	ProgramResult result =
 	        RunClosing({"settings", "--languages", fLanguages, "Test"}, "Test Settings");
 	EXPECT_EQ(result.exitStatus, 1) << Describe(result);
 	EXPECT_NE(result.errorOutput.find("cannot create the settings folder"), std::string::npos)
@@ -103,19 +103,19 @@ TEST_F(SettingsCommandTest, ClosingTheWindowSavesThePanelsColoursAndEndsWithZero
 	InstallLexitint("Test", WORD_FILE);
 	std::string document = WriteDocument("keyword.t", "x int y\n");
 	// Before any panel, group 1 has the colorer's own black.
-	QuilletResult before = Run({"color", "--languages", fLanguages, document});
+	ProgramResult before = Run({"color", "--languages", fLanguages, document});
 	EXPECT_NE(before.output.find("\x1b[38;2;0;0;0mx int y"), std::string::npos)
 	        << testing::PrintToString(before.output);
 	// The host makes its folder itself; here there is none yet.
 	std::filesystem::remove_all(fSettings + "/Quillet");
 
-	QuilletResult result =
+	ProgramResult result =
 	        RunClosing({"settings", "--languages", fLanguages, "Test"}, "Test Settings");
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(ReadFile(fRoot + "/user"), "closed");
 	EXPECT_TRUE(std::filesystem::is_directory(fSettings + "/Quillet"));
 
-	QuilletResult colors = Run({"colors", "--languages", fLanguages, "Test"});
+	ProgramResult colors = Run({"colors", "--languages", fLanguages, "Test"});
 	EXPECT_EQ(colors.exitStatus, 0) << Describe(colors);
 	EXPECT_EQ(colors.output, "BG ffffffff\n"
 	                         "Text 000000ff\n"
@@ -131,7 +131,7 @@ TEST_F(SettingsCommandTest, ClosingTheWindowSavesThePanelsColoursAndEndsWithZero
 	                         "8 000000ff\n");
 
 	// The panel's blue for group 1 now reaches the colorers: the keyword alone takes it.
-	QuilletResult after = Run({"color", "--languages", fLanguages, document});
+	ProgramResult after = Run({"color", "--languages", fLanguages, document});
 	EXPECT_NE(after.output.find("\x1b[38;2;0;0;255mint\x1b"), std::string::npos)
 	        << testing::PrintToString(after.output);
 }

@@ -159,14 +159,14 @@ TEST_F(SettingsSessionTest, APickedColourDraggedOntoASwatchIsSavedAndColoursDocu
 	char expectedLine[32];
 	snprintf(expectedLine, sizeof(expectedLine), "1 %02x%02x%02xff\n", picked.red, picked.green,
 	         picked.blue);
-	QuilletResult colors = Run({"colors", "--languages", fLanguages, "Test"});
+	ProgramResult colors = Run({"colors", "--languages", fLanguages, "Test"});
 	EXPECT_EQ(colors.exitStatus, 0) << Describe(colors);
 	EXPECT_NE(colors.output.find(expectedLine), std::string::npos)
 	        << "expected " << expectedLine << " in\n"
 	        << colors.output;
 
 	std::string document = WriteDocument("keyword.t", "x int y\n");
-	QuilletResult shown = Run({"color", "--languages", fLanguages, document});
+	ProgramResult shown = Run({"color", "--languages", fLanguages, document});
 	EXPECT_EQ(shown.exitStatus, 0) << Describe(shown);
 	EXPECT_NE(shown.output.find(AnsiColor(picked) + "int\x1b"), std::string::npos)
 	        << testing::PrintToString(shown.output);

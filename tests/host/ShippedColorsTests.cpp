@@ -28,8 +28,8 @@ protected:
 		fDocument = WriteDocument("doc.t", "x int y // x\n");
 	}
 
-	QuilletResult Color() { return Run({"color", "--languages", fLanguages, fDocument}); }
-	QuilletResult Colors(std::vector<std::string> arguments)
+	ProgramResult Color() { return Run({"color", "--languages", fLanguages, fDocument}); }
+	ProgramResult Colors(std::vector<std::string> arguments)
 	{
 		arguments.insert(arguments.begin(), {"colors", "--languages", fLanguages});
 		return Run(arguments);
@@ -42,13 +42,13 @@ protected:
 
 TEST_F(ShippedColorsTest, TheFirstUseBringsTheShippedSet)
 {
-	QuilletResult result = Color();
+	ProgramResult result = Color();
 	ASSERT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output.find("\x1b[48;2;250;250;250m"), 0u) << result.output;
 	EXPECT_NE(result.output.find(SHIPPED_KEYWORD), std::string::npos) << result.output;
 	EXPECT_NE(result.output.find(SHIPPED_COMMENT), std::string::npos) << result.output;
 
-	QuilletResult shown = Colors({"Tee"});
+	ProgramResult shown = Colors({"Tee"});
 	EXPECT_EQ(shown.output, "BG fafafaff\nText 101010ff\nString 800000ff\nComment 006000ff\n"
 	                        "1 0000c0ff\n2 000001ff\n3 000002ff\n4 000003ff\n5 000004ff\n"
 	                        "6 000005ff\n7 000006ff\n8 000007ff\n")
@@ -60,7 +60,7 @@ TEST_F(ShippedColorsTest, AFileWithoutColoursIsNoneOfTheUsers)
 	// The raw ranges leave the file the module's colorer writes: an empty settings message.
 	ASSERT_EQ(Run({"ranges", "--languages", fLanguages, fDocument}).exitStatus, 0);
 	ASSERT_TRUE(std::filesystem::exists(ColorSetPath("Tee")));
-	QuilletResult result = Color();
+	ProgramResult result = Color();
 	EXPECT_NE(result.output.find(SHIPPED_KEYWORD), std::string::npos) << result.output;
 }
 
@@ -88,7 +88,7 @@ TEST_F(ShippedColorsTest, TheUsersOwnColoursStay)
 	};
 	for (const Case& row : cases) {
 		WriteFile(ColorSetPath("Tee"), row.content);
-		QuilletResult result = Color();
+		ProgramResult result = Color();
 		EXPECT_EQ(result.exitStatus, 0) << row.name << Describe(result);
 		EXPECT_EQ(result.output.find(SHIPPED_KEYWORD), std::string::npos)
 		        << row.name << result.output;
@@ -111,19 +111,19 @@ TEST_F(ShippedColorsTest, ResetPutsTheShippedSetBack)
 	// Storing one key keeps the shipped others: the set came first.
 	EXPECT_NE(Colors({"Tee"}).output.find("Comment 006000ff\n"), std::string::npos);
 
-	QuilletResult reset = Colors({"--reset", "Tee"});
+	ProgramResult reset = Colors({"--reset", "Tee"});
 	EXPECT_EQ(reset.exitStatus, 0) << Describe(reset);
 	EXPECT_EQ(reset.output, "");
 	EXPECT_NE(Color().output.find(SHIPPED_KEYWORD), std::string::npos);
 
 	// A reset and a change at once: the change lands on the shipped set.
 	ASSERT_EQ(Colors({"--reset", "Tee", "Comment=123456ff"}).exitStatus, 0);
-	QuilletResult shown = Colors({"Tee"});
+	ProgramResult shown = Colors({"Tee"});
 	EXPECT_NE(shown.output.find("Comment 123456ff\n1 0000c0ff\n"), std::string::npos)
 	        << shown.output;
 
 	std::filesystem::remove(fLanguages + "/Wordfiles/ColorSetTee");
-	QuilletResult none = Colors({"--reset", "Tee"});
+	ProgramResult none = Colors({"--reset", "Tee"});
 	EXPECT_EQ(none.exitStatus, 1) << Describe(none);
 	EXPECT_NE(none.errorOutput.find("no colour set is shipped with Tee"), std::string::npos)
 	        << none.errorOutput;
@@ -135,12 +135,12 @@ TEST_F(ShippedColorsTest, TwoFirstUsesAtOnceBothShowTheShippedSet)
 		SCOPED_TRACE("round " + std::to_string(round));
 		std::filesystem::remove_all(fSettings);
 		std::filesystem::create_directories(fSettings);
-		QuilletResult first;
-		QuilletResult second;
+		ProgramResult first;
+		ProgramResult second;
 		std::thread other([&] { second = Color(); });
 		first = Color();
 		other.join();
-		for (const QuilletResult* result : {&first, &second}) {
+		for (const ProgramResult* result : {&first, &second}) {
 			EXPECT_EQ(result->exitStatus, 0) << Describe(*result);
 			EXPECT_NE(result->output.find(SHIPPED_KEYWORD), std::string::npos) << result->output;
 		}

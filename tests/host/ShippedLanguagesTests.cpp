@@ -242,7 +242,7 @@ CheckColoured(const std::string& settings, const std::string& language, const st
 	std::map<std::string, Rgb> colors = ReadColorSet(ReadWhole(wordFiles + "ColorSet" + language));
 	EXPECT_EQ(colors.size(), 12u);
 
-	QuilletResult result = RunQuillet({"color", "--languages", QUILLET_LANGUAGES, path},
+	ProgramResult result = RunQuillet({"color", "--languages", QUILLET_LANGUAGES, path},
 	                                  {"XDG_CONFIG_HOME=" + settings});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.errorOutput.find("StopWatch"), std::string::npos)

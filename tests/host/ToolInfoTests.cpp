@@ -30,7 +30,7 @@ TEST_F(ToolInfoTest, TheSignatureLineFollowsTheToolsOwnLinesWhenTheImageHasOne)
 		GTEST_SKIP() << "no tool image is part of this build";
 	for (const Row& row : rows) {
 		std::filesystem::path image = row.image;
-		QuilletResult result = Run({"tool", "--tools", image.parent_path().string(), "--info",
+		ProgramResult result = Run({"tool", "--tools", image.parent_path().string(), "--info",
 		                            image.filename().string()});
 		EXPECT_EQ(result.exitStatus, 0) << row.image << "\n" << Describe(result);
 		size_t position = result.output.find("\nposition\t");

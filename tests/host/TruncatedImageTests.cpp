@@ -30,7 +30,7 @@ CutPoints(size_t imageSize)
 }
 
 bool
-EndedNormally(const QuilletResult& result)
+EndedNormally(const ProgramResult& result)
 {
 	// A signal shows as a status past any exit code.
 	return result.exitStatus >= 0 && result.exitStatus < 128;
@@ -45,7 +45,7 @@ protected:
 	}
 
 	// The one line on standard error that names the path, or an empty string.
-	static std::string LineNaming(const QuilletResult& result, const std::string& path)
+	static std::string LineNaming(const ProgramResult& result, const std::string& path)
 	{
 		size_t start = result.errorOutput.find(path + ": ");
 		if (start == std::string::npos)
@@ -71,7 +71,7 @@ TEST_F(TruncatedImageTest, ACutShortModuleIsNamedAndTheWholeOnesStillColor)
 		std::filesystem::remove(cutPath);
 		CutCopy(whole, cut.length, cutPath);
 
-		QuilletResult listing = Run({"languages", "--languages", fLanguages});
+		ProgramResult listing = Run({"languages", "--languages", fLanguages});
 		ASSERT_TRUE(EndedNormally(listing)) << Describe(listing);
 		EXPECT_EQ(listing.exitStatus, 1) << Describe(listing);
 		EXPECT_NE(listing.output.find("C\t" + fLanguages + "/Lexitint-Lang-C\t"), std::string::npos)
@@ -79,7 +79,7 @@ TEST_F(TruncatedImageTest, ACutShortModuleIsNamedAndTheWholeOnesStillColor)
 		EXPECT_NE(LineNaming(listing, cutPath).find(cut.cause), std::string::npos)
 		        << Describe(listing);
 
-		QuilletResult colored =
+		ProgramResult colored =
 		        Run({"color", "--languages", fLanguages, "--format", "ansi", document});
 		ASSERT_TRUE(EndedNormally(colored)) << Describe(colored);
 		EXPECT_EQ(colored.exitStatus, 0) << Describe(colored);
@@ -106,12 +106,12 @@ TEST_F(TruncatedImageTest, ACutShortToolIsNamedAndTheWholeOneStillRuns)
 		std::filesystem::remove(cutPath);
 		CutCopy(whole, cut.length, cutPath);
 
-		QuilletResult bad = Run({"tool", "--tools", tools, "--info", "Trimlet-Cut"});
+		ProgramResult bad = Run({"tool", "--tools", tools, "--info", "Trimlet-Cut"});
 		ASSERT_TRUE(EndedNormally(bad)) << Describe(bad);
 		EXPECT_EQ(bad.exitStatus, 1) << Describe(bad);
 		EXPECT_NE(LineNaming(bad, cutPath).find(cut.cause), std::string::npos) << Describe(bad);
 
-		QuilletResult good = Run({"tool", "--tools", tools, "--info", "Trimlet"});
+		ProgramResult good = Run({"tool", "--tools", tools, "--info", "Trimlet"});
 		EXPECT_EQ(good.exitStatus, 0) << Describe(good);
 		EXPECT_NE(good.output.find("\nposition\t"), std::string::npos) << Describe(good);
 	}
@@ -168,7 +168,7 @@ TEST_F(TruncatedImageTest, ProgramHeadersAreCheckedWhereverTheyLie)
 		SCOPED_TRACE(place.name);
 		std::string path = fLanguages + "/Lexitint-Lang-" + place.name;
 		WriteFile(path, ImageWithCutSecondSegment(place.offset));
-		QuilletResult listing = Run({"languages", "--languages", fLanguages});
+		ProgramResult listing = Run({"languages", "--languages", fLanguages});
 		ASSERT_TRUE(EndedNormally(listing)) << Describe(listing);
 		EXPECT_NE(LineNaming(listing, path).find("cut short inside loadable segment 1"),
 		          std::string::npos)
@@ -198,7 +198,7 @@ TEST_F(TruncatedImageTest, AWholeModuleWithItsProgramHeadersFarBehindStillColors
 
 	WriteFile(fLanguages + "/Wordfiles/WordFileC", "File Extensions = c\n/C1\nint\n");
 	std::string document = WriteDocument("doc.c", "int x; int y;\n");
-	std::vector<QuilletResult> results;
+	std::vector<ProgramResult> results;
 	for (const std::string* copy : {&image, &moved}) {
 		std::filesystem::remove(fLanguages + "/Lexitint-Lang-C");
 		WriteFile(fLanguages + "/Lexitint-Lang-C", *copy);

@@ -1,7 +1,7 @@
 // The Huewave image loaded as the host loads it: the tool's titles and key, its window
 // opened from the menu item and stopped, and its settings panel.
+#include "AppTestSupport.h"
 #include "HuewaveFixture.h"
-#include "TestFolder.h"
 #include "ToolAddon.h"
 
 #include <addon/ToolEntryPoint.h>
@@ -39,9 +39,9 @@ protected:
 	{
 		HuewaveTest::SetUp();
 		std::string image;
-		ASSERT_TRUE(ReadWholeFile(HUEWAVE_IMAGE, image));
+		ASSERT_TRUE(ReadFileText(HUEWAVE_IMAGE, image));
 		fImagePath = fFolder / "Huewave";
-		ASSERT_TRUE(WriteWholeFile(fImagePath, image, 0755));
+		ASSERT_TRUE(WriteFileText(fImagePath, image, 0755));
 		fHandle = dlopen(fImagePath.c_str(), RTLD_NOW | RTLD_LOCAL);
 		ASSERT_NE(fHandle, nullptr) << dlerror();
 		auto instantiate =
@@ -77,7 +77,7 @@ protected:
 		return Locked(window, [&] { return dynamic_cast<BTextView*>(window->FindView(name)); });
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fImagePath;
 	void* fHandle = nullptr;
 	BWindow* fHostWindow = nullptr;

@@ -1,10 +1,10 @@
 // The preview page in a real browser: headless chromium renders the page the window wrote,
 // and the heading's first and last glyphs show the start and end colours.
+#include "AppTestSupport.h"
 #include "ColorTextView.h"
 #include "HuewaveFixture.h"
 #include "MainWnd.h"
 #include "ProgramRun.h"
-#include "TestFolder.h"
 
 #include <png.h>
 
@@ -85,7 +85,7 @@ TEST_F(Browser, DrawsTheHeadingsFirstGlyphInTheStartColourAndItsLastInTheEndColo
 	ASSERT_EQ(recorder.WaitForLaunches(1), B_OK);
 	std::string page = recorder.Launches()[0].at(0);
 
-	TestFolder folder;
+	ScratchFolder folder;
 	std::string screenshot = folder / "page.png";
 	std::vector<std::string> arguments = {"90",
 	                                      CHROMIUM_PROGRAM,
@@ -102,11 +102,11 @@ TEST_F(Browser, DrawsTheHeadingsFirstGlyphInTheStartColourAndItsLastInTheEndColo
 		arguments.push_back("--no-sandbox");
 	arguments.push_back("file://" + page);
 	// A browser that hangs is ended after its time, which the test reports.
-	ProgramResult result = RunWithInput("/usr/bin/timeout", arguments);
-	ASSERT_EQ(result.status, 0) << result.errors;
+	ProgramResult result = RunProgram("/usr/bin/timeout", arguments);
+	ASSERT_EQ(result.exitStatus, 0) << result.errorOutput;
 
 	Picture picture = ReadPng(screenshot);
-	ASSERT_GT(picture.width, 0) << "no screenshot at " << screenshot << ": " << result.errors;
+	ASSERT_GT(picture.width, 0) << "no screenshot at " << screenshot << ": " << result.errorOutput;
 
 	// The heading's glyphs are the only ink on the page: the leftmost and the rightmost
 	// columns of ink belong to its first and last glyph.

@@ -60,10 +60,10 @@ TEST(CommandLine, WritesExactlyTheFragmentOrThePage)
 	        {"--page of an empty text", {"--page", "--html", ""}, "", PreviewPage("", 0)},
 	};
 	for (const Case& row : cases) {
-		ProgramResult result = RunWithInput(HUEWAVE_IMAGE, row.arguments, row.input);
-		EXPECT_EQ(result.status, 0) << row.name << ": " << result.errors;
+		ProgramResult result = RunProgram(HUEWAVE_IMAGE, row.arguments, WithInput(row.input));
+		EXPECT_EQ(result.exitStatus, 0) << row.name << ": " << result.errorOutput;
 		EXPECT_EQ(result.output, row.output) << row.name;
-		EXPECT_EQ(result.errors, "") << row.name;
+		EXPECT_EQ(result.errorOutput, "") << row.name;
 	}
 }
 
@@ -90,21 +90,21 @@ TEST(CommandLine, RefusesBadUsageWithOneLineAndStatusTwo)
 	         "Huewave: give --html or --page to write HTML, or no argument to open the window\n"},
 	};
 	for (const Case& row : cases) {
-		ProgramResult result = RunWithInput(HUEWAVE_IMAGE, row.arguments);
+		ProgramResult result = RunProgram(HUEWAVE_IMAGE, row.arguments);
 		std::string shown;
 		for (const std::string& argument : row.arguments)
 			shown += argument + " ";
-		EXPECT_EQ(result.status, 2) << shown;
-		EXPECT_EQ(result.errors, row.error) << shown;
+		EXPECT_EQ(result.exitStatus, 2) << shown;
+		EXPECT_EQ(result.errorOutput, row.error) << shown;
 		EXPECT_EQ(result.output, "") << shown;
 	}
 }
 
 TEST(CommandLine, HelpNamesEveryOption)
 {
-	ProgramResult result = RunWithInput(HUEWAVE_IMAGE, {"--help"});
-	EXPECT_EQ(result.status, 0);
-	EXPECT_EQ(result.errors, "");
+	ProgramResult result = RunProgram(HUEWAVE_IMAGE, {"--help"});
+	EXPECT_EQ(result.exitStatus, 0);
+	EXPECT_EQ(result.errorOutput, "");
 	for (const char* option : {"--html", "--page", "--start", "--end", "--no-wrap", "\"-\""})
 		EXPECT_NE(result.output.find(option), std::string::npos) << option;
 }
@@ -130,7 +130,7 @@ CountThreads(pid_t process)
 TEST(HuewaveProgram, WithoutArgumentsRunsTheApplicationUntilItIsEnded)
 {
 	// Headless whatever the session, so that no window reaches a real screen.
-	std::vector<std::string> environment = ProgramEnvironment({"KIT_DISPLAY=headless"});
+	std::vector<std::string> environment = ChangedEnvironment({"KIT_DISPLAY=headless"});
 	std::vector<char*> envp;
 	for (std::string& variable : environment)
 		envp.push_back(variable.data());

@@ -1,6 +1,6 @@
 // What the build installs for Huewave: the image's metadata, its help page in both places,
 // and the desktop's entry with its icons.
-#include "TestFolder.h"
+#include "AppTestSupport.h"
 
 #include <storage/AppFileInfo.h>
 #include <storage/File.h>
@@ -32,11 +32,11 @@ TEST(HuewaveInstall, TheImageCarriesItsSignatureTypeLaunchModeAndShortDescriptio
 TEST(HuewaveInstall, TheHelpPageLiesBesideTheImageAndInTheHostsFolder)
 {
 	std::string source;
-	ASSERT_TRUE(ReadWholeFile(HUEWAVE_HELP_PAGE, source));
+	ASSERT_TRUE(ReadFileText(HUEWAVE_HELP_PAGE, source));
 	EXPECT_NE(source.find("Wrap line after space?"), std::string::npos);
 	for (const char* place : {"/Tools/Help.html", "/Help.html"}) {
 		std::string installed;
-		ASSERT_TRUE(ReadWholeFile(HUEWAVE_HOST_DIR + std::string(place), installed)) << place;
+		ASSERT_TRUE(ReadFileText(HUEWAVE_HOST_DIR + std::string(place), installed)) << place;
 		EXPECT_EQ(installed, source) << place;
 	}
 	EXPECT_TRUE(PathExists(HUEWAVE_HOST_DIR + std::string("/Tools/Huewave")));
@@ -46,7 +46,7 @@ TEST(HuewaveInstall, TheDesktopEntryStartsTheImageWithItsDescriptionAndIcons)
 {
 	std::string folder = HUEWAVE_HOST_DIR + std::string("/Desktop");
 	std::string entry;
-	ASSERT_TRUE(ReadWholeFile(folder + "/huewave.desktop", entry));
+	ASSERT_TRUE(ReadFileText(folder + "/huewave.desktop", entry));
 	std::string image = HUEWAVE_HOST_DIR + std::string("/Tools/Huewave");
 	const std::string lines[] = {
 	        "[Desktop Entry]\n",        "Type=Application\n",
@@ -57,7 +57,7 @@ TEST(HuewaveInstall, TheDesktopEntryStartsTheImageWithItsDescriptionAndIcons)
 		EXPECT_NE(entry.find(line), std::string::npos) << line << "in\n" << entry;
 	for (const char* icon : {"/huewave-large.svg", "/huewave-small.svg"}) {
 		std::string svg;
-		ASSERT_TRUE(ReadWholeFile(folder + icon, svg)) << icon;
+		ASSERT_TRUE(ReadFileText(folder + icon, svg)) << icon;
 		EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << icon;
 		EXPECT_NE(svg.find("<svg"), std::string::npos) << icon;
 	}

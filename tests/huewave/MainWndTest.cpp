@@ -1,12 +1,12 @@
 // The main window: its first state, its menus, closing, resizing, the preview page, the
 // help page's alert and the clipboard, driven through the menus as a user drives them.
 #include "MainWnd.h"
+#include "AppTestSupport.h"
 #include "ColorPickerWnd.h"
 #include "ColorTextView.h"
 #include "GradientGenerator.h"
 #include "HuewaveFixture.h"
 #include "PreviewPage.h"
-#include "TestFolder.h"
 
 #include <app/AppDefs.h>
 #include <app/Clipboard.h>
@@ -324,7 +324,7 @@ TEST_F(MainWndTest, PreviewWritesTheWindowsOwnPageInThePrivateFolderAndOpensIt)
 		// One page for the window, written again by each preview.
 		EXPECT_EQ(recorder.Launches().back()[0], path);
 		std::string page;
-		ASSERT_TRUE(ReadWholeFile(path, page));
+		ASSERT_TRUE(ReadFileText(path, page));
 		EXPECT_EQ(page, std::string(PREVIEW_PAGE_HEAD) + row.fragment + PREVIEW_PAGE_TAIL);
 	}
 	std::string folder = std::string(temporary.Path()) + "/Huewave-" + std::to_string(getpid());
@@ -339,7 +339,7 @@ TEST_F(MainWndTest, PreviewWritesTheWindowsOwnPageInThePrivateFolderAndOpensIt)
 	std::string secondPath = recorder.Launches().back().at(0);
 	EXPECT_NE(secondPath, path);
 	std::string page;
-	ASSERT_TRUE(ReadWholeFile(path, page));
+	ASSERT_TRUE(ReadFileText(path, page));
 	EXPECT_EQ(page, std::string(PREVIEW_PAGE_HEAD) + PREVIEW_PAGE_TAIL) << "overwritten";
 	for (const std::string& written : {path, secondPath}) {
 		unlink(written.c_str());
@@ -400,12 +400,12 @@ TEST_F(MainWndTest, MissingHelpPageShowsTheErrorAndTheFullPath)
 TEST_F(MainWndTest, FailingLaunchShowsItsErrorWithTheWholeLongPath)
 {
 	CMainWnd* window = MakeMainWindow();
-	TestFolder folder;
+	ScratchFolder folder;
 	// Far past 512 bytes: the message grows rather than cutting the path.
 	std::string longFolder = folder.MakeFolder(std::string(200, 'a') + "/" + std::string(200, 'b') +
 	                                           "/" + std::string(200, 'c'));
 	std::string page = longFolder + "/page.html";
-	ASSERT_TRUE(WriteWholeFile(page, "<p>page</p>"));
+	ASSERT_TRUE(WriteFileText(page, "<p>page</p>"));
 	// An opener that cannot be started.
 	std::string opener = folder / "no-such-opener";
 	const char* previous = getenv("KIT_OPEN");

@@ -1,8 +1,8 @@
 // The preview page on disk: where it goes, and which folders of ended processes go with the
 // next first write.
 #include "PreviewFile.h"
+#include "AppTestSupport.h"
 #include "PreviewPage.h"
-#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
 	}
 	void TearDown() override { unsetenv("XDG_RUNTIME_DIR"); }
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fRuntime;
 	std::string fPrivate;
 };
@@ -40,11 +40,11 @@ TEST_F(PreviewFileTest, WritesTheWholePageInAFolderOfItsOwnAndAgainThere)
 	std::string folder = fPrivate + "/Huewave-" + std::to_string(getpid()) + "-";
 	EXPECT_EQ(path.rfind(folder, 0), 0u) << path;
 	std::string page;
-	ASSERT_TRUE(ReadWholeFile(path, page));
+	ASSERT_TRUE(ReadFileText(path, page));
 	EXPECT_EQ(page, PreviewPage("one", 3));
 	ASSERT_EQ(preview.Write("two", 3), B_OK);
 	EXPECT_EQ(preview.Path(), path);
-	ASSERT_TRUE(ReadWholeFile(path, page));
+	ASSERT_TRUE(ReadFileText(path, page));
 	EXPECT_EQ(page, PreviewPage("two", 3));
 
 	// Its folder removed meanwhile, as a cleaner of temporary files may: a fresh one.
@@ -52,7 +52,7 @@ TEST_F(PreviewFileTest, WritesTheWholePageInAFolderOfItsOwnAndAgainThere)
 	rmdir(path.substr(0, path.rfind('/')).c_str());
 	ASSERT_EQ(preview.Write("three", 5), B_OK);
 	EXPECT_NE(preview.Path(), path);
-	ASSERT_TRUE(ReadWholeFile(preview.Path(), page));
+	ASSERT_TRUE(ReadFileText(preview.Path(), page));
 	EXPECT_EQ(page, PreviewPage("three", 5));
 }
 
@@ -80,9 +80,9 @@ TEST_F(PreviewFileTest, TheFirstWriteRemovesOnlyTheEmptiedFoldersOfEndedProcesse
 	for (const Case& row : cases) {
 		std::string folder = fPrivate + "/" + row.folder;
 		ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << row.name;
-		ASSERT_TRUE(WriteWholeFile(folder + "/Preview.html", "old page"));
+		ASSERT_TRUE(WriteFileText(folder + "/Preview.html", "old page"));
 		if (row.extraFile) {
-			ASSERT_TRUE(WriteWholeFile(folder + "/notes", "the user's"));
+			ASSERT_TRUE(WriteFileText(folder + "/notes", "the user's"));
 		}
 	}
 	PreviewFile preview;

@@ -25,8 +25,8 @@ TEST(RunnableImage, RunsAsAProgramWithItsConstructorsArgumentsAndExitHandlers)
 	         "constructed 42, argc 2, 'fail', environment passed\natexit\ndestroyed\n"},
 	};
 	for (const Case& row : cases) {
-		ProgramResult result = RunWithInput(RUNNABLE_PROBE_IMAGE, row.arguments);
-		EXPECT_EQ(result.status, row.status) << result.errors;
+		ProgramResult result = RunProgram(RUNNABLE_PROBE_IMAGE, row.arguments);
+		EXPECT_EQ(result.exitStatus, row.status) << result.errorOutput;
 		EXPECT_EQ(result.output, row.output);
 	}
 }

@@ -1,6 +1,7 @@
 // Colour changes made with `quillet colors` while other processes create colorers, which
 // read the same colour-set file: no change may be lost.
-#include "TestFolder.h"
+#include "AppTestSupport.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,12 @@ namespace {
 
 TEST(ColorChangesTest, NoneIsLostWhileColorersAreCreated)
 {
-	TestFolder folder;
+	ScratchFolder folder;
 	ASSERT_FALSE(folder.Path().empty());
 	setenv("XDG_CONFIG_HOME", folder.MakeFolder("config").c_str(), 1);
 	std::string runtime = folder.MakeFolder("runtime");
 	setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-	ASSERT_TRUE(WriteWholeFile(folder / "doc.c", "int count; // how many\nreturn count;\n"));
+	ASSERT_TRUE(WriteFileText(folder / "doc.c", "int count; // how many\nreturn count;\n"));
 
 	// Four writers change a key each, 25 times, and check after each change that it holds;
 	// eight loops create colorers until the writers are done. 100 changes in all.
@@ -42,16 +43,16 @@ TEST(ColorChangesTest, NoneIsLostWhileColorersAreCreated)
 	                     "cat writer-*.log\n"
 	                     "exit $failed\n";
 	std::string outputPath = folder / "output";
-	int status = RunProgram("/bin/sh", {"-c", script}, outputPath, outputPath);
+	int status = RunProgramToFiles("/bin/sh", {"-c", script}, outputPath, outputPath);
 	std::string output;
-	ReadWholeFile(outputPath, output);
+	ReadFileText(outputPath, output);
 	ASSERT_TRUE(WIFEXITED(status)) << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0) << output;
 
 	std::string shownPath = folder / "shown";
-	ASSERT_EQ(RunProgram(QUILLET_PROGRAM, {"colors", "C"}, shownPath), 0);
+	ASSERT_EQ(RunProgramToFiles(QUILLET_PROGRAM, {"colors", "C"}, shownPath), 0);
 	std::string shown;
-	ASSERT_TRUE(ReadWholeFile(shownPath, shown));
+	ASSERT_TRUE(ReadFileText(shownPath, shown));
 	for (const char* line : {"\n1 00003", "\n2 00003", "\n3 00003", "\n4 00003"})
 		EXPECT_NE(shown.find(std::string(line) + "4ff\n"), std::string::npos) << shown;
 }

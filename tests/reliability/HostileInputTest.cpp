@@ -1,6 +1,7 @@
 // Documents and word files that are no regular files, or never end: every command refuses
 // them at once, naming what they are, instead of blocking or reading until memory runs out.
-#include "TestFolder.h"
+#include "AppTestSupport.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,15 @@ struct Outcome
 // The program under a time limit, so that one that blocks fails the test instead of
 // hanging it (timeout's own status, 124, then comes back).
 Outcome
-RunBounded(TestFolder& folder, const std::vector<std::string>& arguments)
+RunBounded(ScratchFolder& folder, const std::vector<std::string>& arguments)
 {
 	std::vector<std::string> bounded = {"20", QUILLET_PROGRAM};
 	bounded.insert(bounded.end(), arguments.begin(), arguments.end());
 	std::string errorPath = folder / "errors";
-	int status = RunProgram("/usr/bin/timeout", bounded, folder / "output", errorPath);
+	int status = RunProgramToFiles("/usr/bin/timeout", bounded, folder / "output", errorPath);
 	Outcome outcome;
 	outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	ReadWholeFile(errorPath, outcome.errors);
+	ReadFileText(errorPath, outcome.errors);
 	return outcome;
 }
 
@@ -52,13 +53,13 @@ protected:
 		ASSERT_EQ(symlink(target.c_str(), (fLanguages + "/Lexitint-Lang-C").c_str()), 0);
 		fWordFile = fLanguages + "/Wordfiles/WordFileC";
 		std::string words;
-		ASSERT_TRUE(ReadWholeFile(installed + "/Wordfiles/WordFileC", words));
-		ASSERT_TRUE(WriteWholeFile(fWordFile, words));
+		ASSERT_TRUE(ReadFileText(installed + "/Wordfiles/WordFileC", words));
+		ASSERT_TRUE(WriteFileText(fWordFile, words));
 		fDocument = fFolder / "doc.c";
-		ASSERT_TRUE(WriteWholeFile(fDocument, "int x;\n"));
+		ASSERT_TRUE(WriteFileText(fDocument, "int x;\n"));
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fLanguages;
 	std::string fWordFile;
 	std::string fDocument;
@@ -115,7 +116,7 @@ TEST_F(HostileInputTest, AWordFileThatIsNoRegularFileGivesNoKeywordsAndNeverBloc
 		outcome = RunBounded(fFolder, {"languages", "--languages", fLanguages});
 		EXPECT_EQ(outcome.exitStatus, 0) << outcome.errors;
 		unlink(fWordFile.c_str());
-		ASSERT_TRUE(WriteWholeFile(fWordFile, "placeholder\n"));
+		ASSERT_TRUE(WriteFileText(fWordFile, "placeholder\n"));
 	}
 }
 

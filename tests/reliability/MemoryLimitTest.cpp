@@ -1,6 +1,6 @@
 // The programs under a real limit on their address space: an allocation that fails ends
 // them with a message and status 1, not with the abort of an uncaught exception.
-#include "TestFolder.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ RunLimited(const std::vector<std::string>& words, rlim_t limit, const std::strin
 		return outcome;
 	outcome.exited = WIFEXITED(waitStatus);
 	outcome.status = outcome.exited ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus);
-	ReadWholeFile(errorPath, outcome.errors);
+	ReadFileText(errorPath, outcome.errors);
 	return outcome;
 }
 #endif
@@ -70,7 +70,7 @@ TEST(MemoryLimitTest, AnAllocationThatFailsEndsTheProgramWithAMessage)
 #ifdef SANITIZED_BUILD
 	GTEST_SKIP() << "AddressSanitizer cannot run under RLIMIT_AS; run this in a plain build";
 #else
-	TestFolder folder;
+	ScratchFolder folder;
 	ASSERT_FALSE(folder.Path().empty());
 	setenv("XDG_CONFIG_HOME", folder.MakeFolder("config").c_str(), 1);
 	std::string runtime = folder.MakeFolder("runtime");
@@ -89,7 +89,7 @@ TEST(MemoryLimitTest, AnAllocationThatFailsEndsTheProgramWithAMessage)
 	while (page.size() < size_t(40 << 20))
 		page += line;
 	std::string pagePath = folder / "page.html";
-	ASSERT_TRUE(WriteWholeFile(pagePath, page));
+	ASSERT_TRUE(WriteFileText(pagePath, page));
 	page.clear();
 	page.shrink_to_fit();
 

@@ -3,7 +3,6 @@
 #include "AppTestSupport.h"
 #include "FaultProcess.h"
 #include "TPreferences.h"
-#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +44,7 @@ protected:
 	std::string CheckNothingLost(const std::string& saved, const std::string& extraEntry)
 	{
 		std::string now;
-		if (!ReadWholeFile(fPath, now))
+		if (!ReadFileText(fPath, now))
 			return "the settings file is gone";
 		if (now != saved)
 			return "the settings file changed: " + std::to_string(now.size()) + " bytes, were " +
@@ -63,7 +62,7 @@ protected:
 		return "";
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fSettings;
 	std::string fPath;
 };
@@ -99,7 +98,7 @@ TEST_F(PreferencesFaultTest, AFailedSaveLeavesThePreviousFileWhole)
 				failure = MountSmallFileSystem(fSettings, row.fileSystemSize);
 			if (!failure.empty())
 				return failure;
-			if (!WriteWholeFile(fPath, saved))
+			if (!WriteFileText(fPath, saved))
 				return "the saved file could not be written";
 			if (!(failure = row.strike(fSettings, saved.size())).empty())
 				return failure;
@@ -122,7 +121,7 @@ TEST_F(PreferencesFaultTest, ASaveThatFitsStillReplacesTheFile)
 	// The same limit as above, with room for the new message: the save goes through.
 	const std::string saved = SavedBytes();
 	std::string answer = RunIsolated([&]() -> std::string {
-		if (!WriteWholeFile(fPath, saved))
+		if (!WriteFileText(fPath, saved))
 			return "the saved file could not be written";
 		std::string failure = LimitFileSize(saved.size() + LARGE_VALUE.size() + 4096);
 		if (!failure.empty())
@@ -201,7 +200,7 @@ TEST_F(PreferencesFaultTest, ASaveKeepsALinkedFileAndItsPermissions)
 {
 	// A settings file kept elsewhere and linked into the folder stays where it is.
 	std::string elsewhere = fFolder.MakeFolder("elsewhere") + "/Store";
-	ASSERT_TRUE(WriteWholeFile(elsewhere, SavedBytes(), 0640));
+	ASSERT_TRUE(WriteFileText(elsewhere, SavedBytes(), 0640));
 	ASSERT_EQ(chmod(elsewhere.c_str(), 0640), 0);
 	ASSERT_EQ(symlink(elsewhere.c_str(), fPath.c_str()), 0);
 	{

@@ -1,11 +1,11 @@
 // Huewave's preview where the program's folder cannot be written, where the user's private
 // folder is full, and in two processes at once: each opens only a whole page of its own, or
 // shows its alert and opens nothing.
+#include "AppTestSupport.h"
 #include "FaultProcess.h"
 #include "HuewaveFixture.h"
 #include "MainWnd.h"
 #include "PreviewPage.h"
-#include "TestFolder.h"
 
 #include "ColorTextView.h"
 #include "GradientGenerator.h"
@@ -84,7 +84,7 @@ protected:
 		}
 		std::string path = recorder.Launches().back().at(0);
 		std::string page;
-		EXPECT_TRUE(ReadWholeFile(path, page)) << path;
+		EXPECT_TRUE(ReadFileText(path, page)) << path;
 		EXPECT_EQ(page, Page(text)) << "another page than this preview's was opened";
 		return path;
 	}
@@ -117,7 +117,7 @@ TEST_F(PreviewFaultChild, FullPrivateFolder)
 	Idle(window);
 	EXPECT_EQ(recorder.Launches().size(), 1u) << "a cut page was opened";
 	std::string page;
-	ASSERT_TRUE(ReadWholeFile(path, page));
+	ASSERT_TRUE(ReadFileText(path, page));
 	EXPECT_EQ(page, Page("fits")) << "the page opened before was cut";
 	EXPECT_EQ(FolderEntries(path.substr(0, path.rfind('/'))),
 	          std::set<std::string>{"Preview.html"});
@@ -131,7 +131,7 @@ TEST_F(PreviewFaultChild, PreviewsOfItsOwn)
 	// Both processes are up before either previews.
 	const char* barrier = getenv("PREVIEW_BARRIER");
 	ASSERT_NE(barrier, nullptr);
-	ASSERT_TRUE(WriteWholeFile(std::string(barrier) + "/" + std::to_string(getpid()), ""));
+	ASSERT_TRUE(WriteFileText(std::string(barrier) + "/" + std::to_string(getpid()), ""));
 	ASSERT_TRUE(WaitUntil([&] { return FolderEntries(barrier).size() >= 2; },
 	                      std::chrono::seconds(60)));
 	for (size_t round = 0; round < 30; round++) {
@@ -156,17 +156,17 @@ protected:
 	}
 	void TearDown() override { unsetenv("XDG_RUNTIME_DIR"); }
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fRuntime;
 };
 
 TEST_F(PreviewFault, AnInstalledReadOnlyProgramFolderStillPreviewsAndIsLeftAlone)
 {
 	std::string page = ProgramFolder() + "/Preview.html";
-	ASSERT_TRUE(WriteWholeFile(page, "an earlier preview"));
+	ASSERT_TRUE(WriteFileText(page, "an earlier preview"));
 	std::string answer = RunTestInFreshProcess("PreviewFaultChild.ReadOnlyProgramFolder");
 	std::string kept;
-	EXPECT_TRUE(ReadWholeFile(page, kept));
+	EXPECT_TRUE(ReadFileText(page, kept));
 	unlink(page.c_str());
 	if (IsUnavailable(answer))
 		GTEST_SKIP() << answer;

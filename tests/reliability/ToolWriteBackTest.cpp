@@ -1,7 +1,7 @@
 // The tool's write-back over files that other users own, share, link or swap: the real
 // quillet program, the real Trimlet image and the real tidy.
 #include "AppTestSupport.h"
-#include "TestFolder.h"
+#include "ProgramRun.h"
 
 #include <storage/private/KeptCopy.h>
 
@@ -36,9 +36,9 @@ protected:
 	void Prepare()
 	{
 		std::string image;
-		ASSERT_TRUE(ReadWholeFile(TRIMLET_IMAGE, image));
+		ASSERT_TRUE(ReadFileText(TRIMLET_IMAGE, image));
 		fTools = fFolder.MakeFolder("host/Tools");
-		ASSERT_TRUE(WriteWholeFile(fTools + "/Trimlet", image, 0755));
+		ASSERT_TRUE(WriteFileText(fTools + "/Trimlet", image, 0755));
 		fTidy = fFolder.MakeFolder("host/Support") + "/tidy";
 		std::string runtime = fFolder.MakeFolder("runtime");
 		ASSERT_EQ(chown(runtime.c_str(), OTHER_USER, OTHER_USER), 0);
@@ -46,16 +46,16 @@ protected:
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 		setenv("XDG_CONFIG_HOME", fFolder.MakeFolder("config").c_str(), 1);
 		fSecret = fFolder / "secret";
-		ASSERT_TRUE(WriteWholeFile(fSecret, "root's own", 0600));
+		ASSERT_TRUE(WriteFileText(fSecret, "root's own", 0600));
 		fFolderOfUser = fFolder.MakeFolder("user");
 		fPath = fFolderOfUser + "/doc.html";
-		ASSERT_TRUE(WriteWholeFile(fPath, PAGE, 0644));
+		ASSERT_TRUE(WriteFileText(fPath, PAGE, 0644));
 		ASSERT_EQ(chown(fPath.c_str(), OTHER_USER, OTHER_USER), 0);
 		ASSERT_EQ(chown(fFolderOfUser.c_str(), OTHER_USER, OTHER_USER), 0);
 	}
 
 public:
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fTools;
 	std::string fTidy;
 	std::string fSecret;
@@ -73,7 +73,7 @@ bool
 Tidied(const std::string& path)
 {
 	std::string text;
-	return ReadWholeFile(path, text) && text.rfind("<!DOCTYPE html>", 0) == 0;
+	return ReadFileText(path, text) && text.rfind("<!DOCTYPE html>", 0) == 0;
 }
 
 TEST_F(ToolWriteBackTest, KeepsTheFileAsItWasOrRefuses)
@@ -145,9 +145,9 @@ TEST_F(ToolWriteBackTest, KeepsTheFileAsItWasOrRefuses)
 		}
 		script += "exec '" + std::string(TIDY_PROGRAM) + "' \"$@\"\n";
 		unlink(fTidy.c_str());
-		ASSERT_TRUE(WriteWholeFile(fTidy, script, 0755));
+		ASSERT_TRUE(WriteFileText(fTidy, script, 0755));
 		std::string before;
-		ASSERT_TRUE(ReadWholeFile(fPath, before));
+		ASSERT_TRUE(ReadFileText(fPath, before));
 
 		std::vector<std::string> arguments = {"tool", "--tools", fTools, "Trimlet", fPath};
 		std::string program = QUILLET_PROGRAM;
@@ -157,13 +157,13 @@ TEST_F(ToolWriteBackTest, KeepsTheFileAsItWasOrRefuses)
 			program = "/usr/bin/setpriv";
 		}
 		std::string errorPath = fFolder / "errors";
-		int status = RunProgram(program, arguments, "", errorPath);
+		int status = RunProgramToFiles(program, arguments, "", errorPath);
 		std::string errors;
-		ReadWholeFile(errorPath, errors);
+		ReadFileText(errorPath, errors);
 		ASSERT_TRUE(WIFEXITED(status)) << status;
 		EXPECT_EQ(WEXITSTATUS(status), row.exitStatus) << errors;
 		std::string secret;
-		ASSERT_TRUE(ReadWholeFile(fSecret, secret));
+		ASSERT_TRUE(ReadFileText(fSecret, secret));
 		EXPECT_EQ(secret, "root's own");
 		if (row.exitStatus == 0) {
 			EXPECT_TRUE(Tidied(fPath)) << "not saved";
@@ -172,15 +172,15 @@ TEST_F(ToolWriteBackTest, KeepsTheFileAsItWasOrRefuses)
 			EXPECT_NE(errors.find(row.error), std::string::npos) << errors;
 			if (row.duringRun == nullptr) {
 				std::string after;
-				ASSERT_TRUE(ReadWholeFile(fPath, after));
+				ASSERT_TRUE(ReadFileText(fPath, after));
 				EXPECT_EQ(after, before);
 			}
 		}
 		EXPECT_EQ(row.check(*this), "");
 		// The next row starts over in a fresh folder.
 		chmod(fFolderOfUser.c_str(), 0755);
-		RunProgram("/bin/rm", {"-rf", fFolderOfUser, fFolder / "runtime", fFolder / "host",
-		                       fFolder / "config", fSecret});
+		RunProgramToFiles("/bin/rm", {"-rf", fFolderOfUser, fFolder / "runtime", fFolder / "host",
+		                              fFolder / "config", fSecret});
 	}
 }
 
@@ -190,18 +190,18 @@ TEST_F(ToolWriteBackTest, TheOldContentsAnUnfinishedSaveLeftAreKeptAndSaid)
 	Prepare();
 	std::string second = fFolderOfUser + "/second";
 	ASSERT_EQ(link(fPath.c_str(), second.c_str()), 0);
-	ASSERT_TRUE(WriteWholeFile(fPath, "<title>t</title><p>torn", 0644));
+	ASSERT_TRUE(WriteFileText(fPath, "<title>t</title><p>torn", 0644));
 	struct stat info = {};
 	ASSERT_EQ(stat(fPath.c_str(), &info), 0);
 	std::string copy = fFolderOfUser + "/" + BPrivate::KeptCopy::Prefix("doc.html", info) + "1a2b";
-	ASSERT_TRUE(WriteWholeFile(copy, PAGE, 0600));
+	ASSERT_TRUE(WriteFileText(copy, PAGE, 0600));
 	ASSERT_EQ(symlink(TIDY_PROGRAM, fTidy.c_str()), 0);
 
 	std::string errorPath = fFolder / "errors";
-	int status = RunProgram(QUILLET_PROGRAM, {"tool", "--tools", fTools, "Trimlet", fPath}, "",
-	                        errorPath);
+	int status = RunProgramToFiles(QUILLET_PROGRAM, {"tool", "--tools", fTools, "Trimlet", fPath},
+	                               "", errorPath);
 	std::string errors;
-	ReadWholeFile(errorPath, errors);
+	ReadFileText(errorPath, errors);
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors;
 	std::string recovered = fFolderOfUser + "/doc.html.recovered";
 	std::string line = "kit: " + fPath +
@@ -212,7 +212,7 @@ TEST_F(ToolWriteBackTest, TheOldContentsAnUnfinishedSaveLeftAreKeptAndSaid)
 	EXPECT_EQ(errors.find("kept in", errors.find(line) + line.size()), std::string::npos)
 	        << "said more than once: " << errors;
 	std::string kept;
-	EXPECT_TRUE(ReadWholeFile(recovered, kept));
+	EXPECT_TRUE(ReadFileText(recovered, kept));
 	EXPECT_EQ(kept, PAGE);
 	EXPECT_FALSE(PathExists(copy));
 	EXPECT_TRUE(Tidied(second)) << "not saved";
@@ -221,7 +221,7 @@ TEST_F(ToolWriteBackTest, TheOldContentsAnUnfinishedSaveLeftAreKeptAndSaid)
 TEST_F(ToolWriteBackTest, InfoShowsAShortcutOfEightBitsAsText)
 {
 	Prepare();
-	ASSERT_TRUE(WriteWholeFile(fTidy, "#!/bin/sh\n", 0755));
+	ASSERT_TRUE(WriteFileText(fTidy, "#!/bin/sh\n", 0755));
 	struct Case
 	{
 		const char* name;
@@ -235,16 +235,18 @@ TEST_F(ToolWriteBackTest, InfoShowsAShortcutOfEightBitsAsText)
 	};
 	for (const Case& row : cases) {
 		SCOPED_TRACE(row.name);
-		ASSERT_EQ(RunProgram(QUILLET_PROGRAM,
-		                     {"tool", "--tools", fTools, "--set-shortcut", row.key, "Trimlet"}, "",
-		                     fFolder / "errors"),
-		          0);
+		ASSERT_EQ(
+		        RunProgramToFiles(QUILLET_PROGRAM,
+		                          {"tool", "--tools", fTools, "--set-shortcut", row.key, "Trimlet"},
+		                          "", fFolder / "errors"),
+		        0);
 		std::string outputPath = fFolder / "output";
-		ASSERT_EQ(RunProgram(QUILLET_PROGRAM, {"tool", "--tools", fTools, "--info", "Trimlet"},
-		                     outputPath, fFolder / "errors"),
+		ASSERT_EQ(RunProgramToFiles(QUILLET_PROGRAM,
+		                            {"tool", "--tools", fTools, "--info", "Trimlet"}, outputPath,
+		                            fFolder / "errors"),
 		          0);
 		std::string output;
-		ASSERT_TRUE(ReadWholeFile(outputPath, output));
+		ASSERT_TRUE(ReadFileText(outputPath, output));
 		EXPECT_NE(output.find(row.shown), std::string::npos) << testing::PrintToString(output);
 	}
 }

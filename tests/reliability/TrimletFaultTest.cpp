@@ -1,7 +1,8 @@
 // Trimlet when its temporary file cannot be written: the document stays as it was and the
 // host is not told that it was replaced.
+#include "AppTestSupport.h"
 #include "FaultProcess.h"
-#include "TestFolder.h"
+#include "ProgramRun.h"
 #include "ToolAddon.h"
 
 #include <addon/AddOnMessages.h>
@@ -69,14 +70,14 @@ protected:
 	{
 		ASSERT_FALSE(fFolder.Path().empty());
 		std::string image;
-		ASSERT_TRUE(ReadWholeFile(TRIMLET_IMAGE, image)) << TRIMLET_IMAGE;
+		ASSERT_TRUE(ReadFileText(TRIMLET_IMAGE, image)) << TRIMLET_IMAGE;
 		fToolPath = fFolder.MakeFolder("host/Tools") + "/Trimlet";
-		ASSERT_TRUE(WriteWholeFile(fToolPath, image, 0755));
+		ASSERT_TRUE(WriteFileText(fToolPath, image, 0755));
 		// Any run that gets this far replaces the text and leaves a mark.
 		fRanMark = fFolder / "ran";
-		ASSERT_TRUE(WriteWholeFile(fFolder.MakeFolder("host/Support") + "/tidy",
-		                           "#!/bin/sh\n: > '" + fRanMark + "'\nprintf cleaned > \"$3\"\n",
-		                           0755));
+		ASSERT_TRUE(WriteFileText(fFolder.MakeFolder("host/Support") + "/tidy",
+		                          "#!/bin/sh\n: > '" + fRanMark + "'\nprintf cleaned > \"$3\"\n",
+		                          0755));
 		fRuntime = fFolder.MakeFolder("runtime");
 		ASSERT_EQ(chmod(fRuntime.c_str(), 0700), 0);
 		fTemporaryFolder = fFolder.MakeFolder("runtime/quillet");
@@ -85,7 +86,7 @@ protected:
 		unsetenv("TRIMLET_TIMEOUT_SECONDS");
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fToolPath;
 	std::string fRanMark;
 	std::string fRuntime;
@@ -167,9 +168,9 @@ protected:
 	{
 		ASSERT_FALSE(fFolder.Path().empty());
 		std::string image;
-		ASSERT_TRUE(ReadWholeFile(TRIMLET_IMAGE, image)) << TRIMLET_IMAGE;
+		ASSERT_TRUE(ReadFileText(TRIMLET_IMAGE, image)) << TRIMLET_IMAGE;
 		fTools = fFolder.MakeFolder("host/Tools");
-		ASSERT_TRUE(WriteWholeFile(fTools + "/Trimlet", image, 0755));
+		ASSERT_TRUE(WriteFileText(fTools + "/Trimlet", image, 0755));
 		std::string program = fFolder.MakeFolder("host/Support") + "/tidy";
 		ASSERT_EQ(symlink(TIDY_PROGRAM, program.c_str()), 0);
 		fRuntime = fFolder.MakeFolder("runtime");
@@ -185,13 +186,13 @@ protected:
 			fPage += "<p>a\n";
 		fDocument = fFolder / "page.html";
 		std::string copy = fFolder / "copy.html";
-		ASSERT_TRUE(WriteWholeFile(copy, fPage));
-		RunProgram(TIDY_PROGRAM, {"-q", "-m", copy}, "", "/dev/null");
-		ASSERT_TRUE(ReadWholeFile(copy, fTidied));
+		ASSERT_TRUE(WriteFileText(copy, fPage));
+		RunProgramToFiles(TIDY_PROGRAM, {"-q", "-m", copy}, "", "/dev/null");
+		ASSERT_TRUE(ReadFileText(copy, fTidied));
 		ASSERT_GT(fTidied.size(), fPage.size() * 3 / 2);
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fTools;
 	std::string fRuntime;
 	std::string fPrivate;
@@ -225,7 +226,7 @@ TEST_F(TrimletResultFaultTest, ResultThatCannotBeWrittenInFullNeverBecomesTheDoc
 	};
 	for (const Case& row : cases) {
 		SCOPED_TRACE(row.name);
-		ASSERT_TRUE(WriteWholeFile(fDocument, fPage));
+		ASSERT_TRUE(WriteFileText(fDocument, fPage));
 		std::string errorsPath = fFolder / "errors";
 		std::string answer = RunIsolated([&]() -> std::string {
 			std::string failure = EnterPrivateMounts();
@@ -233,9 +234,9 @@ TEST_F(TrimletResultFaultTest, ResultThatCannotBeWrittenInFullNeverBecomesTheDoc
 				failure = row.strike(fPrivate);
 			if (!failure.empty())
 				return failure;
-			int status =
-			        RunProgram(QUILLET_PROGRAM, {"tool", "--tools", fTools, "Trimlet", fDocument},
-			                   "", errorsPath);
+			int status = RunProgramToFiles(QUILLET_PROGRAM,
+			                               {"tool", "--tools", fTools, "Trimlet", fDocument}, "",
+			                               errorsPath);
 			if (!WIFEXITED(status) || WEXITSTATUS(status) != row.exitStatus)
 				return "quillet ended with " + std::to_string(status);
 			DIR* folder = opendir(fPrivate.c_str());
@@ -254,11 +255,11 @@ TEST_F(TrimletResultFaultTest, ResultThatCannotBeWrittenInFullNeverBecomesTheDoc
 		if (IsUnavailable(answer))
 			GTEST_SKIP() << row.name << ": " << answer;
 		std::string errors;
-		ReadWholeFile(errorsPath, errors);
+		ReadFileText(errorsPath, errors);
 		EXPECT_EQ(answer, "") << errors;
 
 		std::string after;
-		ASSERT_TRUE(ReadWholeFile(fDocument, after));
+		ASSERT_TRUE(ReadFileText(fDocument, after));
 		if (row.reason == nullptr) {
 			EXPECT_TRUE(after == fTidied) << "came " << after.size() << " bytes, tidy gives "
 			                              << fTidied.size() << "; " << errors;

@@ -1,13 +1,27 @@
 // Helpers for the application kit's tests: a private folder and bounded waiting.
 #include "AppTestSupport.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+
+namespace {
+
+int
+RemoveOne(const char* path, const struct stat*, int, struct FTW*)
+{
+	// What cannot be removed is left; the walk goes on with the rest.
+	remove(path);
+	return 0;
+}
+
+} // namespace
 
 ScratchFolder::ScratchFolder()
 {
@@ -20,10 +34,24 @@ ScratchFolder::ScratchFolder()
 
 ScratchFolder::~ScratchFolder()
 {
-	if (!fPath.empty()) {
-		std::error_code ignored;
-		std::filesystem::remove_all(fPath, ignored);
+	if (!fPath.empty())
+		nftw(fPath.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string
+ScratchFolder::MakeFolder(const std::string& relativePath) const
+{
+	std::string path = fPath;
+	size_t start = 0;
+	while (start <= relativePath.size()) {
+		size_t slash = relativePath.find('/', start);
+		if (slash == std::string::npos)
+			slash = relativePath.size();
+		path += "/" + relativePath.substr(start, slash - start);
+		mkdir(path.c_str(), 0755);
+		start = slash + 1;
 	}
+	return path;
 }
 
 bool
@@ -41,20 +69,47 @@ WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limi
 std::string
 ReadFileText(const std::string& path)
 {
-	std::ifstream stream(path, std::ios::binary);
-	std::ostringstream contents;
-	contents << stream.rdbuf();
-	return contents.str();
+	std::string contents;
+	if (!ReadFileText(path, contents))
+		contents.clear();
+	return contents;
 }
 
-void
+bool
+ReadFileText(const std::string& path, std::string& contents)
+{
+	contents.clear();
+	int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if (file < 0)
+		return false;
+	char buffer[65536];
+	ssize_t count;
+	while ((count = read(file, buffer, sizeof(buffer))) > 0 || (count < 0 && errno == EINTR)) {
+		if (count > 0)
+			contents.append(buffer, size_t(count));
+	}
+	close(file);
+	return count == 0;
+}
+
+bool
 WriteFileText(const std::string& path, const std::string& text, int mode)
 {
-	{
-		std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-		stream << text;
+	int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+	if (file < 0)
+		return false;
+	bool written = true;
+	for (size_t done = 0; written && done < text.size();) {
+		ssize_t count = write(file, text.data() + done, text.size() - done);
+		if (count < 0 && errno == EINTR)
+			continue;
+		written = count > 0;
+		if (written)
+			done += size_t(count);
 	}
-	chmod(path.c_str(), mode_t(mode));
+	// The mode given to open is narrowed by the umask; scripts must stay executable.
+	bool moded = fchmod(file, mode_t(mode)) == 0;
+	return close(file) == 0 && written && moded;
 }
 
 bool

@@ -8,7 +8,8 @@
 #include <set>
 #include <string>
 
-// A fresh folder under $TMPDIR (or /tmp), removed with its contents when the object goes.
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it that can be removed
+// when the object goes.
 class ScratchFolder
 {
 public:
@@ -18,7 +19,11 @@ public:
 	ScratchFolder& operator=(const ScratchFolder&) = delete;
 
 	const std::string& Path() const { return fPath; }
+	// The path of name inside the folder; name may hold slashes.
 	std::string operator/(const std::string& name) const { return fPath + "/" + name; }
+
+	// Makes the folder at relativePath and every folder above it that is missing.
+	std::string MakeFolder(const std::string& relativePath) const;
 
 private:
 	std::string fPath;
@@ -28,9 +33,14 @@ private:
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// The whole file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
+// The same, false when it cannot be read (or only in part).
+bool ReadFileText(const std::string& path, std::string& contents);
 bool PathExists(const std::string& path);
-void WriteFileText(const std::string& path, const std::string& text, int mode = 0644);
+// Writes a whole file with exactly the mode given (not narrowed by the umask); false on any
+// failure.
+bool WriteFileText(const std::string& path, const std::string& text, int mode = 0644);
 // The names in a folder, without "." and ".."; empty when it cannot be read.
 std::set<std::string> FolderEntries(const std::string& folder);
 

@@ -1,6 +1,6 @@
 // The tool base's shortcut and position, stored as real extended attributes of a file.
 #include "ToolAddon.h"
-#include "TestFolder.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ protected:
 	void SetUp() override
 	{
 		fPath = fFolder / "Tool";
-		ASSERT_TRUE(WriteWholeFile(fPath, "image", 0755));
+		ASSERT_TRUE(WriteFileText(fPath, "image", 0755));
 	}
 
 	// Stores the attribute as the kit keeps it, or removes it when it is not to be stored.
@@ -79,7 +79,7 @@ protected:
 		return !stored || SetRawAttribute(fPath, name, StoredAttribute(type, data));
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fPath;
 };
 

@@ -1,6 +1,6 @@
 // The clean-up run against the real tidy and against small programs that misbehave.
 #include "CleanupRun.h"
-#include "TestFolder.h"
+#include "AppTestSupport.h"
 #include "TidyReference.h"
 
 #include <gtest/gtest.h>
@@ -73,11 +73,11 @@ protected:
 	std::string FakeProgram(const std::string& body)
 	{
 		std::string path = fFolder / "fake-program";
-		EXPECT_TRUE(WriteWholeFile(path, "#!/bin/sh\n" + body + "\n", 0755));
+		EXPECT_TRUE(WriteFileText(path, "#!/bin/sh\n" + body + "\n", 0755));
 		return path;
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fPrivate;
 };
 
@@ -101,7 +101,7 @@ TEST_F(CleanupRunTest, RealPagesComeBackAsTidyLeavesACopy)
 
 	for (const std::string& page : pages) {
 		std::string text;
-		ASSERT_TRUE(ReadWholeFile(page, text)) << page;
+		ASSERT_TRUE(ReadFileText(page, text)) << page;
 		std::string expected = TidiedCopy(fFolder, text);
 
 		std::string result = "not replaced";
@@ -143,7 +143,7 @@ TEST_F(CleanupRunTest, WhatLiesInThePrivateFolderIsNeitherUsedNorTouched)
 	std::string text = "<p>short";
 	std::string expected = TidiedCopy(fFolder, text);
 	std::string target = fFolder / "target";
-	ASSERT_TRUE(WriteWholeFile(target, "keep me"));
+	ASSERT_TRUE(WriteFileText(target, "keep me"));
 
 	struct Case
 	{
@@ -152,7 +152,7 @@ TEST_F(CleanupRunTest, WhatLiesInThePrivateFolderIsNeitherUsedNorTouched)
 	} cases[] = {
 	        {"a file left by an earlier run",
 	         [](const std::string& place, const std::string&) {
-		         ASSERT_TRUE(WriteWholeFile(place, std::string(20000, 'L') + "</html>", 0644));
+		         ASSERT_TRUE(WriteFileText(place, std::string(20000, 'L') + "</html>", 0644));
 	         }},
 	        {"a link planted at the file's old place",
 	         [](const std::string& place, const std::string& target) {
@@ -178,7 +178,7 @@ TEST_F(CleanupRunTest, WhatLiesInThePrivateFolderIsNeitherUsedNorTouched)
 		ASSERT_EQ(unlink(place.c_str()), 0);
 	}
 	std::string kept;
-	ASSERT_TRUE(ReadWholeFile(target, kept));
+	ASSERT_TRUE(ReadFileText(target, kept));
 	EXPECT_EQ(kept, "keep me");
 }
 
@@ -188,16 +188,16 @@ TEST_F(CleanupRunTest, ProgramGetsExactlyThreeArgumentsWhateverItsFolderHolds)
 	std::string record = fFolder / "arguments";
 	std::string program = folder + "/tidy";
 	// The arguments, and then the mode and owner of the folder that holds the file.
-	ASSERT_TRUE(WriteWholeFile(program,
-	                           "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record +
-	                                   "'\nstat -c '%a %u' \"${3%/*}\" >> '" + record + "'\n",
-	                           0755));
+	ASSERT_TRUE(WriteFileText(program,
+	                          "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record +
+	                                  "'\nstat -c '%a %u' \"${3%/*}\" >> '" + record + "'\n",
+	                          0755));
 
 	std::string result;
 	CleanupRun run(program.c_str(), fPrivate.c_str());
 	ASSERT_EQ(run.Run("<p>", 3, result), B_OK) << run.FailureReason();
 	std::string arguments;
-	ASSERT_TRUE(ReadWholeFile(record, arguments)) << "the program did not run";
+	ASSERT_TRUE(ReadFileText(record, arguments)) << "the program did not run";
 	EXPECT_EQ(arguments,
 	          "3\n-q\n-m\n" + run.TemporaryPath() + "\n700 " + std::to_string(geteuid()) + "\n");
 	EXPECT_TRUE(IsRunFile(run.TemporaryPath(), fPrivate)) << run.TemporaryPath();
@@ -282,7 +282,7 @@ TEST_F(CleanupRunTest, ProgramThatHangsIsEndedAfterTheLimit)
 	EXPECT_TRUE(LeftInPrivateFolder().empty());
 
 	std::string pid;
-	ASSERT_TRUE(ReadWholeFile(pidFile, pid));
+	ASSERT_TRUE(ReadFileText(pidFile, pid));
 	// The whole group was ended; its last member may take a moment to be reaped by init.
 	pid_t group = atoi(pid.c_str());
 	ASSERT_GT(group, 1);
@@ -296,7 +296,7 @@ TEST_F(CleanupRunTest, FolderThatCannotBeMadeLeavesTheTextAlone)
 {
 	std::string program = FakeProgram("printf 'ran' > '" + fFolder / "ran" + "'");
 	std::string file = fFolder / "a-file";
-	ASSERT_TRUE(WriteWholeFile(file, "x"));
+	ASSERT_TRUE(WriteFileText(file, "x"));
 	std::string readOnly = fFolder.MakeFolder("read-only");
 	ASSERT_EQ(chmod(readOnly.c_str(), 0500), 0);
 

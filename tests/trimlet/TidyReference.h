@@ -4,12 +4,12 @@
 
 #include <string>
 
-class TestFolder;
+class ScratchFolder;
 
 // The tidy program the build found.
 extern const std::string TIDY;
 
 // What `tidy -q -m` leaves in a copy of the text, written into folder.
-std::string TidiedCopy(const TestFolder& folder, const std::string& text);
+std::string TidiedCopy(const ScratchFolder& folder, const std::string& text);
 
 #endif // _TIDY_REFERENCE_H

@@ -1,5 +1,6 @@
 // The host's "tool" subcommand, run as the real quillet program with the real Trimlet image.
-#include "TestFolder.h"
+#include "AppTestSupport.h"
+#include "ProgramRun.h"
 #include "TidyReference.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +71,10 @@ protected:
 
 		// A host folder of the test's own: Tools/Trimlet and Support/tidy.
 		std::string image;
-		ASSERT_TRUE(ReadWholeFile(TRIMLET_IMAGE, image));
+		ASSERT_TRUE(ReadFileText(TRIMLET_IMAGE, image));
 		fTools = fFolder.MakeFolder("host/Tools");
 		fToolPath = fTools + "/Trimlet";
-		ASSERT_TRUE(WriteWholeFile(fToolPath, image, 0755));
+		ASSERT_TRUE(WriteFileText(fToolPath, image, 0755));
 		fProgram = fFolder.MakeFolder("host/Support") + "/tidy";
 		ASSERT_EQ(symlink(TIDY.c_str(), fProgram.c_str()), 0);
 	}
@@ -83,10 +84,10 @@ protected:
 		std::string outputPath = fFolder / "stdout";
 		std::string errorPath = fFolder / "stderr";
 		Outcome outcome;
-		int status = RunProgram(QUILLET_PROGRAM, arguments, outputPath, errorPath);
+		int status = RunProgramToFiles(QUILLET_PROGRAM, arguments, outputPath, errorPath);
 		outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-		ReadWholeFile(outputPath, outcome.output);
-		ReadWholeFile(errorPath, outcome.errors);
+		ReadFileText(outputPath, outcome.output);
+		ReadFileText(errorPath, outcome.errors);
 		return outcome;
 	}
 
@@ -126,10 +127,10 @@ protected:
 	void ReplaceProgram(const std::string& script)
 	{
 		ASSERT_EQ(unlink(fProgram.c_str()), 0);
-		ASSERT_TRUE(WriteWholeFile(fProgram, "#!/bin/sh\n" + script + "\n", 0755));
+		ASSERT_TRUE(WriteFileText(fProgram, "#!/bin/sh\n" + script + "\n", 0755));
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fTools;
 	std::string fToolPath;
 	std::string fProgram;
@@ -138,11 +139,11 @@ protected:
 TEST_F(ToolCommandTest, DocumentIsReplacedByTheCleanedTextKeepingItsMode)
 {
 	std::string page;
-	if (!ReadWholeFile(std::string(HTML_TEST_PAGES) + "/teams.html", page))
+	if (!ReadFileText(std::string(HTML_TEST_PAGES) + "/teams.html", page))
 		GTEST_SKIP() << "no test pages in " << HTML_TEST_PAGES;
 	std::string expected = TidiedCopy(fFolder, page);
 	std::string document = fFolder / "page.html";
-	ASSERT_TRUE(WriteWholeFile(document, page, 0640));
+	ASSERT_TRUE(WriteFileText(document, page, 0640));
 	struct stat before;
 	ASSERT_EQ(stat(document.c_str(), &before), 0);
 
@@ -150,7 +151,7 @@ TEST_F(ToolCommandTest, DocumentIsReplacedByTheCleanedTextKeepingItsMode)
 	EXPECT_EQ(outcome.exitStatus, 0) << outcome.errors;
 	EXPECT_EQ(outcome.output, "");
 	std::string after;
-	ASSERT_TRUE(ReadWholeFile(document, after));
+	ASSERT_TRUE(ReadFileText(document, after));
 	EXPECT_TRUE(after == expected)
 	        << "came " << after.size() << " bytes, expected " << expected.size();
 	struct stat info;
@@ -163,7 +164,7 @@ TEST_F(ToolCommandTest, DocumentIsReplacedByTheCleanedTextKeepingItsMode)
 TEST_F(ToolCommandTest, LinkedDocumentKeepsItsLink)
 {
 	std::string target = fFolder / "target.html";
-	ASSERT_TRUE(WriteWholeFile(target, "<p>linked"));
+	ASSERT_TRUE(WriteFileText(target, "<p>linked"));
 	std::string link = fFolder / "link.html";
 	ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
 	ReplaceProgram("printf 'clean' > \"$3\"");
@@ -174,7 +175,7 @@ TEST_F(ToolCommandTest, LinkedDocumentKeepsItsLink)
 	ASSERT_EQ(lstat(link.c_str(), &info), 0);
 	EXPECT_TRUE(S_ISLNK(info.st_mode));
 	std::string after;
-	ASSERT_TRUE(ReadWholeFile(target, after));
+	ASSERT_TRUE(ReadFileText(target, after));
 	EXPECT_EQ(after, "clean");
 }
 
@@ -182,13 +183,13 @@ TEST_F(ToolCommandTest, StdoutGetsTheTextAndTheDocumentStays)
 {
 	std::string document = fFolder / "page.html";
 	std::string text = "<title>x</title><p>one<p>two";
-	ASSERT_TRUE(WriteWholeFile(document, text));
+	ASSERT_TRUE(WriteFileText(document, text));
 
 	Outcome outcome = Quillet({"tool", "--tools", fTools, "--stdout", "Trimlet", document});
 	EXPECT_EQ(outcome.exitStatus, 0) << outcome.errors;
 	EXPECT_EQ(outcome.output, TidiedCopy(fFolder, text));
 	std::string after;
-	ASSERT_TRUE(ReadWholeFile(document, after));
+	ASSERT_TRUE(ReadFileText(document, after));
 	EXPECT_EQ(after, text);
 }
 
@@ -208,7 +209,7 @@ TEST_F(ToolCommandTest, ABadTimeLimitIsSaidOnceAndTheCleanUpGoesOn)
 	std::string text = "<title>x</title><p>one";
 	for (const Case& row : cases) {
 		std::string document = fFolder / "page.html";
-		ASSERT_TRUE(WriteWholeFile(document, text));
+		ASSERT_TRUE(WriteFileText(document, text));
 		setenv("TRIMLET_TIMEOUT_SECONDS", row.value, 1);
 		Outcome outcome = Quillet({"tool", "--tools", fTools, "Trimlet", document});
 		unsetenv("TRIMLET_TIMEOUT_SECONDS");
@@ -221,7 +222,7 @@ TEST_F(ToolCommandTest, ABadTimeLimitIsSaidOnceAndTheCleanUpGoesOn)
 		EXPECT_EQ(outcome.errors.find(line, first + 1), std::string::npos)
 		        << row.name << ": said twice: " << outcome.errors;
 		std::string after;
-		ASSERT_TRUE(ReadWholeFile(document, after));
+		ASSERT_TRUE(ReadFileText(document, after));
 		EXPECT_EQ(after, TidiedCopy(fFolder, text)) << row.name;
 	}
 }
@@ -244,12 +245,12 @@ TEST_F(ToolCommandTest, FailedCleanUpLeavesTheDocumentAndSaysWhy)
 	};
 	for (const Case& row : cases) {
 		std::string document = fFolder / "page.html";
-		ASSERT_TRUE(WriteWholeFile(document, "<p>keep"));
+		ASSERT_TRUE(WriteFileText(document, "<p>keep"));
 		struct stat before;
 		ASSERT_EQ(stat(document.c_str(), &before), 0);
 		unlink(fProgram.c_str());
 		if (!row.script.empty()) {
-			ASSERT_TRUE(WriteWholeFile(fProgram, "#!/bin/sh\n" + row.script + "\n", 0755));
+			ASSERT_TRUE(WriteFileText(fProgram, "#!/bin/sh\n" + row.script + "\n", 0755));
 		}
 		if (row.timeout != nullptr)
 			setenv("TRIMLET_TIMEOUT_SECONDS", row.timeout, 1);
@@ -274,7 +275,7 @@ TEST_F(ToolCommandTest, FailedCleanUpLeavesTheDocumentAndSaysWhy)
 		}
 		unsetenv("TRIMLET_TIMEOUT_SECONDS");
 		std::string after;
-		ASSERT_TRUE(ReadWholeFile(document, after));
+		ASSERT_TRUE(ReadFileText(document, after));
 		EXPECT_EQ(after, "<p>keep") << row.name;
 		struct stat info;
 		ASSERT_EQ(stat(document.c_str(), &info), 0);
@@ -303,7 +304,7 @@ TEST_F(ToolCommandTest, ProcessesAtOnceEachGetTheirOwnPageTidied)
 			for (int index = 0; index < row.processes; index++) {
 				std::string page = NumberedPage(index + round * row.processes, row.scale);
 				std::string document = fFolder / ("page-" + std::to_string(index) + ".html");
-				ASSERT_TRUE(WriteWholeFile(document, page));
+				ASSERT_TRUE(WriteFileText(document, page));
 				documents.push_back(document);
 				expected.push_back(TidiedCopy(fFolder, page));
 				runs.push_back({"tool", "--tools", fTools, "Trimlet", document});
@@ -311,11 +312,11 @@ TEST_F(ToolCommandTest, ProcessesAtOnceEachGetTheirOwnPageTidied)
 			std::vector<int> statuses = QuilletAtOnce(runs);
 			for (int index = 0; index < row.processes; index++) {
 				std::string errors;
-				ReadWholeFile(fFolder / ("stderr-" + std::to_string(index)), errors);
+				ReadFileText(fFolder / ("stderr-" + std::to_string(index)), errors);
 				EXPECT_EQ(statuses[index], 0)
 				        << row.name << ", round " << round << ", run " << index << ": " << errors;
 				std::string after;
-				ASSERT_TRUE(ReadWholeFile(documents[index], after));
+				ASSERT_TRUE(ReadFileText(documents[index], after));
 				EXPECT_TRUE(after == expected[index])
 				        << row.name << ", round " << round << ", run " << index << ": came "
 				        << after.size() << " bytes, tidy on a copy gives "
@@ -369,7 +370,7 @@ TEST_F(ToolCommandTest, PrivateFolderSquattedByAnotherUserIsPassedBy)
 		std::string text = "<title>t</title><p>squatted " + std::to_string(row.asLink);
 		std::string expected = TidiedCopy(fFolder, text);
 		std::string document = fFolder / "page.html";
-		ASSERT_TRUE(WriteWholeFile(document, text));
+		ASSERT_TRUE(WriteFileText(document, text));
 
 		std::string runtime = getenv("XDG_RUNTIME_DIR");
 		unsetenv("XDG_RUNTIME_DIR");
@@ -385,7 +386,7 @@ TEST_F(ToolCommandTest, PrivateFolderSquattedByAnotherUserIsPassedBy)
 
 		EXPECT_EQ(outcome.exitStatus, 0) << row.name << ": " << outcome.errors;
 		std::string after;
-		ASSERT_TRUE(ReadWholeFile(document, after));
+		ASSERT_TRUE(ReadFileText(document, after));
 		EXPECT_EQ(after, expected) << row.name;
 		// Nothing was written there, and the fallback folder went when the program ended.
 		EXPECT_TRUE(FolderIsEmpty(theirs)) << row.name;
@@ -413,7 +414,7 @@ TEST_F(ToolCommandTest, DefaultToolsFolderIsBesideTheProgram)
 {
 	std::string document = fFolder / "page.html";
 	std::string text = "<p>default folder";
-	ASSERT_TRUE(WriteWholeFile(document, text));
+	ASSERT_TRUE(WriteFileText(document, text));
 
 	Outcome outcome = Quillet({"tool", "--stdout", "Trimlet", document});
 	EXPECT_EQ(outcome.exitStatus, 0) << outcome.errors;
@@ -452,11 +453,11 @@ TEST_F(ToolCommandTest, InfoShowsAndSettingsStoreTheMenuData)
 TEST_F(ToolCommandTest, FailuresAndBadUsage)
 {
 	std::string document = fFolder / "page.html";
-	ASSERT_TRUE(WriteWholeFile(document, "<p>keep"));
+	ASSERT_TRUE(WriteFileText(document, "<p>keep"));
 	std::string image;
-	ASSERT_TRUE(ReadWholeFile(NOT_A_TOOL_IMAGE, image));
-	ASSERT_TRUE(WriteWholeFile(fTools + "/NotATool", image, 0755));
-	ASSERT_TRUE(WriteWholeFile(fTools + "/Garbage", "not an image", 0755));
+	ASSERT_TRUE(ReadFileText(NOT_A_TOOL_IMAGE, image));
+	ASSERT_TRUE(WriteFileText(fTools + "/NotATool", image, 0755));
+	ASSERT_TRUE(WriteFileText(fTools + "/Garbage", "not an image", 0755));
 
 	struct Case
 	{
@@ -504,7 +505,7 @@ TEST_F(ToolCommandTest, FailuresAndBadUsage)
 		}
 	}
 	std::string after;
-	ASSERT_TRUE(ReadWholeFile(document, after));
+	ASSERT_TRUE(ReadFileText(document, after));
 	EXPECT_EQ(after, "<p>keep");
 }
 

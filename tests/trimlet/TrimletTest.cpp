@@ -1,6 +1,6 @@
 // Trimlet loaded from copies of its image in folder layouts of the test's own, with the real
 // tidy and with small programs that misbehave.
-#include "TestFolder.h"
+#include "AppTestSupport.h"
 #include "TidyReference.h"
 #include "ToolAddon.h"
 
@@ -136,7 +136,7 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_FALSE(fFolder.Path().empty());
-		ASSERT_TRUE(ReadWholeFile(TRIMLET_IMAGE, fImage)) << TRIMLET_IMAGE;
+		ASSERT_TRUE(ReadFileText(TRIMLET_IMAGE, fImage)) << TRIMLET_IMAGE;
 		// The private temporary folder goes where the test can see it.
 		std::string runtime = fFolder.MakeFolder("runtime");
 		ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
@@ -171,7 +171,7 @@ protected:
 	{
 		std::string tools = fFolder.MakeFolder(root + "/Tools");
 		std::string path = tools + "/Trimlet";
-		EXPECT_TRUE(WriteWholeFile(path, fImage, 0755));
+		EXPECT_TRUE(WriteFileText(path, fImage, 0755));
 		return path;
 	}
 
@@ -183,10 +183,10 @@ protected:
 		if (script.empty())
 			ASSERT_EQ(symlink(TIDY.c_str(), program.c_str()), 0);
 		else
-			ASSERT_TRUE(WriteWholeFile(program, "#!/bin/sh\n" + script + "\n", 0755));
+			ASSERT_TRUE(WriteFileText(program, "#!/bin/sh\n" + script + "\n", 0755));
 	}
 
-	TestFolder fFolder;
+	ScratchFolder fFolder;
 	std::string fImage;
 	std::string fPrivate;
 };
@@ -194,7 +194,7 @@ protected:
 TEST_F(TrimletTest, RealPageIsReplacedByWhatTidyMakesOfIt)
 {
 	std::string page;
-	if (!ReadWholeFile(std::string(HTML_TEST_PAGES) + "/faq.html", page))
+	if (!ReadFileText(std::string(HTML_TEST_PAGES) + "/faq.html", page))
 		GTEST_SKIP() << "no test pages in " << HTML_TEST_PAGES;
 	std::string expected = TidiedCopy(fFolder, page);
 	ASSERT_NE(expected, page) << "the page should need cleaning";
@@ -238,7 +238,7 @@ TEST_F(TrimletTest, ProgramIsFoundAndRunWhateverTheFolderNamesHold)
 
 	host.Run(tool.Get());
 	std::string arguments;
-	ASSERT_TRUE(ReadWholeFile(record, arguments)) << "the program did not run";
+	ASSERT_TRUE(ReadFileText(record, arguments)) << "the program did not run";
 	// The file lies in a folder of the clean-up's own inside the private folder.
 	std::string prefix = "3\n-q\n-m\n" + fPrivate + "/trimlet-";
 	EXPECT_EQ(arguments.rfind(prefix, 0), 0u) << arguments;
@@ -279,7 +279,7 @@ TEST_F(TrimletTest, ABadTimeLimitIsSaidAtTheFirstCleanUpOnlyAndTheDefaultIsUsed)
 	std::string second = RunCaught(host, tool.Get());
 	EXPECT_EQ(second, "");
 	std::string runs;
-	ASSERT_TRUE(ReadWholeFile(record, runs));
+	ASSERT_TRUE(ReadFileText(record, runs));
 	EXPECT_EQ(runs, "ran ran ");
 	unsetenv("TRIMLET_TIMEOUT_SECONDS");
 }
@@ -311,14 +311,14 @@ TEST_F(TrimletTest, LeftoverTemporaryFileIsLeftAlone)
 	ASSERT_EQ(mkdir(fPrivate.c_str(), 0700), 0);
 	std::string leftover = fPrivate + "/Quillet.tmp";
 	std::string contents = std::string(50000, 'x') + "</body></html>";
-	ASSERT_TRUE(WriteWholeFile(leftover, contents));
+	ASSERT_TRUE(WriteFileText(leftover, contents));
 
 	HostWindow host(text);
 	LoadedTool tool(toolPath, host.Window(), toolPath.c_str());
 	host.Run(tool.Get());
 	EXPECT_EQ(host.Text(), expected);
 	std::string after;
-	ASSERT_TRUE(ReadWholeFile(leftover, after));
+	ASSERT_TRUE(ReadFileText(leftover, after));
 	EXPECT_TRUE(after == contents) << "the leftover file was used";
 }
 

@@ -4,9 +4,9 @@
 #include "LineNumberView.h"
 #include "SettingsApplication.h"
 
-#include "../../display/ChildProcess.h"
 #include "../../display/ScreenImages.h"
 #include "../../display/XSession.h"
+#include "ChildProcess.h"
 
 #include <app/AppDefs.h>
 #include <app/Application.h>

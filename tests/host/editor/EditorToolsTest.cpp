@@ -230,7 +230,7 @@ TEST_F(EditorTest, AnyToolsErrorLineIsShownAndFailsTheToolCommand)
 	Idle();
 	EXPECT_EQ(Text(), TEXT);
 
-	QuilletResult result = RunQuillet({"tool", "--tools", fHost + "/Tools", "Complaining", path});
+	ProgramResult result = RunQuillet({"tool", "--tools", fHost + "/Tools", "Complaining", path});
 	EXPECT_EQ(result.exitStatus, 1) << Describe(result);
 	EXPECT_EQ(result.output, "");
 	// The tool's lines as it printed them, then the host's.
@@ -324,7 +324,7 @@ TEST_F(EditorTest, ToolsMenuFollowsPositionsThenTitles)
 TEST_F(EditorTest, TheDemonstrationPlaysEveryStep)
 {
 	std::string path = WriteDocument("page.html", UNTIDY_PAGE);
-	QuilletResult result = RunProgram(DEMONSTRATION_PROGRAM, {"--languages", fHost + "/Languages",
+	ProgramResult result = RunProgram(DEMONSTRATION_PROGRAM, {"--languages", fHost + "/Languages",
 	                                                          "--tools", fHost + "/Tools", path});
 	EXPECT_EQ(result.exitStatus, 0) << Describe(result);
 	EXPECT_EQ(result.output.find("FAILED"), std::string::npos) << result.output;
@@ -343,7 +343,7 @@ TEST_F(EditorTest, EditAloneOpensAnUntitledWindow)
 {
 	const char* asanOptions = getenv("ASAN_OPTIONS");
 	std::string record = fRoot + "/user";
-	QuilletResult result = RunQuillet(
+	ProgramResult result = RunQuillet(
 	        {"edit", "--languages", fHost + "/Languages", "--tools", fHost + "/Tools"},
 	        {std::string("LD_PRELOAD=") + SCRIPTED_USER_LIBRARY,
 	         // The preloaded library comes before the sanitizer's runtime.
@@ -357,7 +357,7 @@ TEST_F(EditorTest, EditAloneOpensAnUntitledWindow)
 	EXPECT_EQ(ReadFile(record), "closed") << Describe(result);
 	EXPECT_EQ(result.errorOutput.find("which document"), std::string::npos) << Describe(result);
 
-	QuilletResult played = RunProgram(DEMONSTRATION_PROGRAM, {"--languages", fHost + "/Languages"});
+	ProgramResult played = RunProgram(DEMONSTRATION_PROGRAM, {"--languages", fHost + "/Languages"});
 	EXPECT_EQ(played.exitStatus, 2) << Describe(played);
 	EXPECT_NE(played.errorOutput.find("which document? Give a FILE"), std::string::npos)
 	        << Describe(played);
@@ -384,7 +384,7 @@ TEST_F(EditorTest, RefusesWhatItCannotOpenBeforeAnyWindow)
 	        {{"edit", folder}, 1, "cannot read"},
 	};
 	for (const Case& row : cases) {
-		QuilletResult result = RunQuillet(row.arguments);
+		ProgramResult result = RunQuillet(row.arguments);
 		SCOPED_TRACE(Describe(result));
 		EXPECT_EQ(result.exitStatus, row.exitStatus);
 		EXPECT_NE(result.errorOutput.find(row.message), std::string::npos);

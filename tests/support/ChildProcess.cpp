@@ -1,5 +1,8 @@
-// A program the display tests start: its arguments, its environment and its output.
+// A program a test starts and talks to while it runs: its arguments, its environment and its
+// output.
 #include "ChildProcess.h"
+
+#include "ProgramRun.h"
 
 #include <kernel/OS.h>
 
@@ -13,27 +16,6 @@
 #include <unistd.h>
 
 extern char** environ;
-
-namespace {
-
-std::vector<std::string>
-MergedEnvironment(const std::vector<std::string>& changes)
-{
-	std::vector<std::string> merged;
-	for (char** entry = environ; *entry != nullptr; entry++) {
-		std::string variable = *entry;
-		std::string name = variable.substr(0, variable.find('='));
-		bool replaced = false;
-		for (const std::string& change : changes)
-			replaced = replaced || change.substr(0, change.find('=')) == name;
-		if (!replaced)
-			merged.push_back(variable);
-	}
-	merged.insert(merged.end(), changes.begin(), changes.end());
-	return merged;
-}
-
-} // namespace
 
 ChildProcess::~ChildProcess()
 {
@@ -60,7 +42,7 @@ ChildProcess::Start(const std::vector<std::string>& arguments,
 	if (extraFd >= 0)
 		posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
 
-	std::vector<std::string> variables = MergedEnvironment(environment);
+	std::vector<std::string> variables = ChangedEnvironment(environment);
 	std::vector<char*> argv, envp;
 	for (const std::string& argument : arguments)
 		argv.push_back(const_cast<char*>(argument.c_str()));
@@ -214,24 +196,4 @@ ChildProcess::Stop(bigtime_t timeout)
 		fOutput = -1;
 	}
 	return exitStatus;
-}
-
-status_t
-RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-           std::string* output, int* exitStatus, bigtime_t timeout)
-{
-	ChildProcess child;
-	// The tools' complaints are in their status; polling one would fill the log with them.
-	status_t status = child.Start(arguments, environment, true, -1, true);
-	if (status != B_OK)
-		return status;
-	bigtime_t deadline = system_time() + timeout;
-	std::string text;
-	status = child.ReadAll(&text, timeout);
-	if (status != B_OK)
-		return status;
-	status = child.Wait(std::max<bigtime_t>(0, deadline - system_time()), exitStatus);
-	if (output != nullptr)
-		*output = text;
-	return status;
 }

@@ -1,6 +1,7 @@
-// A program the display tests start: its arguments, its environment and its output.
-#ifndef _DISPLAY_TESTS_CHILD_PROCESS_H
-#define _DISPLAY_TESTS_CHILD_PROCESS_H
+// A program a test starts and talks to while it runs: its arguments, its environment and its
+// output.
+#ifndef _CHILD_PROCESS_H
+#define _CHILD_PROCESS_H
 
 #include <support/SupportDefs.h>
 
@@ -9,9 +10,9 @@
 #include <vector>
 
 // ChildProcess: started with posix_spawn and an argument vector, its environment the test's
-// own with some variables replaced. Its standard output can be read a line at a time, with
-// a bound on each wait. The destructor ends it by its PID (SIGTERM, then SIGKILL after a
-// bound) and reaps it. Used from the test's thread only.
+// own with some variables replaced (see ChangedEnvironment()). Its standard output can be read a
+// line at a time, with a bound on each wait. The destructor ends it by its PID (SIGTERM, then
+// SIGKILL after a bound) and reaps it. Used from the test's thread only.
 class ChildProcess
 {
 public:
@@ -51,9 +52,4 @@ private:
 	std::vector<std::string> fLines;
 };
 
-// Runs a program to its end with a bound and gives its standard output and exit status.
-status_t RunProgram(const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment, std::string* output,
-                    int* exitStatus, bigtime_t timeout = 30000000);
-
-#endif // _DISPLAY_TESTS_CHILD_PROCESS_H
+#endif // _CHILD_PROCESS_H
