@@ -631,7 +631,7 @@ BFileSaver::_RemoveStale(int folder) const
 	// Only new files that were never swapped in: a kept copy of old contents is recovered,
 	// never removed.
 	const std::string prefix = TemporaryPrefix(fLeaf, SAVE_KIND);
-	for (const std::string& name : BPrivate::names_in_folder(folder)) {
+	for (const std::string& name : BPrivate::names_in_folder(folder, prefix)) {
 		if (!BPrivate::named_by_ended_process(name, prefix))
 			continue;
 		struct stat info;

@@ -81,7 +81,7 @@ Shown(const std::string& path)
 } // namespace
 
 std::vector<std::string>
-names_in_folder(int folder)
+names_in_folder(int folder, const std::string& start)
 {
 	std::vector<std::string> names;
 	int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -93,7 +93,8 @@ names_in_folder(int folder)
 		return names;
 	}
 	while (dirent* entry = readdir(directory)) {
-		if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+		if (strncmp(entry->d_name, start.c_str(), start.size()) == 0 &&
+		    strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
 			names.push_back(entry->d_name);
 	}
 	closedir(directory);
@@ -151,7 +152,7 @@ KeptCopy::Recover(int folder, const std::string& folderPath, const std::string& 
 	const std::string prefix = Prefix(leaf, fileStat);
 	const std::string earlierPrefix = "." + ShortLeaf(leaf) + ".copy-";
 	std::vector<std::string> copies;
-	for (const std::string& name : names_in_folder(folder)) {
+	for (const std::string& name : names_in_folder(folder, "." + ShortLeaf(leaf) + ".")) {
 		if (name.compare(0, prefix.size(), prefix) == 0 ||
 		    (earlierNames && named_by_ended_process(name, earlierPrefix)))
 			copies.push_back(name);

@@ -10,9 +10,9 @@
 
 namespace BPrivate {
 
-// The names in the open folder but "." and ".."; listed whole first, so that renaming
-// while looking at them cannot show a name twice.
-std::vector<std::string> names_in_folder(int folder);
+// The names in the open folder that begin with start, but "." and ".."; listed whole first,
+// so that renaming while looking at them cannot show a name twice.
+std::vector<std::string> names_in_folder(int folder, const std::string& start);
 // Whether name is prefix, a process id and "-" more, of a process that has ended.
 bool named_by_ended_process(const std::string& name, const std::string& prefix);
 
