@@ -537,8 +537,13 @@ BFileSaver::_KeepOldContents(int* copyFolder, std::string* copyFolderPath, std::
 		status = status_from_errno(errno);
 	if (status == B_OK) {
 		*copyName = KeptCopy::Prefix(fLeaf, fStat) + RandomSuffix();
-		if (renameat2(*copyFolder, making.c_str(), *copyFolder, copyName->c_str(),
-		              RENAME_NOREPLACE) != 0)
+		// The name is a fresh random one, so a plain rename serves where the file system
+		// cannot be told not to replace.
+		int renamed = renameat2(*copyFolder, making.c_str(), *copyFolder, copyName->c_str(),
+		                        RENAME_NOREPLACE);
+		if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
+			renamed = renameat(*copyFolder, making.c_str(), *copyFolder, copyName->c_str());
+		if (renamed != 0)
 			status = status_from_errno(errno);
 		else
 			fsync(*copyFolder);
