@@ -66,6 +66,14 @@ public:
 		return std::span<const KeywordPosition>(fPositions.data() + found.first, found.count);
 	}
 
+	// Whether some keyword starts (ends) with this byte, letter case aside; the empty
+	// keyword is filed under the zero byte.
+	bool MayStartWith(char c) const
+	{
+		return fLengthsByFirstByte[static_cast<unsigned char>(c)] != 0;
+	}
+	bool MayEndWith(char c) const { return fLengthsByLastByte[static_cast<unsigned char>(c)] != 0; }
+
 	// The group of the keyword equal to the length bytes at bytes, letter case aside, when
 	// that keyword is listed once; 0 when no keyword is that word; -1 when Find must answer
 	// (a keyword listed more than once, a word within eight bytes of the text's start, and

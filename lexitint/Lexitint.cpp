@@ -9,7 +9,7 @@
 #include <cstring>
 #include <typeinfo>
 
-Lexitint::Lexitint() : fWalkCursor(0), fCarriedText(nullptr), fCarried()
+Lexitint::Lexitint() : fWalkCursor(0), fHasEmptyKeyword(false), fCarriedText(nullptr), fCarried()
 {
 	fWords.Load(word_file_path().String());
 
@@ -78,6 +78,7 @@ Lexitint::BuildLookups()
 		}
 	}
 	fKeywordIndex.Finish();
+	fHasEmptyKeyword = !fKeywordIndex.Find("", 0, "").empty();
 
 	fScanner.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()));
 	fSweep.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()),
@@ -116,13 +117,7 @@ Lexitint::GetColorRange(int& start, int& end, rgb_color& color)
 	// past all of it in one step instead of visiting each delivered range again.
 	if (fWalkCursor < fRanges.CountDelivered())
 		fWalkCursor = fRanges.CountDelivered();
-	RangeEntry entry;
-	if (!fRanges.TakeFirst(entry))
-		return false;
-	start = entry.start;
-	end = entry.end;
-	color = entry.color;
-	return true;
+	return fRanges.TakeFirst(start, end, color);
 }
 
 void
@@ -229,32 +224,23 @@ Lexitint::AddWordRanges(const char* text, int32 wordStart, int32 wordStop)
 {
 	const bool reachedEnd = text[wordStop] == '\0';
 	const int32 wordEnd = wordStop - 1 + int32(reachedEnd);
-
-	// The three candidates, each clipped to the text: the word, the word with its leading
-	// delimiter, the word with its trailing one. Only a word that ran to the end of the
-	// text is cut short; otherwise a delimiter follows it. Usually no keyword starts or
-	// ends with those delimiters, and the word itself is answered at once.
-	const int32 last = wordStop - 1;
-	const int32 trailingLast = wordStop - int32(reachedEnd);
-	const int32 wordLength = last - wordStart > 0 ? last - wordStart : 0;
-	const int32 leadingLength = wordStop - wordStart;
-	const int32 trailingLength = trailingLast - wordStart > 0 ? trailingLast - wordStart : 0;
-	// Bytes of empty candidates are read (inside the text) but not used.
-	const uint8 leadingMask = uint8(-int32(leadingLength > 0));
-	const uint8 trailingMask = uint8(-int32(trailingLength > 0));
-	const unsigned char wordFirst = static_cast<unsigned char>(text[wordStart + 1]);
-	const unsigned char wordLast = static_cast<unsigned char>(text[last >= 0 ? last : 0]);
-	const unsigned char leadingFirst = static_cast<unsigned char>(text[wordStart]);
-	const unsigned char trailingLastByte =
-	        static_cast<unsigned char>(text[trailingLast >= 0 ? trailingLast : 0]);
-	const bool leadingMayHold = fKeywordIndex.MayHold(
-	        leadingFirst & leadingMask, wordLast & leadingMask, size_t(leadingLength));
-	const bool trailingMayHold = fKeywordIndex.MayHold(
-	        wordFirst & trailingMask, trailingLastByte & trailingMask, size_t(trailingLength));
-	const int32 group = fKeywordIndex.QuickGroup(text + wordStart + 1, size_t(wordLength), text);
-	if (!(leadingMayHold | trailingMayHold | (group < 0))) {
-		fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[group]);
-		return;
+	// The three candidates are the word, the word with its leading delimiter and the word
+	// with its trailing one (a word that ran to the end of the text has none). Usually no
+	// keyword starts or ends with those delimiters, and the word itself is answered at
+	// once; a step at a delimiter has an empty word, which only the empty keyword can be.
+	if (!fHasEmptyKeyword) {
+		if (wordStart == wordStop) {
+			fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
+			return;
+		}
+		const bool edges = fKeywordIndex.MayStartWith(text[wordStart]) |
+		                   fKeywordIndex.MayEndWith(text[wordStop]);
+		const int32 group = fKeywordIndex.QuickGroup(text + wordStart + 1,
+		                                             size_t(wordStop - 1 - wordStart), text);
+		if (!(edges | (group < 0))) {
+			fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[group]);
+			return;
+		}
 	}
 	if (!AddKeywordRanges(text, wordStart, wordEnd, reachedEnd ? wordStop : -1))
 		fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);

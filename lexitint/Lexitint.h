@@ -58,6 +58,7 @@ private:
 	RangeQueue::QueuedColor fQueuedCommentColor;
 	bool fIsDelimiter[256];
 	KeywordIndex fKeywordIndex;
+	bool fHasEmptyKeyword;
 	LineScanner fScanner;
 	TextSweep fSweep;
 	// While ReparseAll hands its steps to a TextInserted of a derived class: the text and

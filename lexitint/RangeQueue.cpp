@@ -63,9 +63,11 @@ RangeQueue::AppendLong(uint32 startNumber, uint32 lengthNumber, QueuedColor colo
 	fWrite = WriteNumber(write, lengthNumber);
 }
 
-void
-RangeQueue::TakeLong(RangeEntry& entry)
+bool
+RangeQueue::TakeLong(int32& start, int32& end, rgb_color& color)
 {
+	if (fDelivered == fAppended)
+		return false;
 	if (fRead[0] == BLOCK_END)
 		ReleaseFirstBlock();
 	const uint8* read = fRead;
@@ -78,13 +80,17 @@ RangeQueue::TakeLong(RangeEntry& entry)
 		colorKey = fPalette[index];
 	uint32 number;
 	read = ReadNumber(read, number);
-	entry.start = int32(uint32(fReadStart) + Unzigzag(number));
+	start = int32(uint32(fReadStart) + Unzigzag(number));
 	read = ReadNumber(read, number);
-	entry.end = int32(uint32(entry.start) + Unzigzag(number));
-	entry.color = KeyColor(colorKey);
+	end = int32(uint32(start) + Unzigzag(number));
+	color = KeyColor(colorKey);
 	fRead = read;
-	fReadStart = entry.start;
+	fReadStart = start;
 	fDelivered++;
+	// With nothing left to deliver, the current block starts over.
+	if (fDelivered == fAppended)
+		StartOver();
+	return true;
 }
 
 void

@@ -8,13 +8,6 @@
 #include <memory>
 #include <vector>
 
-struct RangeEntry
-{
-	int32 start;
-	int32 end;
-	rgb_color color;
-};
-
 // Ranges are delivered in the order they were added, each once, so the delivered ones always
 // form a prefix of everything ever added: only the pending suffix needs keeping. A whole
 // re-parse adds about one range for every six bytes of text and all of them wait for the
@@ -64,25 +57,22 @@ public:
 	}
 
 	// Takes the oldest pending range; false when none is left.
-	bool TakeFirst(RangeEntry& entry)
+	bool TakeFirst(int32& start, int32& end, rgb_color& color)
 	{
-		if (fDelivered == fAppended)
-			return false;
+		// The last range and the rarer records go the long way, which starts the block
+		// over. Every record is at least three bytes long; a block's end is one byte.
+		if (fAppended - fDelivered <= 1)
+			return TakeLong(start, end, color);
 		const uint8* read = fRead;
-		uint8 index = read[0];
-		// Every record is at least three bytes long; a block's end is one byte.
-		if (index < BLOCK_END && ((read[1] | read[2]) & 0x80) == 0) {
-			entry.start = int32(uint32(fReadStart) + Unzigzag(read[1]));
-			entry.end = int32(uint32(entry.start) + Unzigzag(read[2]));
-			entry.color = fPaletteColors[index];
-			fRead = read + 3;
-			fReadStart = entry.start;
-			fDelivered++;
-		} else
-			TakeLong(entry);
-		// With nothing left to deliver, the current block starts over.
-		if (fDelivered == fAppended)
-			StartOver();
+		const uint8 index = read[0];
+		if (index >= BLOCK_END || ((read[1] | read[2]) & 0x80) != 0)
+			return TakeLong(start, end, color);
+		start = int32(uint32(fReadStart) + Unzigzag(read[1]));
+		end = int32(uint32(start) + Unzigzag(read[2]));
+		color = fPaletteColors[index];
+		fRead = read + 3;
+		fReadStart = start;
+		fDelivered++;
 		return true;
 	}
 
@@ -130,7 +120,7 @@ private:
 	int32 AddToPalette(uint32 key, uint32 slot);
 
 	void AppendLong(uint32 startNumber, uint32 lengthNumber, QueuedColor color);
-	void TakeLong(RangeEntry& entry);
+	bool TakeLong(int32& start, int32& end, rgb_color& color);
 	void StartOver();
 	void AddBlock();
 	void ReleaseFirstBlock();
