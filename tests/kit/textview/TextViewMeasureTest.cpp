@@ -2,6 +2,7 @@
 // be what the engine's own glyph by glyph measure and the layout's word by word wrapping
 // give: the same widths, line breaks and points, to the pixel.
 #include <display/private/FontEngine.h>
+#include <interface/Bitmap.h>
 #include <interface/TextView.h>
 #include <interface/private/LineLayout.h>
 
@@ -128,32 +129,41 @@ public:
 	float Width(int32 from, int32 to) const
 	{
 		float x = 0;
-		int32 position = from;
-		while (position < to) {
-			int32 pieceEnd = position + 1;
-			while (pieceEnd < to && fFonts[pieceEnd] == fFonts[position])
-				pieceEnd++;
-			while (pieceEnd < to && (uint8(fText[pieceEnd]) & 0xC0) == 0x80)
-				pieceEnd++;
+		Runs(from, to, [&](int32 runStart, int32 runEnd) {
 			uint32 previous = 0;
-			int32 start = position;
-			for (int32 offset = position; offset <= pieceEnd; offset++) {
-				if (offset < pieceEnd && fText[offset] != '\t')
+			int32 start = runStart;
+			for (int32 offset = runStart; offset <= runEnd; offset++) {
+				if (offset < runEnd && fText[offset] != '\t')
 					continue;
 				int32 visible = offset;
 				while (visible > start && fText[visible - 1] == '\n')
 					visible--;
-				x += CarefulWidth(fFonts[position], fText.substr(start, visible - start),
+				x += CarefulWidth(fFonts[runStart], fText.substr(start, visible - start),
 				                  &previous);
-				if (offset < pieceEnd) {
+				if (offset < runEnd) {
 					x = (std::floor(x / fView.TabWidth()) + 1) * fView.TabWidth();
 					previous = 0;
 				}
 				start = offset + 1;
 			}
-			position = pieceEnd;
-		}
+		});
 		return x;
+	}
+
+	// Each piece a line is drawn in, between its tabs: its bytes, font and left edge.
+	void Pieces(int32 from, int32 to,
+	            const std::function<void(int32, int32, const BFont&, float)>& piece) const
+	{
+		Runs(from, to, [&](int32 runStart, int32 runEnd) {
+			int32 start = runStart;
+			for (int32 offset = runStart; offset <= runEnd; offset++) {
+				if (offset < runEnd && fText[offset] != '\t')
+					continue;
+				if (offset > start)
+					piece(start, offset, fFonts[runStart], Width(from, start));
+				start = offset + 1;
+			}
+		});
 	}
 
 	// Where the layout's word by word wrapping breaks the text at the width.
@@ -174,6 +184,21 @@ public:
 	}
 
 private:
+	// Each style run of [from, to); a run ending inside a character takes it whole.
+	void Runs(int32 from, int32 to, const std::function<void(int32, int32)>& run) const
+	{
+		int32 position = from;
+		while (position < to) {
+			int32 runEnd = position + 1;
+			while (runEnd < to && fFonts[runEnd] == fFonts[position])
+				runEnd++;
+			while (runEnd < to && (uint8(fText[runEnd]) & 0xC0) == 0x80)
+				runEnd++;
+			run(position, runEnd);
+			position = runEnd;
+		}
+	}
+
 	const BTextView& fView;
 	std::string fText;
 	std::vector<BFont> fFonts;
@@ -378,6 +403,81 @@ TEST(TextViewMeasure, ATextSetAgainIsLaidOutAsOneSetAfresh)
 		}
 	}
 	BTextView::FreeRunArray(runs);
+}
+
+// The pixels of a bitmap the size of the view.
+std::vector<uint32>
+Pixels(const BBitmap& bitmap)
+{
+	std::vector<uint32> pixels;
+	int32 columns = bitmap.Bounds().IntegerWidth() + 1;
+	for (int32 row = 0; row <= bitmap.Bounds().IntegerHeight(); row++) {
+		const uint32* bits = reinterpret_cast<const uint32*>(
+		        static_cast<const uint8*>(bitmap.Bits()) + row * bitmap.BytesPerRow());
+		pixels.insert(pixels.end(), bits, bits + columns);
+	}
+	return pixels;
+}
+
+TEST(TextViewMeasure, DrawsEachPieceWhereTheCarefulMeasurePutsIt)
+{
+	struct Layout
+	{
+		const char* name;
+		float wrapWidth;
+	};
+	const Layout layouts[] = {{"unwrapped", 0}, {"wrapped", 90}};
+	for (const TextCase& text : TEXTS) {
+		std::string content = text.text + " " + text.text + "\n\n" + text.text;
+		for (const Layout& layout : layouts) {
+			std::unique_ptr<BTextView> owner = MakeView(content, SEVERAL_STYLES, layout.wrapWidth);
+			BTextView* view = owner.get();
+			CarefulLine careful(*view);
+			BBitmap drawn(view->Frame(), B_RGB32, true);
+			drawn.Lock();
+			drawn.AddChild(owner.release());
+			view->MakeEditable(false);
+			view->Draw(view->Bounds());
+			view->Sync();
+
+			// The same pieces drawn one by one where the careful measure puts them.
+			BBitmap expected(view->Frame(), B_RGB32, true);
+			BView* canvas = new BView(view->Frame(), "canvas", B_FOLLOW_ALL, B_WILL_DRAW);
+			expected.Lock();
+			expected.AddChild(canvas);
+			canvas->SetLowColor(view->ViewColor());
+			canvas->FillRect(canvas->Bounds(), B_SOLID_LOW);
+			for (int32 line = 0; line < view->CountLines(); line++) {
+				int32 start = view->OffsetAt(line);
+				int32 end = line + 1 < view->CountLines() ? view->OffsetAt(line + 1)
+				                                          : view->TextLength();
+				if (end > start && view->ByteAt(end - 1) == '\n')
+					end--;
+				float ascent = 0;
+				for (int32 offset = start; offset < std::max(end, start + 1); offset++) {
+					BFont font;
+					view->GetFontAndColor(offset, &font);
+					font_height height;
+					font.GetHeight(&height);
+					ascent = std::max(ascent, height.ascent);
+				}
+				float baseline = view->PointAt(start).y + std::ceil(ascent);
+				careful.Pieces(start, end, [&](int32 from, int32 to, const BFont& font, float x) {
+					rgb_color color;
+					view->GetFontAndColor(from, nullptr, &color);
+					std::string bytes = std::string(view->Text()).substr(from, to - from);
+					canvas->SetFont(&font);
+					canvas->SetHighColor(color);
+					canvas->DrawString(bytes.data(), int32(bytes.size()),
+					                   BPoint(view->TextRect().left + x, baseline));
+				});
+			}
+			canvas->Sync();
+			EXPECT_TRUE(Pixels(drawn) == Pixels(expected)) << text.name << ", " << layout.name;
+			expected.Unlock();
+			drawn.Unlock();
+		}
+	}
 }
 
 } // namespace
