@@ -91,7 +91,7 @@ KeystrokeInView(benchmark::State& state)
 	Keystroke(state, true);
 }
 // In the generator's unit, so that the two compare.
-BENCHMARK(KeystrokeInView)->Arg(10 * 1000)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeInView)->Arg(50 * 1000)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
 
 void
 KeystrokeInViewSpacesKept(benchmark::State& state)
@@ -170,7 +170,9 @@ main(int argc, char** argv)
 	         "KeystrokeInView/100000", "Generate/100000", 2 * 20},
 	        {"the same with spaces kept as spaces", "KeystrokeInViewSpacesKept/100000",
 	         "Generate/100000", 2 * 20},
-	        {"two keystrokes with 100 KB of input against 10 KB", "KeystrokeInView/100000",
-	         "KeystrokeInView/10000", 12},
+	        // Both fragments are far larger than the caches, so that the ratio shows how the
+	        // work grows rather than where the bytes fit.
+	        {"two keystrokes with 100 KB of input against 50 KB", "KeystrokeInView/100000",
+	         "KeystrokeInView/50000", 2.4},
 	});
 }
