@@ -22,14 +22,12 @@ TextStylePalette::Add(const BFont& font, const rgb_color& color)
 	auto found = fIds.find(key);
 	if (found != fIds.end())
 		return found->second;
-	Style style{font, color, {}};
+	Style style{font, color, {}, nullptr, false};
 	font.GetHeight(&style.height);
 	uint32 id = (uint32)fStyles.size();
 	fMaxAscent = std::max(fMaxAscent, style.height.ascent);
 	fMaxDescent = std::max(fMaxDescent, style.height.descent + style.height.leading);
 	fStyles.push_back(style);
-	fMetrics.push_back(nullptr);
-	fMetricsKnown.push_back(false);
 	fIds.emplace(key, id);
 	return id;
 }
@@ -37,12 +35,13 @@ TextStylePalette::Add(const BFont& font, const rgb_color& color)
 const AsciiMetrics*
 TextStylePalette::Metrics(uint32 id)
 {
-	if (!fMetricsKnown[id]) {
-		const BFont& font = fStyles[id].font;
-		fMetrics[id] = FontEngine::Default().GetAsciiMetrics(font.FaceIndex(), font.Size());
-		fMetricsKnown[id] = true;
+	Style& style = fStyles[id];
+	if (!style.metricsKnown) {
+		style.metrics =
+		        FontEngine::Default().GetAsciiMetrics(style.font.FaceIndex(), style.font.Size());
+		style.metricsKnown = true;
 	}
-	return fMetrics[id];
+	return style.metrics;
 }
 
 } // namespace BPrivate

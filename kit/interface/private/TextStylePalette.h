@@ -23,12 +23,15 @@ public:
 		BFont font;
 		rgb_color color;
 		font_height height;
+		// The font engine's tables of the font, asked for when first needed: most styles
+		// differ only in colour.
+		const AsciiMetrics* metrics = nullptr;
+		bool metricsKnown = false;
 	};
 
 	uint32 Add(const BFont& font, const rgb_color& color);
 	const Style& At(uint32 id) const { return fStyles[id]; }
-	// The font engine's tables of the style's font, asked for when first needed: most
-	// styles differ only in colour.
+	// The font engine's tables of the style's font, or null.
 	const AsciiMetrics* Metrics(uint32 id);
 	int32 Count() const { return (int32)fStyles.size(); }
 	// The greatest ascent, and descent with leading, of any style: no line is taller.
@@ -49,9 +52,6 @@ private:
 	};
 
 	std::vector<Style> fStyles;
-	// Parallel to fStyles; null until asked for.
-	std::vector<const AsciiMetrics*> fMetrics;
-	std::vector<bool> fMetricsKnown;
 	std::unordered_map<Key, uint32, KeyHash> fIds;
 	float fMaxAscent = 0;
 	float fMaxDescent = 0;
