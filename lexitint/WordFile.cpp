@@ -66,23 +66,36 @@ ReadLine(BFile* file)
 	}
 }
 
-std::vector<BString>
-split_at_spaces(const BString& text)
+// Appends the pieces of text cut at every space to pieces.
+static void
+append_pieces(const BString& text, std::vector<BString>& pieces)
 {
-	std::vector<BString> pieces;
 	int32 length = text.Length();
 	if (length == 0)
-		return pieces;
+		return;
 	const char* bytes = text.String();
+	// Room for the line's pieces at once, and at least half as much again, so that a group
+	// of many short lines is not moved for each one.
+	size_t wanted = pieces.size() + 1 + size_t(std::count(bytes, bytes + length, ' '));
+	if (wanted > pieces.capacity())
+		pieces.reserve(std::max(wanted, pieces.capacity() + pieces.capacity() / 2));
 	int32 start = 0;
 	while (true) {
 		const void* space = memchr(bytes + start, ' ', size_t(length - start));
 		int32 end = space == nullptr ? length : int32(static_cast<const char*>(space) - bytes);
 		pieces.emplace_back(bytes + start, end - start);
 		if (space == nullptr)
-			return pieces;
+			return;
 		start = end + 1;
 	}
+}
+
+std::vector<BString>
+split_at_spaces(const BString& text)
+{
+	std::vector<BString> pieces;
+	append_pieces(text, pieces);
+	return pieces;
 }
 
 WordFile::WordFile()
@@ -200,8 +213,7 @@ void
 WordFile::ReadKeywordLine(const BString& line)
 {
 	std::vector<BString>& group = fKeywords[fCurrentGroup];
-	for (BString& word : split_at_spaces(line))
-		group.push_back(std::move(word));
+	append_pieces(line, group);
 	fKeywordCount[fCurrentGroup] = int32(group.size());
 }
 

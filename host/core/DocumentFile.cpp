@@ -28,16 +28,21 @@ DocumentFile::Read(const char* path, DocumentBuffer& buffer)
 	return status;
 }
 
+// With the terminator, one page.
+static const size_t EMPTY_FILE_CAPACITY = 4096 - 1;
+
 status_t
 DocumentFile::Read(int descriptor, DocumentBuffer& buffer)
 {
 	buffer.SetSize(0);
 	// The size is only a hint: pipes have none, and a file may grow while it is read. One
-	// byte more than the limit is room enough to see that it passed it.
+	// byte more than the limit is room enough to see that it passed it. A regular file of
+	// no size starts with one page: it is most likely empty, and every page of the buffer
+	// is mapped in at once.
 	struct stat info;
 	size_t capacity = 1 << 16;
-	if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-		capacity = size_t(info.st_size) + 1;
+	if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode))
+		capacity = info.st_size > 0 ? size_t(info.st_size) + 1 : EMPTY_FILE_CAPACITY;
 	if (capacity > MAX_SIZE + 1)
 		capacity = MAX_SIZE + 1;
 	status_t status = B_OK;

@@ -2,6 +2,7 @@
 #include "HostFixture.h"
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -126,6 +127,27 @@ TEST_F(RangesCommandTest, LexitintRangesOfASmallText)
 		arguments.insert(arguments.end(), options.begin(), options.end());
 		return Run(arguments);
 	});
+}
+
+TEST_F(RangesCommandTest, AFileThatShowsNoSizeIsReadWhole)
+{
+	// The kernel's own files say they hold nothing, whatever they hold; such a file is read
+	// to its end all the same, however far past the first guess that lies.
+	const std::string kernelFile = "/proc/crypto";
+	std::string bytes = ReadFile(kernelFile);
+	struct stat info;
+	if (stat(kernelFile.c_str(), &info) != 0 || info.st_size != 0 || bytes.size() < 3 * 4096)
+		GTEST_SKIP() << kernelFile << " is missing, tells its size or holds less than 12 KiB";
+	InstallScripted("Plain", "File Extensions = txt\n0 0 01020304\n");
+	std::string copy = WriteDocument("copy.txt", bytes);
+	std::vector<std::string> counts;
+	for (const std::string& document : {kernelFile, copy}) {
+		ProgramResult result = Run({"ranges", "--languages", fLanguages, "--language", "Plain",
+		                            "--count", "--at", std::to_string(bytes.size()), document});
+		EXPECT_EQ(result.exitStatus, 0) << document << "\n" << Describe(result);
+		counts.push_back(result.output);
+	}
+	EXPECT_EQ(counts[0], counts[1]);
 }
 
 TEST_F(RangesCommandTest, LexitintUsesTheColoursStoredByColors)
