@@ -14,9 +14,10 @@ FullPath(const char* path)
 {
 	std::string given(path);
 	size_t slash = given.rfind('/');
-	std::string folder = slash == std::string::npos ? "." : given.substr(0, slash);
-	if (folder.empty())
-		folder = "/";
+	// A name alone lies in the working folder, and "/name" in the root.
+	std::string folder = slash == std::string::npos ? std::string(".")
+	                     : slash == 0               ? std::string("/")
+	                                                : given.substr(0, slash);
 	char resolved[PATH_MAX];
 	if (realpath(folder.c_str(), resolved) == nullptr)
 		return given;
