@@ -151,6 +151,37 @@ WriteHtmlEscaped(HostOutput& output, std::string_view text)
 	}
 }
 
+// A piece of the document: copied as a block when the document goes on far enough behind it.
+inline void
+WriteText(HostOutput& output, std::string_view text, size_t from, size_t to)
+{
+	if (from + HostOutput::BLOCK_BYTES <= text.size())
+		output.WriteFromBlock(text.data() + from, to - from);
+	else
+		output.Write(text.data() + from, to - from);
+}
+
+// A tag or an escape, kept in a block of its own so that it is written as one.
+struct Markup
+{
+	char bytes[HostOutput::BLOCK_BYTES];
+	size_t length;
+
+	std::string text;
+
+	explicit Markup(const std::string& markup) : bytes{}, length(markup.size()), text(markup)
+	{
+		memcpy(bytes, text.data(), std::min(length, sizeof(bytes)));
+	}
+	void WriteTo(HostOutput& output) const
+	{
+		if (length <= sizeof(bytes))
+			output.WriteFromBlock(bytes, length);
+		else
+			output.Write(text);
+	}
+};
+
 } // namespace
 
 DocumentRenderer::DocumentRenderer(std::string_view text, RangePainter& painter,
@@ -208,10 +239,10 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 	_MergeSameLooks();
 	// Each colour's escape is made once: a document changes colour every few bytes.
 	const std::vector<rgb_color>& palette = fPainter.Palette();
-	std::vector<std::string> escapes;
+	std::vector<Markup> escapes;
 	for (rgb_color color : palette)
-		escapes.push_back(AnsiColor(38, color));
-	const std::string plainEscape = AnsiColor(38, fPlain);
+		escapes.emplace_back(AnsiColor(38, color));
+	const Markup plainEscape(AnsiColor(38, fPlain));
 	const std::string lineStart = AnsiColor(48, fBackground);
 	const char* text = fText.data();
 	const size_t size = fText.size();
@@ -219,14 +250,14 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 	int64 lineNumber = 0;
 	bool lineOpen = false;
 	rgb_color color = fPlain;
-	const std::string* colorEscape = &plainEscape;
+	const Markup* colorEscape = &plainEscape;
 	auto openLine = [&]() {
 		output.Write(lineStart);
 		if (numberWidth > 0) {
-			output.Write(plainEscape);
+			plainEscape.WriteTo(output);
 			_WriteNumber(output, ++lineNumber, numberWidth);
 		}
-		output.Write(*colorEscape);
+		colorEscape->WriteTo(output);
 		lineOpen = true;
 	};
 	const StopFinder stops(fText, SPECIAL_BYTES.ansiStop, STOP_ANSI);
@@ -240,7 +271,7 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 			colorEscape =
 			        colorIndex == RangePainter::NO_COLOR ? &plainEscape : &escapes[colorIndex];
 			if (lineOpen)
-				output.Write(*colorEscape);
+				colorEscape->WriteTo(output);
 		}
 		if (!lineOpen)
 			openLine();
@@ -250,7 +281,7 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 			if (byte == '\n') {
 				// The background reaches the end of the terminal's line; the reset closes
 				// the line before its line ending.
-				output.Write(text + plainStart, index - plainStart);
+				WriteText(output, fText, plainStart, index);
 				output.Write("\x1b[K\x1b[0m");
 				if (index > 0 && text[index - 1] == '\r')
 					output.WriteChar('\r');
@@ -263,19 +294,19 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 				// The lead of a C1 control: the control is shown with its second byte.
 				if (index + 1 < size && uint8(text[index + 1]) >= 0x80 &&
 				    uint8(text[index + 1]) <= 0x9f) {
-					output.Write(text + plainStart, index - plainStart);
+					WriteText(output, fText, plainStart, index);
 					plainStart = index + 1;
 				}
 			} else if (byte >= 0x80) {
 				// Shown as cat -v shows it, so that no terminal acts on it.
 				if (HostOutput::IsC1Control(fText, index)) {
-					output.Write(text + plainStart, index - plainStart);
+					WriteText(output, fText, plainStart, index);
 					plainStart = index + 1;
 					output.Write("M-^");
 					output.WriteChar(char(byte - 0x80 + '@'));
 				}
 			} else {
-				output.Write(text + plainStart, index - plainStart);
+				WriteText(output, fText, plainStart, index);
 				plainStart = index + 1;
 				if (byte != '\r' || index + 1 >= size || text[index + 1] != '\n') {
 					output.WriteChar('^');
@@ -283,7 +314,7 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 				}
 			}
 		}
-		output.Write(text + plainStart, end - plainStart);
+		WriteText(output, fText, plainStart, end);
 	});
 	if (lineOpen)
 		output.Write("\x1b[0m");
@@ -318,14 +349,18 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 	output.Write("; }\npre { padding: 0.5em; }\n");
 	if (fNumbers == WITH_LINE_NUMBERS)
 		output.Write(".n { opacity: 0.6; user-select: none; }\n");
-	std::vector<std::string> openTags;
+	std::vector<Markup> openTags;
+	// From one style straight to another.
+	std::vector<Markup> switchTags;
 	for (size_t index = 0; index < styles.size(); index++) {
 		output.Write(".c");
 		output.WriteDecimal(index);
 		output.Write(" { color: ");
 		WriteCssColor(output, styles[index]);
 		output.Write("; }\n");
-		openTags.push_back("<span class=\"c" + std::to_string(index) + "\">");
+		std::string tag = "<span class=\"c" + std::to_string(index) + "\">";
+		openTags.emplace_back(tag);
+		switchTags.emplace_back("</span>" + tag);
 	}
 	output.Write("</style>\n</head>\n<body>\n<pre>");
 
@@ -340,7 +375,7 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 		_WriteNumber(output, ++lineNumber, numberWidth);
 		output.Write("</span>");
 		if (openStyle >= 0)
-			output.Write(openTags[openStyle]);
+			openTags[openStyle].WriteTo(output);
 	};
 	if (numberWidth > 0 && !fText.empty())
 		writeNumber();
@@ -353,10 +388,10 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
 		int32 style = colorIndex == RangePainter::NO_COLOR ? -1 : styleOfColor[colorIndex];
 		if (style != openStyle) {
-			if (openStyle >= 0)
+			if (style < 0)
 				output.Write("</span>");
-			if (style >= 0)
-				output.Write(openTags[style]);
+			else
+				(openStyle >= 0 ? switchTags : openTags)[style].WriteTo(output);
 			openStyle = style;
 		}
 		size_t plainStart = start;
@@ -364,17 +399,17 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 			uint8 byte = text[index];
 			if (byte == '\n') {
 				if (index + 1 < fText.size()) {
-					output.Write(text + plainStart, index + 1 - plainStart);
+					WriteText(output, fText, plainStart, index + 1);
 					plainStart = index + 1;
 					writeNumber();
 				}
 			} else {
-				output.Write(text + plainStart, index - plainStart);
+				WriteText(output, fText, plainStart, index);
 				WriteHtmlEscaped(output, fText.substr(index, 1));
 				plainStart = index + 1;
 			}
 		}
-		output.Write(text + plainStart, end - plainStart);
+		WriteText(output, fText, plainStart, end);
 	});
 	if (openStyle >= 0)
 		output.Write("</span>");

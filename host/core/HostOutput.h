@@ -30,6 +30,18 @@ public:
 			_WriteLarge(data, length);
 	}
 	void Write(std::string_view text) { Write(text.data(), text.size()); }
+	// The first length bytes (at most BLOCK_BYTES) of data, from which BLOCK_BYTES bytes can
+	// be read: copied as one block of fixed size, which costs no call for the short pieces
+	// between a document's tags.
+	static constexpr size_t BLOCK_BYTES = 32;
+	void WriteFromBlock(const char* data, size_t length)
+	{
+		if (length <= BLOCK_BYTES && BLOCK_BYTES <= fCapacity - fLength) {
+			memcpy(fBuffer.get() + fLength, data, BLOCK_BYTES);
+			fLength += length;
+		} else
+			Write(data, length);
+	}
 	void WriteChar(char character)
 	{
 		if (fLength == fCapacity)

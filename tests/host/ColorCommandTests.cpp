@@ -2,6 +2,7 @@
 #include "HostFixture.h"
 
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -387,6 +388,62 @@ TEST_F(ColorCommandTest, StretchesThatShowTheSameAreWrittenAsOne)
 		if (row.options.size() >= 2)
 			shown = shown.substr(0, shown.find("</pre>") + 6);
 		EXPECT_EQ(shown, row.expected) << row.name << "\n" << testing::PrintToString(result.output);
+	}
+}
+
+TEST_F(ColorCommandTest, ALongDocumentIsWrittenAsItsLinesAre)
+{
+	// The same short stretches and escapes on every line of a long document: each line comes
+	// out as it does alone, wherever it lies in the document.
+	const int LINES = 400;
+	const std::string LINE = " a<b&c\"d\xff"
+	                         "e f\n";
+	std::string script;
+	std::string document;
+	for (int line = 0; line < LINES; line++) {
+		int offset = line * int(LINE.size());
+		for (const auto& [start, end, color] :
+		     std::vector<std::tuple<int, int, const char*>>{{0, 1, "000000ff"},
+		                                                    {1, 3, "ff0000ff"},
+		                                                    {3, 5, "ff000080"},
+		                                                    {5, 7, "000000ff"},
+		                                                    {7, 9, "0000ffff"},
+		                                                    {10, 11, "0000ff00"}}) {
+			script += std::to_string(offset + start) + " " + std::to_string(offset + end) + " " +
+			          color + "\n";
+		}
+		document += LINE;
+	}
+	InstallScripted("Alpha", script);
+	std::string path = WriteDocument("doc.Alpha", document);
+	const std::string ANSI_LINE = RED + "<b&c" + BLACK + "\"d" + BLUE + "\xff" + "e" + BLACK + " " +
+	                              BLUE + "f" + BLACK + "\x1b[K" + RESET + "\n";
+	const std::string HTML_LINE = "<span class=\"c0\">&lt;b&amp;c</span>\"d<span class=\"c1\">\xff"
+	                              "e</span> <span class=\"c1\">f</span>\n";
+	for (bool numbered : {false, true}) {
+		std::string ansi;
+		std::string html;
+		for (int line = 1; line <= LINES; line++) {
+			char number[16];
+			snprintf(number, sizeof(number), "%3d ", line);
+			ansi += ON_WHITE + BLACK + (numbered ? number + BLACK : "") + " a" + ANSI_LINE;
+			html += (numbered ? "<span class=\"n\">" + std::string(number) + "</span>" : "") +
+			        " a" + HTML_LINE;
+		}
+		std::vector<std::string> options = {"color", "--languages", fLanguages};
+		if (numbered)
+			options.push_back("--line-numbers");
+		options.push_back(path);
+		ProgramResult shown = Run(options);
+		EXPECT_EQ(shown.exitStatus, 0) << Describe(shown);
+		EXPECT_EQ(shown.output, ansi) << (numbered ? "numbered" : "plain");
+		options.insert(options.begin() + 3, {"--format", "html"});
+		ProgramResult page = Run(options);
+		EXPECT_EQ(page.exitStatus, 0) << Describe(page);
+		size_t body = page.output.find("<pre>");
+		EXPECT_EQ(page.output.substr(std::min(body + 5, page.output.size())),
+		          html + "</pre>\n</body>\n</html>\n")
+		        << (numbered ? "numbered" : "plain");
 	}
 }
 
