@@ -27,6 +27,8 @@ struct Row
 	std::string steps;
 	// The title of the window shot, as X shows it.
 	std::string title;
+	// Variables set for the program beyond the test's own ("NAME=value", ROOT as above).
+	std::vector<std::string> environment = {};
 };
 
 void
@@ -64,6 +66,8 @@ protected:
 		std::filesystem::create_directories(fRoot + "/settings/Quillet");
 		std::filesystem::create_directories(fRoot + "/run");
 		std::ofstream(fRoot + "/sample.c") << "int main(void)\n{\n\treturn 0; // done\n}\n";
+		// No folder can be made below a file.
+		std::ofstream(fRoot + "/a-file") << "not a folder\n";
 		// The headless display's screen, so that windows placed by it land at the same place.
 		ASSERT_EQ(fSession.Start(DISPLAY_TESTS_OPENBOX_RC, 1024, 768), B_OK) << "no X server";
 	}
@@ -91,7 +95,25 @@ protected:
 		environment.push_back("WINDOW_SNAPSHOT_OUTPUT=" + output);
 		environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
 		environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
+		for (const std::string& variable : row.environment) {
+			std::string name = variable.substr(0, variable.find('=') + 1);
+			std::erase_if(environment, [&](const std::string& other) {
+				return other.compare(0, name.size(), name) == 0;
+			});
+			environment.push_back(Resolved(variable));
+		}
 		return environment;
+	}
+
+	// The text with "ROOT/" at its start, or after "NAME=", standing for the test's folder.
+	std::string Resolved(const std::string& text) const
+	{
+		size_t start = text.rfind("ROOT/", 0) == 0 ? 0 : text.find("=ROOT/");
+		if (start == std::string::npos)
+			return text;
+		if (start > 0)
+			start++;
+		return text.substr(0, start) + fRoot + text.substr(start + 4);
 	}
 
 	// Runs the row's program until its steps are through; what they wrote.
@@ -99,10 +121,8 @@ protected:
 	{
 		Shot shot;
 		std::vector<std::string> arguments = row.program;
-		for (std::string& argument : arguments) {
-			if (argument.rfind("ROOT/", 0) == 0)
-				argument = fRoot + argument.substr(4);
-		}
+		for (std::string& argument : arguments)
+			argument = Resolved(argument);
 		if (program->Start(arguments, Environment(row, output, headless), false, -1, true) !=
 		    B_OK) {
 			shot.status = "did not start";
@@ -117,12 +137,13 @@ protected:
 		return shot;
 	}
 
-	// The X window of the program with the title, once X shows it.
+	// The X window of the program with the title, once X shows it; an empty title is an
+	// alert's, among the program's other windows.
 	std::string FindWindow(const std::string& title, pid_t pid)
 	{
 		std::vector<std::string> search = {"xdotool", "search", "--onlyvisible"};
 		if (title.empty())
-			search.insert(search.end(), {"--pid", std::to_string(pid)});
+			search.insert(search.end(), {"--all", "--pid", std::to_string(pid), "--name", "^$"});
 		else
 			search.insert(search.end(), {"--name", "^" + title + "$"});
 		bigtime_t deadline = system_time() + TIMEOUT;
@@ -196,10 +217,8 @@ protected:
 	{
 		Row row = {"", arguments, "", ""};
 		std::vector<std::string> resolved = arguments;
-		for (std::string& argument : resolved) {
-			if (argument.rfind("ROOT/", 0) == 0)
-				argument = fRoot + argument.substr(4);
-		}
+		for (std::string& argument : resolved)
+			argument = Resolved(argument);
 		return program->Start(resolved, Environment(row, fRoot + "/unused", false), false, -1,
 		                      true);
 	}
@@ -242,6 +261,13 @@ Rows()
 	         {huewave},
 	         "menu Huewave|File|About...\nshot AboutBox",
 	         "AboutBox"},
+	        // No private temporary folder can be made: the usual one and the fallback lie
+	        // below a file.
+	        {"HuewavePreviewNotWritableAlert",
+	         {huewave},
+	         "menu Huewave|File|Preview in browser...\nshot ",
+	         "",
+	         {"XDG_RUNTIME_DIR=ROOT/a-file/run", "TMPDIR=ROOT/a-file/tmp"}},
 	        {"TrimletAboutPanel", editor,
 	         settings + "button Settings|Trimlet module\nshot Settings", "Settings"},
 	        {"HuewaveAboutPanel", editor, settings + "button Settings|Huewave\nshot Settings",
