@@ -499,8 +499,8 @@ BFileSaver::_WriteInPlace(int writer, const void* data, size_t size, uint32 flag
 			unlinkat(copyFolder, copyName.c_str(), 0);
 		} else {
 			// The file may be torn: its old contents are the only whole ones left.
-			fRecovered.push_back(KeptCopy::Keep(copyFolder, copyFolderPath, copyName, fLeaf, fPath,
-			                                    "a failed save could not be undone"));
+			fRecovered.push_back(KeptCopy::Keep(copyFolder, copyFolderPath, copyName, copy, fStat,
+			                                    fLeaf, fPath, "a failed save could not be undone"));
 		}
 		close(copy);
 	}

@@ -166,24 +166,35 @@ KeptCopy::Recover(int folder, const std::string& folderPath, const std::string& 
 		    !S_ISREG(info.st_mode) || (info.st_uid != geteuid() && info.st_uid != fileStat.st_uid))
 			continue;
 		int copy = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-		if (copy >= 0) {
-			struct stat now;
-			bool same = fstat(file, &now) == 0 && fstat(copy, &info) == 0 &&
-			            now.st_size == info.st_size && SameContents(file, copy, now.st_size);
+		struct stat now;
+		// The save had not changed a byte yet, so the file itself holds what was kept.
+		if (copy >= 0 && fstat(file, &now) == 0 && fstat(copy, &info) == 0 &&
+		    now.st_size == info.st_size && SameContents(file, copy, now.st_size) &&
+		    unlinkat(folder, name.c_str(), 0) == 0) {
 			close(copy);
-			// The save had not changed a byte yet, so the file itself holds what was kept.
-			if (same && unlinkat(folder, name.c_str(), 0) == 0)
-				continue;
+			continue;
 		}
-		recovered->push_back(Keep(folder, folderPath, name, leaf, shownPath,
+		recovered->push_back(Keep(folder, folderPath, name, copy, fileStat, leaf, shownPath,
 		                          "a save that did not finish may have left it incomplete"));
+		if (copy >= 0)
+			close(copy);
 	}
 }
 
 std::string
-KeptCopy::Keep(int folder, const std::string& folderPath, const std::string& name,
-               const std::string& leaf, const std::string& shownPath, const char* reason)
+KeptCopy::Keep(int folder, const std::string& folderPath, const std::string& name, int copy,
+               const struct stat& fileStat, const std::string& leaf, const std::string& shownPath,
+               const char* reason)
 {
+	// Readable by whoever could read the file, as the file was: the copy was made private
+	// to its writer, who may be another user than the file's owner (root tidying it).
+	if (copy >= 0) {
+		struct stat info;
+		if (fstat(copy, &info) == 0 &&
+		    (info.st_uid != fileStat.st_uid || info.st_gid != fileStat.st_gid))
+			(void)!fchown(copy, fileStat.st_uid, fileStat.st_gid);
+		fchmod(copy, fileStat.st_mode & 0777);
+	}
 	std::string kept = name;
 	for (int number = 1; number < 100; number++) {
 		std::string wanted = ShortLeaf(leaf) + ".recovered";

@@ -47,11 +47,12 @@ public:
 	                    const struct stat& fileStat, int file, const std::string& shownPath,
 	                    bool earlierNames, std::vector<std::string>* recovered);
 
-	// Renames the copy folder/name to a recovery file, says why in one line and returns its
-	// path (the copy's own path when it cannot be renamed).
+	// Gives the copy folder/name (open as copy, when that is not -1) the file's owner (when
+	// this process may) and permissions, renames it to a recovery file, says why in one line
+	// and returns its path (the copy's own path when it cannot be renamed).
 	static std::string Keep(int folder, const std::string& folderPath, const std::string& name,
-	                        const std::string& leaf, const std::string& shownPath,
-	                        const char* reason);
+	                        int copy, const struct stat& fileStat, const std::string& leaf,
+	                        const std::string& shownPath, const char* reason);
 };
 
 } // namespace BPrivate

@@ -435,6 +435,33 @@ TEST_F(FileSaverRecoveryTest, OldContentsThatCannotBePutBackAreKeptAndSaid)
 	EXPECT_EQ(answer, "");
 }
 
+TEST_F(FileSaverRecoveryTest, ARecoveryFileBelongsToTheFilesOwnerWithTheFilesMode)
+{
+	if (getuid() != 0)
+		GTEST_SKIP() << "needs root to save another user's file";
+	// What root's killed save of the other user's file left: a copy only root may read.
+	WriteFileText(fPath, "torn", 0640);
+	ASSERT_EQ(chown(fPath.c_str(), OTHER_USER, OTHER_GROUP), 0);
+	struct stat info;
+	ASSERT_EQ(stat(fPath.c_str(), &info), 0);
+	std::string copy = fFolder / (BPrivate::KeptCopy::Prefix("doc.html", info) + "0a1b");
+	WriteFileText(copy, "whole", 0600);
+	BFileSaver saver;
+	StandardErrorOf([&] { saver.SetTo(fPath.c_str()); });
+	ASSERT_EQ(saver.Recovered().size(), 1u);
+	struct stat recovered;
+	ASSERT_EQ(stat(saver.Recovered()[0].c_str(), &recovered), 0);
+	EXPECT_EQ(recovered.st_uid, OTHER_USER);
+	EXPECT_EQ(recovered.st_gid, OTHER_GROUP);
+	EXPECT_EQ(recovered.st_mode & 07777, 0640u);
+	EXPECT_EQ(RunChild(true,
+	                   [&] {
+		                   return Expect(ReadFileText(saver.Recovered()[0]) == "whole",
+		                                 "the file's owner cannot read it");
+	                   }),
+	          "");
+}
+
 TEST_F(FileSaverRecoveryTest, ASecondRecoveryFileNeverReplacesTheFirst)
 {
 	WriteFileText(fPath, "the file");
