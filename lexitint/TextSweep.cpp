@@ -36,9 +36,11 @@ TextSweep::Start(const char* text)
 	fStringBefore = false;
 	fLineEnd = -1;
 	fQuoteStop = -1;
+	fStopBefore = false;
 	Classify(fMasks);
 	// A quote at index 0 or 1 opens no string.
 	fMasks.quotes &= ~uint64(3);
+	fPlainBlock = IsPlain();
 }
 
 void
@@ -52,8 +54,17 @@ TextSweep::LoadNextBlock()
 		fMarkerBefore = fBlockStart + Highest(fMasks.markers);
 	fCommentBefore = fMarkerBefore > fLineFeedBefore;
 	fStringBefore = fQuoteBefore > fLineFeedBefore;
+	fStopBefore = (fMasks.stops >> 63) != 0;
 	fBlockStart += 64;
 	Classify(fMasks);
+	fPlainBlock = IsPlain();
+}
+
+bool
+TextSweep::IsPlain() const
+{
+	return (fMasks.quotes | (fComments ? fMasks.markers : 0)) == 0 && !fStringBefore &&
+	       !(fComments && fCommentBefore);
 }
 
 void

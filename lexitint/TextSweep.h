@@ -60,6 +60,7 @@ private:
 		return (chosen & mask) | (other & ~mask);
 	}
 	void LoadNextBlock();
+	bool IsPlain() const;
 	void Classify(BlockMasks& masks) const;
 	// The first line feed at or after position, or the text's length.
 	inline int32 LineEnd(int32 position);
@@ -86,6 +87,10 @@ private:
 	int32 fMarkerBefore = -1;
 	bool fCommentBefore = false;
 	bool fStringBefore = false;
+	// Whether the byte before the block is a delimiter (the terminator, 0, is not).
+	bool fStopBefore = false;
+	// Whether no step in the block can lie in a comment or a string.
+	bool fPlainBlock = false;
 	// Steps never go back, so a search's answer holds until a step passes it.
 	int32 fLineEnd = -1;   // the first line feed from the last search on, or the length
 	int32 fQuoteStop = -1; // the first quote or line feed from the last search on, or the length
@@ -124,15 +129,16 @@ TextSweep::Next(StepFacts& facts)
 	// (before it) follows the last line feed before it. Within the block, a mask whose
 	// highest bit lies above another's is the greater number; what lies before the block
 	// counts only when the block has no line feed before the position.
+	// Most blocks hold neither a marker nor a quote and start outside both.
+	facts.position = position;
+	facts.kind = StepFacts::WORD;
 	const uint64 lineFeeds = fMasks.lineFeeds & before;
 	const uint64 markers = fMasks.markers & (before | here);
 	const uint64 quotes = fMasks.quotes & before;
 	const bool lineFromBefore = lineFeeds == 0;
 	const bool inComment = fComments & ((markers > lineFeeds) | (lineFromBefore & fCommentBefore));
 	const bool inString = (quotes > lineFeeds) | (lineFromBefore & fStringBefore);
-	facts.position = position;
-	facts.kind = StepFacts::WORD;
-	if (inComment | inString) {
+	if (!fPlainBlock && (inComment | inString)) {
 		if (inComment) {
 			facts.kind = StepFacts::COMMENT;
 			facts.start = markers != 0 ? fBlockStart + Highest(markers) : fMarkerBefore;
@@ -147,7 +153,7 @@ TextSweep::Next(StepFacts& facts)
 	const bool atDelimiter = (fMasks.stops & here) != 0;
 	// Two bytes back lies the last step's delimiter; the first step's word starts at 0.
 	const bool delimiterBefore =
-	        fIsDelimiter[static_cast<unsigned char>(fText[position > 0 ? position - 1 : 0])];
+	        (((fMasks.stops << 1) | uint64(fStopBefore)) >> (position - fBlockStart)) & 1;
 	const int32 wordStart = position - 2 + int32(delimiterBefore);
 	facts.wordStart = Pick(atDelimiter, position, wordStart > 0 ? wordStart : 0);
 	uint64 after = fMasks.stops & ~(before | here);
