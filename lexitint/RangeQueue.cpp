@@ -80,9 +80,9 @@ RangeQueue::TakeLong(int32& start, int32& end, rgb_color& color)
 		colorKey = fPalette[index];
 	uint32 number;
 	read = ReadNumber(read, number);
-	start = int32(uint32(fReadStart) + Unzigzag(number));
+	start = int32(uint32(fReadStart) + number);
 	read = ReadNumber(read, number);
-	end = int32(uint32(start) + Unzigzag(number));
+	end = int32(uint32(start) + number - 1);
 	color = KeyColor(colorKey);
 	fRead = read;
 	fReadStart = start;

@@ -5,6 +5,8 @@
 #include <interface/GraphicsDefs.h>
 #include <support/SupportDefs.h>
 
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -13,8 +15,8 @@
 // re-parse adds about one range for every six bytes of text and all of them wait for the
 // walk, so each is stored in a few bytes: the colour as an index into the few colours seen
 // so far, then the start as the difference from the previous range's start and the end as
-// the difference from its own start, both as variable-length numbers (a byte for most
-// ranges, so most records are three bytes). Records fill blocks of BLOCK_BYTES that never
+// one more than the difference from its own start, both as variable-length numbers (a byte
+// for most ranges, so most records are three bytes). Records fill blocks of BLOCK_BYTES that never
 // move, each full block closed by a BLOCK_END byte; a block goes back as soon as the walk
 // has passed its last record (one is kept for reuse, and a walk that keeps pace with the
 // edits starts the current block over, so it allocates nothing).
@@ -42,15 +44,21 @@ public:
 	{
 		if (fWrite >= fWriteEnd)
 			AddBlock();
-		uint32 startNumber = Zigzag(uint32(start) - uint32(fWriteStart));
-		uint32 lengthNumber = Zigzag(uint32(end) - uint32(start));
+		uint32 startNumber = StartNumber(start, fWriteStart);
+		uint32 lengthNumber = LengthNumber(start, end);
 		fWriteStart = start;
 		fAppended++;
-		// Most ranges lie close to the one before and are short.
+		// Most ranges lie close to the one before and are short. The block always has
+		// room for a fourth byte, which the next record or the block's end overwrites.
 		if ((startNumber | lengthNumber) < 0x80 && color.index != ESCAPE_INDEX) {
-			fWrite[0] = uint8(color.index);
-			fWrite[1] = uint8(startNumber);
-			fWrite[2] = uint8(lengthNumber);
+			uint32 record = uint32(color.index) | startNumber << 8 | lengthNumber << 16;
+			if constexpr (std::endian::native == std::endian::little)
+				memcpy(fWrite, &record, 4);
+			else {
+				fWrite[0] = uint8(record);
+				fWrite[1] = uint8(record >> 8);
+				fWrite[2] = uint8(record >> 16);
+			}
 			fWrite += 3;
 		} else
 			AppendLong(startNumber, lengthNumber, color);
@@ -67,8 +75,8 @@ public:
 		const uint8 index = read[0];
 		if (index >= BLOCK_END || ((read[1] | read[2]) & 0x80) != 0)
 			return TakeLong(start, end, color);
-		start = int32(uint32(fReadStart) + Unzigzag(read[1]));
-		end = int32(uint32(start) + Unzigzag(read[2]));
+		start = int32(uint32(fReadStart) + read[1]);
+		end = int32(uint32(start) + read[2]) - 1;
 		color = fPaletteColors[index];
 		fRead = read + 3;
 		fReadStart = start;
@@ -99,11 +107,14 @@ private:
 	{
 		return rgb_color{uint8(key), uint8(key >> 8), uint8(key >> 16), uint8(key >> 24)};
 	}
-	static uint32 Zigzag(uint32 difference)
+	// A range's start follows the last one's and its end lies at most one byte before it, so
+	// both numbers are small and never below zero for nearly every range; the rare others
+	// wrap round and take five bytes.
+	static uint32 StartNumber(int32 start, int32 lastStart)
 	{
-		return (difference << 1) ^ uint32(int32(difference) >> 31);
+		return uint32(start) - uint32(lastStart);
 	}
-	static uint32 Unzigzag(uint32 number) { return (number >> 1) ^ (0u - (number & 1)); }
+	static uint32 LengthNumber(int32 start, int32 end) { return uint32(end) - uint32(start) + 1; }
 
 	static uint8* WriteNumber(uint8* write, uint32 number);
 	static const uint8* ReadNumber(const uint8* read, uint32& number);
