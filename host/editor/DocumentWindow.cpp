@@ -6,6 +6,7 @@
 #include "AddOnCallLock.h"
 #include "BarField.h"
 #include "DocumentFile.h"
+#include "DocumentLayout.h"
 #include "DocumentMenuBar.h"
 #include "DocumentSearch.h"
 #include "DocumentWindowHost.h"
@@ -84,10 +85,9 @@ const char* const DocumentWindow::UNTITLED = "Untitled";
 DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup& setup)
     : BWindow(frame, "", B_DOCUMENT_WINDOW, 0), fSetup(setup), fTools(*setup.tools),
       fMenuBar(nullptr), fScrollView(nullptr), fTextView(nullptr), fLineNumbers(nullptr),
-      fFindBar(nullptr), fLineBar(nullptr), fStatusLine(nullptr), fBar(BAR_NONE),
-      fShowLineNumbers(true), fFindBarShown(false), fLineBarShown(false), fGutterShown(true),
-      fModule(nullptr), fLoadStatus(B_NO_INIT), fModified(false), fLoading(false),
-      fPending(ACTION_NONE), fAsking(false), fShutDown(false)
+      fFindBar(nullptr), fLineBar(nullptr), fStatusLine(nullptr), fModule(nullptr),
+      fLoadStatus(B_NO_INIT), fModified(false), fLoading(false), fPending(ACTION_NONE),
+      fAsking(false), fShutDown(false)
 {
 	fMenuBar = new DocumentMenuBar(Bounds().right);
 	AddChild(fMenuBar);
@@ -111,6 +111,7 @@ DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup&
 	fLineNumbers = new LineNumberView(BRect(0, 0, 10, 10), nullptr);
 	AddChild(fLineNumbers);
 	fSearch = std::make_unique<DocumentSearch>(*fFindBar, *fLineBar);
+	fLayout = std::make_unique<DocumentLayout>(fFindBar, fLineBar, fLineNumbers);
 
 	fLoadStatus = _Load(path);
 	// The window needs a document all the same; its creator decides whether to show it.
@@ -229,48 +230,8 @@ void
 DocumentWindow::_Layout()
 {
 	BRect bounds = Bounds();
-	float bottom = bounds.bottom - StatusLine::HEIGHT;
-	fFindBar->SetReplacing(fBar == BAR_REPLACE);
-	BView* bar = fBar == BAR_LINE                          ? static_cast<BView*>(fLineBar)
-	             : fBar == BAR_FIND || fBar == BAR_REPLACE ? static_cast<BView*>(fFindBar)
-	                                                       : nullptr;
-	// IsHidden() also answers for a window not shown yet, so the views' own state is kept.
-	auto setShown = [](BView* view, bool& shown, bool show) {
-		if (shown == show)
-			return;
-		shown = show;
-		if (show)
-			view->Show();
-		else
-			view->Hide();
-	};
-	setShown(fFindBar, fFindBarShown, bar == fFindBar);
-	setShown(fLineBar, fLineBarShown, bar == fLineBar);
-	if (bar != nullptr) {
-		float height = bar == fLineBar ? LineBar::HEIGHT : FindBar::HeightFor(fBar == BAR_REPLACE);
-		bar->MoveTo(0, bottom - height + 1);
-		bar->ResizeTo(bounds.Width(), height - 1);
-		bottom -= height;
-	}
-
-	float top = DocumentMenuBar::HEIGHT + 1;
-	float gutter = 0;
-	if (fShowLineNumbers && fTextView != nullptr) {
-		gutter = LineNumberView::WidthFor(fTextView->CountLines());
-		fLineNumbers->MoveTo(0, top);
-		fLineNumbers->ResizeTo(gutter - 1, bottom - top);
-	}
-	setShown(fLineNumbers, fGutterShown, gutter > 0);
-	if (fScrollView != nullptr) {
-		fScrollView->MoveTo(gutter, top);
-		fScrollView->ResizeTo(bounds.right - gutter, bottom - top);
-		// The text rectangle follows the view's width less its margins.
-		BRect textBounds = fTextView->Bounds();
-		BRect textRect(0, 0, textBounds.Width(), textBounds.Height());
-		textRect.InsetBy(4, 2);
-		fTextView->SetTextRect(textRect);
-	}
-	fLineNumbers->Invalidate();
+	fLayout->Place(bounds, DocumentMenuBar::HEIGHT + 1, bounds.bottom - StatusLine::HEIGHT,
+	               fScrollView, fTextView);
 }
 
 void
@@ -294,13 +255,13 @@ DocumentWindow::DispatchMessage(BMessage* message, BHandler* target)
 		if ((modifiers & B_COMMAND_KEY) != 0 && (modifiers & B_SHIFT_KEY) == 0) {
 			switch (tolower(uint8(bytes[0]))) {
 			case 'f':
-				_ShowBar(BAR_FIND);
+				_ShowBar(DocumentLayout::BAR_FIND);
 				return;
 			case 'h':
-				_ShowBar(BAR_REPLACE);
+				_ShowBar(DocumentLayout::BAR_REPLACE);
 				return;
 			case 'l':
-				_ShowBar(BAR_LINE);
+				_ShowBar(DocumentLayout::BAR_LINE);
 				return;
 			default:
 				break;
@@ -409,13 +370,13 @@ DocumentWindow::MessageReceived(BMessage* message)
 		break;
 	}
 	case DocumentMenuBar::MSG_SHOW_FIND:
-		_ShowBar(BAR_FIND);
+		_ShowBar(DocumentLayout::BAR_FIND);
 		break;
 	case DocumentMenuBar::MSG_SHOW_REPLACE:
-		_ShowBar(BAR_REPLACE);
+		_ShowBar(DocumentLayout::BAR_REPLACE);
 		break;
 	case DocumentMenuBar::MSG_SHOW_LINE:
-		_ShowBar(BAR_LINE);
+		_ShowBar(DocumentLayout::BAR_LINE);
 		break;
 	case FindBar::MSG_FIND_CHANGED:
 		_Find(false, true);
@@ -436,11 +397,11 @@ DocumentWindow::MessageReceived(BMessage* message)
 		_GoToLine();
 		break;
 	case FindBar::MSG_CLOSE_BAR:
-		_ShowBar(BAR_NONE);
+		_ShowBar(DocumentLayout::BAR_NONE);
 		break;
 	case DocumentMenuBar::MSG_TOGGLE_LINE_NUMBERS:
-		fShowLineNumbers = !fShowLineNumbers;
-		fMenuBar->LineNumbersItem()->SetMarked(fShowLineNumbers);
+		fLayout->SetShowsLineNumbers(!fLayout->ShowsLineNumbers());
+		fMenuBar->LineNumbersItem()->SetMarked(fLayout->ShowsLineNumbers());
 		_Layout();
 		break;
 	default:
@@ -740,15 +701,15 @@ DocumentWindow::_ShowError(const char* title, const std::string& text)
 }
 
 void
-DocumentWindow::_ShowBar(bar_kind kind)
+DocumentWindow::_ShowBar(DocumentLayout::bar_kind kind)
 {
-	fBar = kind;
+	fLayout->SetBar(kind);
 	_Layout();
 	_SetNote(std::string());
-	if (kind == BAR_FIND || kind == BAR_REPLACE) {
+	if (kind == DocumentLayout::BAR_FIND || kind == DocumentLayout::BAR_REPLACE) {
 		fSearch->TakeSelection(fTextView, *fFindBar);
 		fFindBar->FocusFind();
-	} else if (kind == BAR_LINE)
+	} else if (kind == DocumentLayout::BAR_LINE)
 		fLineBar->FocusField();
 	else
 		fTextView->MakeFocus(true);
@@ -779,7 +740,7 @@ DocumentWindow::_GoToLine()
 {
 	std::string note;
 	if (fSearch->GoToLine(fTextView, &note))
-		_ShowBar(BAR_NONE);
+		_ShowBar(DocumentLayout::BAR_NONE);
 	else
 		_SetNote(note);
 }
@@ -821,8 +782,7 @@ void
 DocumentWindow::TextViewDrawn()
 {
 	// A gutter grown too narrow for the line count makes room first.
-	if (fShowLineNumbers &&
-	    fLineNumbers->Bounds().Width() + 1 < LineNumberView::WidthFor(fTextView->CountLines()))
+	if (fLayout->GutterTooNarrow(fTextView))
 		_Layout();
 	fLineNumbers->TextViewDrawn();
 }

@@ -3,6 +3,7 @@
 #define _DOCUMENT_WINDOW_H
 
 #include "ColoringSession.h"
+#include "DocumentLayout.h"
 #include "EditorTextView.h"
 #include "TextViewColors.h"
 
@@ -96,12 +97,6 @@ private:
 		ACTION_NONE,
 		ACTION_CLOSE,
 	};
-	enum bar_kind {
-		BAR_NONE,
-		BAR_FIND,
-		BAR_REPLACE,
-		BAR_LINE,
-	};
 
 	void _BuildRecentMenu();
 	// Reads the file; on failure the document shown stays.
@@ -124,7 +119,7 @@ private:
 	void _ShowError(const char* title, const std::string& text);
 	// The views below the menu bar, placed for the bar shown and the gutter.
 	void _Layout();
-	void _ShowBar(bar_kind kind);
+	void _ShowBar(DocumentLayout::bar_kind kind);
 	void _Find(bool backwards, bool fromSelectionStart);
 	void _Replace();
 	void _ReplaceAll();
@@ -147,11 +142,7 @@ private:
 	LineBar* fLineBar;
 	StatusLine* fStatusLine;
 	std::unique_ptr<DocumentSearch> fSearch;
-	bar_kind fBar;
-	bool fShowLineNumbers;
-	bool fFindBarShown;
-	bool fLineBarShown;
-	bool fGutterShown;
+	std::unique_ptr<DocumentLayout> fLayout;
 	ColoringSession fColoring;
 	TextViewColors fColors;
 	LanguageModule* fModule;
