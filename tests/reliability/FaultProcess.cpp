@@ -1,10 +1,11 @@
 // Child processes for fault tests, and the faults they make for themselves.
 #include "FaultProcess.h"
 
+#include "ProgramRun.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
-
-extern char** environ;
 
 const char* const SKIPPED = "SKIPPED: ";
 const char* const FAULT_CHILD_VARIABLE = "RELIABILITY_FAULT_CHILD";
@@ -116,34 +115,14 @@ RunTestInFreshProcess(const std::string& testName)
 	if (length < 0)
 		return std::string("no path of this program: ") + strerror(errno);
 	program[length] = '\0';
-	int output[2];
-	if (pipe2(output, O_CLOEXEC) != 0)
-		return std::string("no pipe: ") + strerror(errno);
-
-	std::string filter = "--gtest_filter=" + testName;
-	char* arguments[] = {program, filter.data(), nullptr};
-	setenv(FAULT_CHILD_VARIABLE, "1", 1);
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-	posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-	pid_t child;
-	int error = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
-	posix_spawn_file_actions_destroy(&actions);
-	unsetenv(FAULT_CHILD_VARIABLE);
-	close(output[1]);
-	if (error != 0) {
-		close(output[0]);
-		return std::string("not started: ") + strerror(error);
-	}
-	std::string text = ReadToEnd(output[0]);
-	int status = WaitForChild(child);
+	ProgramResult result = RunProgram(program, {"--gtest_filter=" + testName},
+	                                  WithEnvironment({std::string(FAULT_CHILD_VARIABLE) + "=1"}));
+	std::string text = result.output + result.errorOutput;
 	if (text.find("[  SKIPPED ] 1 test") != std::string::npos)
 		return std::string(SKIPPED) + text;
-	if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-	    text.find("[  PASSED  ] 1 test.") != std::string::npos)
+	if (result.exitStatus == 0 && text.find("[  PASSED  ] 1 test.") != std::string::npos)
 		return "";
-	return "status " + std::to_string(status) + ":\n" + text;
+	return Describe(result);
 }
 
 std::string

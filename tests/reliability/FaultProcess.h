@@ -20,8 +20,8 @@ std::string RunIsolated(const std::function<std::string()>& body);
 bool IsUnavailable(const std::string& answer);
 
 // Runs one test of this program in a fresh process of its own (no threads, no kit state
-// inherited), with the variable FAULT_CHILD_VARIABLE set. Answers empty when it passed,
-// SKIPPED and its output when it skipped, else its output.
+// inherited), with the variable FAULT_CHILD_VARIABLE set, as RunProgram() runs a program.
+// Answers empty when it passed, SKIPPED and its output when it skipped, else how it ended.
 extern const char* const FAULT_CHILD_VARIABLE;
 std::string RunTestInFreshProcess(const std::string& testName);
 
