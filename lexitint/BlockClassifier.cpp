@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-static void
+void
 classify_portable(const BlockClasses& classes, const char* bytes, BlockMasks& masks)
 {
 	uint64 stops = 0;
@@ -20,15 +20,14 @@ classify_portable(const BlockClasses& classes, const char* bytes, BlockMasks& ma
 	masks = BlockMasks{stops, lineFeeds, quotes, markers};
 }
 
-BlockClassifier::BlockClassifier()
+BlockClassifier::BlockClassifier(classify_block_func routine)
 {
 	memset(&fClasses, 0, sizeof(fClasses));
 	fClasses.markerByte = -1;
 	SetKind('\n', LINE_FEED, true);
 	SetKind('"', QUOTE, true);
 	SetKind(0, STOP, true);
-	classify_block_func accelerated = accelerated_block_classifier();
-	fClassify = accelerated != nullptr ? accelerated : classify_portable;
+	fClassify = routine != nullptr ? routine : block_classifiers().front();
 }
 
 void

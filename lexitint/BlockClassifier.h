@@ -4,6 +4,8 @@
 
 #include <support/SupportDefs.h>
 
+#include <vector>
+
 // One bit for each byte of a block of 64 bytes, the block's first byte lowest.
 struct BlockMasks
 {
@@ -29,6 +31,11 @@ struct BlockClasses
 typedef void (*classify_block_func)(const BlockClasses& classes, const char* bytes,
                                     BlockMasks& masks);
 
+// The routines this processor can run, the fastest first; the portable one comes last.
+std::vector<classify_block_func> block_classifiers();
+// The routine every processor runs, one byte at a time.
+void classify_portable(const BlockClasses& classes, const char* bytes, BlockMasks& masks);
+
 // Built once from a word file's tables; classifying reads exactly the 64 bytes at bytes.
 class BlockClassifier
 {
@@ -40,7 +47,8 @@ public:
 		MARKER = 8,
 	};
 
-	BlockClassifier();
+	// With no routine given, the fastest this processor runs.
+	explicit BlockClassifier(classify_block_func routine = nullptr);
 
 	// The bytes that end a word; the zero byte always does.
 	void SetDelimiters(const bool isDelimiter[256]);
@@ -55,8 +63,5 @@ private:
 	BlockClasses fClasses;
 	classify_block_func fClassify;
 };
-
-// The fastest routine this processor can run, or null when the portable one is the best.
-classify_block_func accelerated_block_classifier();
 
 #endif // _BLOCK_CLASSIFIER_H

@@ -1,8 +1,8 @@
 // The block classifier on processors without a routine of their own: the portable one.
 #include "BlockClassifier.h"
 
-classify_block_func
-accelerated_block_classifier()
+std::vector<classify_block_func>
+block_classifiers()
 {
-	return nullptr;
+	return {classify_portable};
 }

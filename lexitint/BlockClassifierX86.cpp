@@ -41,9 +41,13 @@ classify_ssse3(const BlockClasses& classes, const char* bytes, BlockMasks& masks
 	masks = BlockMasks{stops, lineFeeds, quotes, markerBits};
 }
 
-classify_block_func
-accelerated_block_classifier()
+std::vector<classify_block_func>
+block_classifiers()
 {
 	__builtin_cpu_init();
-	return __builtin_cpu_supports("ssse3") ? classify_ssse3 : nullptr;
+	std::vector<classify_block_func> routines;
+	if (__builtin_cpu_supports("ssse3"))
+		routines.push_back(classify_ssse3);
+	routines.push_back(classify_portable);
+	return routines;
 }
