@@ -80,6 +80,7 @@ const char* const DocumentWindow::OPEN_FAILED_ALERT_TITLE = "Open failed";
 const char* const DocumentWindow::TOOL_FAILED_ALERT_TITLE = "Tool failed";
 const char* const DocumentWindow::MISSING_FILE_ALERT_TITLE = "No such file";
 const char* const DocumentWindow::REPLACE_FILE_ALERT_TITLE = "Replace file";
+const char* const DocumentWindow::RECOVERED_ALERT_TITLE = "File recovered";
 const char* const DocumentWindow::UNTITLED = "Untitled";
 
 DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup& setup)
@@ -156,8 +157,10 @@ DocumentWindow::_Load(const char* path)
 	std::unique_ptr<BFileSaver> saver(new BFileSaver);
 	std::string bytes;
 	status_t status = B_ENTRY_NOT_FOUND;
-	if (path != nullptr && path[0] != '\0')
+	if (path != nullptr && path[0] != '\0') {
 		status = saver->SetTo(path);
+		_TellRecovered(*saver);
+	}
 	if (status == B_OK && saver->Exists())
 		status = DocumentFile::Read(*saver, bytes);
 	// A file that does not exist yet is a new, empty document.
@@ -469,6 +472,7 @@ DocumentWindow::_Save(const std::string& path)
 	// The text view's bytes are what the user sees, so they are what is saved.
 	if (status == B_OK)
 		status = saver->Save(fTextView->Text(), size_t(fTextView->TextLength()));
+	_TellRecovered(*saver);
 	if (status != B_OK) {
 		_ShowError(SAVE_FAILED_ALERT_TITLE, "Could not save " + path + ": " +
 		                                            DocumentFile::SaveCause(path.c_str(), status) +
@@ -698,6 +702,22 @@ DocumentWindow::_ShowError(const char* title, const std::string& text)
 	BAlert* alert =
 	        new BAlert(title, text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
 	alert->Go(nullptr);
+}
+
+// A save that a killed process left unfinished may have torn the file; the contents from
+// before it were kept beside the file, and only the user can tell which to keep.
+void
+DocumentWindow::_TellRecovered(const BFileSaver& saver)
+{
+	for (const std::string& recovered : saver.Recovered()) {
+		std::string text = LeafName(saver.Path()) +
+		                   " may be incomplete: a save that did not finish was writing it.\n\n"
+		                   "Its contents from before that save are kept in " +
+		                   recovered + ".";
+		BAlert* alert = new BAlert(RECOVERED_ALERT_TITLE, text.c_str(), "OK", nullptr, nullptr,
+		                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go(nullptr);
+	}
 }
 
 void

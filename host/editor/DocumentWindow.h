@@ -62,6 +62,7 @@ public:
 	static const char* const TOOL_FAILED_ALERT_TITLE;
 	static const char* const MISSING_FILE_ALERT_TITLE;
 	static const char* const REPLACE_FILE_ALERT_TITLE;
+	static const char* const RECOVERED_ALERT_TITLE;
 	static const char* const UNTITLED;
 
 	DocumentWindow(BRect frame, const char* path, const EditorSetup& setup);
@@ -117,6 +118,7 @@ private:
 	void _UpdateStatus();
 	void _SetModified(bool modified);
 	void _ShowError(const char* title, const std::string& text);
+	void _TellRecovered(const BFileSaver& saver);
 	// The views below the menu bar, placed for the bar shown and the gutter.
 	void _Layout();
 	void _ShowBar(DocumentLayout::bar_kind kind);

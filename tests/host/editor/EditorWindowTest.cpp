@@ -1,5 +1,6 @@
 // The document window driven through real input: colouring at load and while typing, the
 // unsaved-changes prompt, saving, and the settings reaching the next document.
+#include "AppTestSupport.h"
 #include "EditorFixture.h"
 
 #include "ColorPickerWindow.h"
@@ -7,6 +8,7 @@
 #include "LanguageModule.h"
 
 #include <interface/Button.h>
+#include <storage/private/KeptCopy.h>
 
 #include <cstring>
 #include <filesystem>
@@ -222,6 +224,41 @@ TEST_F(EditorTest, AFailedSaveLeavesTheFileAndSaysSo)
 		entries++;
 	EXPECT_EQ(entries, 4u) << "quillet, settings, run and the document";
 	EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+}
+
+// What a save killed while writing a hard-linked file in place leaves: the file torn and the
+// copy of its old contents beside it, under the name the saver gives it, with no writer
+// holding the file. (The kill itself is made for real in the kit's saver tests.)
+TEST_F(EditorTest, SaysWhereTheContentsBeforeAKilledSaveAreKept)
+{
+	const std::string whole = "int whole; // the text before the save\n";
+	const std::string torn = "int wh";
+	std::string path = WriteDocument("torn.c", whole);
+	ASSERT_EQ(link(path.c_str(), (fRoot + "/second-name.c").c_str()), 0);
+	struct stat file;
+	ASSERT_EQ(stat(path.c_str(), &file), 0);
+	WriteFileText(fRoot + "/" + BPrivate::KeptCopy::Prefix("torn.c", file) + "0badc0de0001", whole);
+	WriteFileText(path, torn);
+
+	Open(path);
+	AlertRecord record;
+	ASSERT_EQ(TestDriver::AnswerNextAlert(0, &record), B_OK);
+	EXPECT_EQ(record.title, "File recovered");
+	EXPECT_NE(record.text.find("torn.c may be incomplete"), std::string::npos) << record.text;
+	EXPECT_NE(record.text.find(path + ".recovered"), std::string::npos) << record.text;
+	EXPECT_EQ(ReadFile(path + ".recovered"), whole);
+	// The window shows the file as it is; nothing is put back over it unasked.
+	EXPECT_EQ(Locked([&] { return std::string(fWindow->TextView()->Text()); }), torn);
+	EXPECT_EQ(ReadFile(path), torn);
+
+	// Saving again neither tells it again nor touches the kept contents.
+	TestDriver::PressKey(B_END);
+	TestDriver::TypeText("ole;");
+	TestDriver::PressKey('s', B_COMMAND_KEY);
+	Idle();
+	EXPECT_EQ(ReadFile(path), "int whole;");
+	EXPECT_EQ(ReadFile(path + ".recovered"), whole);
+	EXPECT_NE(TestDriver::AnswerNextAlert(0, &record, 200000), B_OK) << record.title;
 }
 
 // Root edits a page in a folder of another user, who swaps the page while the editor has it
