@@ -70,6 +70,10 @@ public:
 	// colour, in order, end excluded; colorIndex is NO_COLOR where no range reached.
 	template <typename RunWriter> void ForEachRun(RunWriter write) const
 	{
+		if (fWidth == 4) {
+			_ForEachHalfByteRun(write);
+			return;
+		}
 		for (size_t start = 0; start < fLength;) {
 			uint32 cell = _CellAt(start);
 			size_t end = _EndOfRun(start + 1, cell);
@@ -122,6 +126,42 @@ public:
 	}
 
 private:
+	// Sixteen cells at a time: each cell compared with the one before it at once, and a
+	// run ends at each that differs. That costs no loop per run, whose end no branch
+	// predictor could foresee.
+	template <typename RunWriter> void _ForEachHalfByteRun(RunWriter write) const
+	{
+		if (fLength == 0)
+			return;
+		size_t runStart = 0;
+		uint32 runCell = _CellAt(0);
+		uint64 before = runCell;
+		for (size_t chunk = 0; chunk < fChunks.size(); chunk++) {
+			const uint8* cells = fChunks[chunk];
+			size_t base = chunk * CHUNK_CELLS;
+			size_t count = std::min(fLength - base, CHUNK_CELLS);
+			for (size_t first = 0; first < count; first += 16) {
+				uint64 word = 0;
+				if (cells != nullptr)
+					memcpy(&word, cells + first / 2, sizeof(word));
+				uint64 difference = word ^ (word << 4 | before);
+				before = word >> 60;
+				uint64 changes = difference | difference >> 1;
+				changes = (changes | changes >> 2) & 0x1111111111111111ull;
+				if (count - first < 16)
+					changes &= (uint64(1) << ((count - first) * 4)) - 1;
+				for (; changes != 0; changes &= changes - 1) {
+					int shift = __builtin_ctzll(changes);
+					size_t at = base + first + size_t(shift) / 4;
+					write(runStart, at, runCell == 0 ? NO_COLOR : runCell - 1);
+					runStart = at;
+					runCell = uint32(word >> shift) & 0xf;
+				}
+			}
+		}
+		write(runStart, fLength, runCell == 0 ? NO_COLOR : runCell - 1);
+	}
+
 	static constexpr size_t CHUNK_SHIFT = 16;
 	static constexpr size_t CHUNK_CELLS = size_t(1) << CHUNK_SHIFT;
 	static constexpr uint32 CACHE_SLOTS = 64;
