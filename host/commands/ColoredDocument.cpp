@@ -52,14 +52,16 @@ ColoredDocument::Read(HostContext& context)
 }
 
 int
-ColoredDocument::MakeColorer(HostContext& context, ColorerSetup::colors_choice colors)
+ColoredDocument::MakeColorer(HostContext& context, ColorerSetup::colors_choice colors,
+                             rule_choice rule)
 {
 	LanguageModule* module = nullptr;
 	int status = fChoice.Choose(context, fFileName, module, Bytes());
 	if (status != EXIT_SUCCEEDED)
 		return status;
 	std::string warning;
-	fColorer = ColorerSetup::Make(*module, colors, fRule, fPlainColor, warning);
+	fColorer = rule == RULE_READ ? ColorerSetup::Make(*module, colors, fRule, fPlainColor, warning)
+	                             : ColorerSetup::MakeColorer(*module, colors, warning);
 	if (!warning.empty())
 		context.Warn("%s", warning.c_str());
 	if (fColorer == nullptr)

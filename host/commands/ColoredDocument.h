@@ -32,10 +32,17 @@ public:
 	const char* Text() const { return fBytes.Text(); }
 	size_t TextLength() const { return fTextLength; }
 
+	enum rule_choice {
+		// Rule() and PlainColor() are read too, for a caller that applies the ranges.
+		RULE_READ,
+		// Only the colorer: its ranges are taken as they come.
+		RULE_NOT_NEEDED,
+	};
 	// Picks the module and makes its colorer; the failure reported and its exit status
 	// returned.
 	int MakeColorer(HostContext& context,
-	                ColorerSetup::colors_choice colors = ColorerSetup::COLORS_AS_STORED);
+	                ColorerSetup::colors_choice colors = ColorerSetup::COLORS_AS_STORED,
+	                rule_choice rule = RULE_READ);
 	SyntaxColorer& Colorer() const { return *fColorer; }
 	// How the host applies the colorer's ranges, and the colour of bytes they do not reach.
 	const RangeRule& Rule() const { return fRule; }

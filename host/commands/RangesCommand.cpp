@@ -95,7 +95,10 @@ RangesCommand::Main(HostContext& context, ArgumentReader& arguments)
 			                          operation.positionText, document.TextLength());
 		}
 	}
-	status = document.MakeColorer(context);
+	// The ranges are printed as the colorer delivers them, so the host's rule for applying
+	// them is not read.
+	status = document.MakeColorer(context, ColorerSetup::COLORS_AS_STORED,
+	                              ColoredDocument::RULE_NOT_NEEDED);
 	if (status != EXIT_SUCCEEDED)
 		return status;
 

@@ -42,7 +42,23 @@ ColorerSetup::Make(LanguageModule& module, colors_choice colors, RangeRule& rule
 	warning.clear();
 	if (colors == COLORS_SHIPPED_WHEN_NONE)
 		PutShippedInPlace(module, warning);
+	// Read before the colorer is made, which may write the colour set back.
+	ReadRule(module, rule, plainColor);
+	return module.InstantiateColorer();
+}
 
+std::unique_ptr<SyntaxColorer>
+ColorerSetup::MakeColorer(LanguageModule& module, colors_choice colors, std::string& warning)
+{
+	warning.clear();
+	if (colors == COLORS_SHIPPED_WHEN_NONE)
+		PutShippedInPlace(module, warning);
+	return module.InstantiateColorer();
+}
+
+void
+ColorerSetup::ReadRule(const LanguageModule& module, RangeRule& rule, rgb_color& plainColor)
+{
 	WordFileFacts facts;
 	// Without a readable word file the module's ranges are read with the two delimiters
 	// every word file has.
@@ -58,5 +74,4 @@ ColorerSetup::Make(LanguageModule& module, colors_choice colors, RangeRule& rule
 		if (file.Read() == B_OK)
 			file.FindColor(ColorSetFile::KeyIndex("Text"), plainColor);
 	}
-	return module.InstantiateColorer();
 }

@@ -32,6 +32,13 @@ public:
 	static std::unique_ptr<SyntaxColorer> Make(LanguageModule& module, colors_choice colors,
 	                                           RangeRule& rule, rgb_color& plainColor,
 	                                           std::string& warning);
+	// The same without what the host needs to apply the ranges, for a caller that takes them
+	// as they come: neither the word file nor the colour set is read by the host.
+	static std::unique_ptr<SyntaxColorer> MakeColorer(LanguageModule& module, colors_choice colors,
+	                                                  std::string& warning);
+	// How the host applies the module's ranges, from its word file, and the colour of the
+	// bytes they leave, from the user's colour set.
+	static void ReadRule(const LanguageModule& module, RangeRule& rule, rgb_color& plainColor);
 };
 
 #endif // _COLORER_SETUP_H
