@@ -208,10 +208,10 @@ Lexitint::AddStepRanges(const char* text, const StepFacts& facts)
 		AddWordRanges(text, facts.wordStart, facts.wordStop);
 		break;
 	case StepFacts::COMMENT:
-		fRanges.Append(facts.start, facts.end, fQueuedCommentColor);
+		fRanges.AppendAgain(facts.start, facts.end, fQueuedCommentColor);
 		break;
 	case StepFacts::STRING:
-		fRanges.Append(facts.start, facts.end, fQueuedStringColor);
+		fRanges.AppendAgain(facts.start, facts.end, fQueuedStringColor);
 		break;
 	case StepFacts::UNCLOSED_STRING:
 		// An unclosed string adds nothing.

@@ -61,6 +61,8 @@ RangeQueue::AppendLong(uint32 startNumber, uint32 lengthNumber, QueuedColor colo
 	}
 	write = WriteNumber(write, startNumber);
 	fWrite = WriteNumber(write, lengthNumber);
+	fLongWriteEnd = int32(uint32(fWriteStart) + lengthNumber - 1);
+	fLongWriteIndex = color.index;
 }
 
 bool
@@ -70,22 +72,34 @@ RangeQueue::TakeLong(int32& start, int32& end, rgb_color& color)
 		return false;
 	if (fRead[0] == BLOCK_END)
 		ReleaseFirstBlock();
-	const uint8* read = fRead;
+	const uint8* const record = fRead;
+	const uint8* read = record;
 	uint8 index = *read++;
-	uint32 colorKey = 0;
-	if (index == ESCAPE_INDEX) {
-		for (int shift = 0; shift < 32; shift += 8)
-			colorKey |= uint32(*read++) << shift;
-	} else
-		colorKey = fPalette[index];
-	uint32 number;
-	read = ReadNumber(read, number);
-	start = int32(uint32(fReadStart) + number);
-	read = ReadNumber(read, number);
-	end = int32(uint32(start) + number - 1);
-	color = KeyColor(colorKey);
+	if (index == REPEAT_INDEX) {
+		start = fReadStart;
+		end = fLongReadEnd;
+		color = fLongReadColor;
+	} else {
+		uint32 colorKey = 0;
+		if (index == ESCAPE_INDEX) {
+			for (int shift = 0; shift < 32; shift += 8)
+				colorKey |= uint32(*read++) << shift;
+		} else
+			colorKey = fPalette[index];
+		uint32 number;
+		read = ReadNumber(read, number);
+		start = int32(uint32(fReadStart) + number);
+		read = ReadNumber(read, number);
+		end = int32(uint32(start) + number - 1);
+		color = KeyColor(colorKey);
+		fReadStart = start;
+		// The records that can be repeated, as the writer tells them: more than three bytes.
+		if (read - record > 3) {
+			fLongReadEnd = end;
+			fLongReadColor = color;
+		}
+	}
 	fRead = read;
-	fReadStart = start;
 	fDelivered++;
 	// With nothing left to deliver, the current block starts over.
 	if (fDelivered == fAppended)
@@ -118,7 +132,7 @@ RangeQueue::AddBlock()
 	                                         ? std::move(fSpare)
 	                                         : std::unique_ptr<uint8[]>(new uint8[BLOCK_BYTES]);
 	fWrite = bytes.get();
-	fWriteEnd = fWrite + BLOCK_BYTES - MAX_RECORD_BYTES;
+	fWriteLimit = fWrite + BLOCK_BYTES - MAX_RECORD_BYTES;
 	fBlocks.push_back(std::move(bytes));
 	if (fFirstBlock + 1 == fBlocks.size())
 		fRead = fWrite;

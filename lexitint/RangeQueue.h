@@ -17,7 +17,8 @@
 // so far, then the start as the difference from the previous range's start and the end as
 // one more than the difference from its own start, both as variable-length numbers (a byte
 // for most ranges, so most records are three bytes). Records fill blocks of BLOCK_BYTES that never
-// move, each full block closed by a BLOCK_END byte; a block goes back as soon as the walk
+// move, each full block closed by a BLOCK_END byte; a long range repeated, as a comment's
+// is, takes a single REPEAT_INDEX byte. A block goes back as soon as the walk
 // has passed its last record (one is kept for reuse, and a walk that keeps pace with the
 // edits starts the current block over, so it allocates nothing).
 class RangeQueue
@@ -42,7 +43,7 @@ public:
 	void Append(int32 start, int32 end, rgb_color color) { Append(start, end, Prepare(color)); }
 	void Append(int32 start, int32 end, QueuedColor color)
 	{
-		if (fWrite >= fWriteEnd)
+		if (fWrite >= fWriteLimit)
 			AddBlock();
 		uint32 startNumber = StartNumber(start, fWriteStart);
 		uint32 lengthNumber = LengthNumber(start, end);
@@ -64,6 +65,22 @@ public:
 			AppendLong(startNumber, lengthNumber, color);
 	}
 
+	// The same as Append, for ranges that often repeat the one added last (every word of a
+	// comment or a string on a long line adds the same range): a repeat of the last range
+	// that took more than three bytes takes one.
+	void AppendAgain(int32 start, int32 end, QueuedColor color)
+	{
+		if (start != fWriteStart || end != fLongWriteEnd || color.index != fLongWriteIndex ||
+		    color.index == ESCAPE_INDEX) {
+			Append(start, end, color);
+			return;
+		}
+		if (fWrite >= fWriteLimit)
+			AddBlock();
+		*fWrite++ = uint8(REPEAT_INDEX);
+		fAppended++;
+	}
+
 	// Takes the oldest pending range; false when none is left.
 	bool TakeFirst(int32& start, int32& end, rgb_color& color)
 	{
@@ -73,7 +90,7 @@ public:
 			return TakeLong(start, end, color);
 		const uint8* read = fRead;
 		const uint8 index = read[0];
-		if (index >= BLOCK_END || ((read[1] | read[2]) & 0x80) != 0)
+		if (index >= REPEAT_INDEX || ((read[1] | read[2]) & 0x80) != 0)
 			return TakeLong(start, end, color);
 		start = int32(uint32(fReadStart) + read[1]);
 		end = int32(uint32(start) + read[2]) - 1;
@@ -93,9 +110,10 @@ private:
 	static const size_t BLOCK_BYTES = 32768;
 	// A colour index, four colour bytes and two numbers of at most five bytes.
 	static const size_t MAX_RECORD_BYTES = 15;
+	static const int32 REPEAT_INDEX = 253; // a range repeated, see fLongWriteEnd
 	static const int32 BLOCK_END = 254;    // the records go on in the next block
 	static const int32 ESCAPE_INDEX = 255; // the colour's four bytes follow
-	static const int32 PALETTE_SIZE = BLOCK_END;
+	static const int32 PALETTE_SIZE = REPEAT_INDEX;
 	static const int32 CACHE_SLOTS = 64;
 
 	static uint32 ColorKey(rgb_color color)
@@ -138,12 +156,12 @@ private:
 
 	// fBlocks[fFirstBlock] holds the oldest pending record at fRead; records are written at
 	// fWrite in the last block, which has room for one more and its BLOCK_END while fWrite
-	// lies before fWriteEnd. Blocks before fFirstBlock are already given back (null).
+	// lies before fWriteLimit. Blocks before fFirstBlock are already given back (null).
 	std::vector<std::unique_ptr<uint8[]>> fBlocks;
 	size_t fFirstBlock = 0;
 	const uint8* fRead = nullptr;
 	uint8* fWrite = nullptr;
-	uint8* fWriteEnd = nullptr;
+	uint8* fWriteLimit = nullptr;
 	std::unique_ptr<uint8[]> fSpare;
 	int64 fAppended = 0;
 	int64 fDelivered = 0;
@@ -151,6 +169,12 @@ private:
 	// the difference from the one before.
 	int32 fWriteStart = 0;
 	int32 fReadStart = 0;
+	// A repeat record stands for the start of the record before it and the end and colour
+	// of the last record that took more than three bytes, as written and as read.
+	int32 fLongWriteEnd = 0;
+	int32 fLongWriteIndex = -1;
+	int32 fLongReadEnd = 0;
+	rgb_color fLongReadColor = {};
 
 	int32 fPaletteCount = 0;
 	uint32 fPalette[PALETTE_SIZE] = {};

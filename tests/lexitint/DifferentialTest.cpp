@@ -445,3 +445,40 @@ TEST_F(DifferentialTest, WordsAndMarksAcrossEveryBlockBoundary)
 		}
 	}
 }
+
+TEST_F(DifferentialTest, LongRangesRepeatedBetweenOtherTexts)
+{
+	// Every word of a long comment line adds the same long range, which the colorer keeps
+	// in a byte as a repeat of the last long one. Between them come edits of other texts
+	// whose short ranges start where the comment does, each walk delivering what is new.
+	std::string wordFile = "/L1 Line Comment = // File Extensions = t\n/C1\nint\n";
+	fImage.WriteWordFile(wordFile);
+	ReferenceModel model;
+	model.Load(wordFile);
+	std::unique_ptr<SyntaxColorer> colorer(fImage.NewColorer());
+	const std::string comment = "// " + std::string(150, 'c') + " d e\nint x";
+	const std::string quoted = "\"" + std::string(140, 'q') + " r s\" int";
+	struct Edit
+	{
+		const std::string* text;
+		int position;
+	};
+	const std::string shortText = "ab int";
+	const Edit edits[] = {{&comment, 5},   {&comment, 155}, {&shortText, 0}, {&comment, 157},
+	                      {&shortText, 3}, {&comment, 0},   {&quoted, 145},  {&shortText, 0},
+	                      {&quoted, 143},  {&quoted, 1},    {&comment, 5}};
+	for (const Edit& edit : edits) {
+		std::vector<ModelRange> expected;
+		model.TextInserted(edit.position, *edit.text, expected);
+		colorer->TextInserted(edit.position, 0, edit.text->c_str());
+		expect_same(model, colorer.get(),
+		            {wordFile, *edit.text, "TextInserted at " + std::to_string(edit.position)},
+		            expected);
+	}
+	for (const std::string* text : {&comment, &quoted}) {
+		std::vector<ModelRange> expected;
+		model.ReparseAll(*text, expected);
+		colorer->ReparseAll(text->c_str());
+		expect_same(model, colorer.get(), {wordFile, *text, "ReparseAll"}, expected);
+	}
+}
