@@ -447,6 +447,57 @@ TEST_F(ColorCommandTest, ALongDocumentIsWrittenAsItsLinesAre)
 	}
 }
 
+TEST_F(ColorCommandTest, EveryByteOfALongDocumentIsShownAsInAShortOne)
+{
+	// Long documents are searched many bytes at a time for what must be escaped or shown
+	// otherwise: every byte value, far from the document's end. No range colours anything.
+	InstallScripted("Alpha", "");
+	std::string page;
+	std::string pageShown;
+	for (int byte = 1; byte < 256; byte++) {
+		page += " x" + std::string(1, char(byte)) + "z";
+		pageShown += " x";
+		if (byte == '&')
+			pageShown += "&amp;";
+		else if (byte == '<')
+			pageShown += "&lt;";
+		else if (byte == '>')
+			pageShown += "&gt;";
+		else if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f)
+			pageShown += "&#xfffd;";
+		else
+			pageShown += char(byte);
+		pageShown += "z";
+	}
+	ProgramResult html = Run({"color", "--languages", fLanguages, "--format", "html",
+	                          WriteDocument("a.Alpha", page)});
+	EXPECT_EQ(html.exitStatus, 0) << Describe(html);
+	EXPECT_NE(html.output.find("<pre>" + pageShown + "</pre>"), std::string::npos) << html.output;
+
+	std::string line;
+	std::string lineShown;
+	for (int byte = 1; byte < 0x80; byte++) {
+		if (byte == '\n' || byte == '\r')
+			continue;
+		line += " x" + std::string(1, char(byte)) + "z";
+		lineShown += " x";
+		if (byte == 0x7f)
+			lineShown += "^?";
+		else if (byte < 0x20 && byte != '\t')
+			lineShown += "^" + std::string(1, char(byte + '@'));
+		else
+			lineShown += char(byte);
+		lineShown += "z";
+	}
+	// Bytes that are or may be C1 controls, ahead of the others.
+	line = " \xc2\x9b \x9b \x80 \x9f \xe2\x80\xa6 \xc3\xa9 " + line;
+	lineShown = " M-^[ M-^[ M-^@ M-^_ \xe2\x80\xa6 \xc3\xa9 " + lineShown;
+	ProgramResult ansi = Run({"color", "--languages", fLanguages, WriteDocument("b.Alpha", line)});
+	EXPECT_EQ(ansi.exitStatus, 0) << Describe(ansi);
+	EXPECT_EQ(ansi.output, ON_WHITE + BLACK + lineShown + RESET)
+	        << testing::PrintToString(ansi.output);
+}
+
 TEST_F(ColorCommandTest, EachAnsiLineStandsAlone)
 {
 	// A range that runs over three lines, in a CR LF file without a last line feed.
