@@ -8,6 +8,7 @@
 #include "DocumentFile.h"
 #include "DocumentLayout.h"
 #include "DocumentMenuBar.h"
+#include "DocumentPrompts.h"
 #include "DocumentSearch.h"
 #include "DocumentWindowHost.h"
 #include "EditorSettingsWindow.h"
@@ -23,7 +24,6 @@
 #include <addon/AddOnMessages.h>
 #include <app/Application.h>
 #include <app/Message.h>
-#include <interface/Alert.h>
 #include <interface/FilePanel.h>
 #include <interface/MenuItem.h>
 #include <interface/ScrollView.h>
@@ -38,21 +38,6 @@
 #include <utility>
 
 namespace {
-
-// The replies of the file panels and alerts; the menus' messages are DocumentMenuBar's.
-enum : uint32 {
-	MSG_OPEN_PATH = 'Dopp',
-	MSG_SAVE_AS_PATH = 'Dsvp',
-	MSG_UNSAVED_ANSWER = 'Dans',
-	MSG_CREATE_ANSWER = 'Dcra',
-	MSG_REPLACE_ANSWER = 'Drpa',
-};
-
-enum unsaved_answer {
-	ANSWER_CANCEL = 0,
-	ANSWER_DISCARD = 1,
-	ANSWER_SAVE = 2,
-};
 
 std::string
 LeafName(const std::string& path)
@@ -88,7 +73,7 @@ DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup&
       fMenuBar(nullptr), fScrollView(nullptr), fTextView(nullptr), fLineNumbers(nullptr),
       fFindBar(nullptr), fLineBar(nullptr), fStatusLine(nullptr), fModule(nullptr),
       fLoadStatus(B_NO_INIT), fModified(false), fLoading(false), fPending(ACTION_NONE),
-      fAsking(false), fShutDown(false)
+      fAsking(false), fPrompts(this), fShutDown(false)
 {
 	fMenuBar = new DocumentMenuBar(Bounds().right);
 	AddChild(fMenuBar);
@@ -283,9 +268,9 @@ DocumentWindow::MessageReceived(BMessage* message)
 			fSetup.host->OpenDocument(std::string(), Frame());
 		break;
 	case DocumentMenuBar::MSG_OPEN:
-		_AskPath(B_OPEN_PANEL, MSG_OPEN_PATH);
+		_AskPath(B_OPEN_PANEL);
 		break;
-	case MSG_OPEN_PATH:
+	case DocumentPrompts::MSG_OPEN_PATH:
 	case DocumentMenuBar::MSG_OPEN_RECENT: {
 		const char* path = nullptr;
 		if (message->FindString(BFilePanel::PATH_FIELD, &path) == B_OK)
@@ -294,14 +279,14 @@ DocumentWindow::MessageReceived(BMessage* message)
 	}
 	case DocumentMenuBar::MSG_SAVE:
 		if (fPath.empty())
-			_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
+			_AskPath(B_SAVE_PANEL);
 		else
 			_Save(fPath);
 		break;
 	case DocumentMenuBar::MSG_SAVE_AS:
-		_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH);
+		_AskPath(B_SAVE_PANEL);
 		break;
-	case MSG_SAVE_AS_PATH: {
+	case DocumentPrompts::MSG_SAVE_AS_PATH: {
 		// Only the Save As that the unsaved-changes question asked for closes afterwards;
 		// one whose panel was cancelled leaves nothing pending.
 		bool thenClose = false;
@@ -312,7 +297,7 @@ DocumentWindow::MessageReceived(BMessage* message)
 			_SaveAsPath(path, false);
 		break;
 	}
-	case MSG_REPLACE_ANSWER: {
+	case DocumentPrompts::MSG_REPLACE_ANSWER: {
 		int32 which;
 		fAsking = false;
 		if (message->FindInt32("which", &which) == B_OK && which == 1)
@@ -321,7 +306,7 @@ DocumentWindow::MessageReceived(BMessage* message)
 			fPending = ACTION_NONE;
 		break;
 	}
-	case MSG_CREATE_ANSWER: {
+	case DocumentPrompts::MSG_CREATE_ANSWER: {
 		int32 which;
 		if (message->FindInt32("which", &which) == B_OK && which == 1 && fSetup.host != nullptr)
 			fSetup.host->OpenDocument(fAskedPath, Frame());
@@ -343,9 +328,9 @@ DocumentWindow::MessageReceived(BMessage* message)
 		// Whatever the tool, a line it prints as an error is the user's to see.
 		std::string errors = fTools.MenuClicked(size_t(index));
 		if (!errors.empty()) {
-			_ShowError(TOOL_FAILED_ALERT_TITLE,
-			           std::string(fTools.ToolAt(size_t(index)).menuTitle.String()) +
-			                   " did not succeed:\n\n" + errors);
+			fPrompts.ShowError(TOOL_FAILED_ALERT_TITLE,
+			                   std::string(fTools.ToolAt(size_t(index)).menuTitle.String()) +
+			                           " did not succeed:\n\n" + errors);
 		}
 		break;
 	}
@@ -354,7 +339,7 @@ DocumentWindow::MessageReceived(BMessage* message)
 		fColoring.ColorAll(fColors);
 		break;
 	}
-	case MSG_UNSAVED_ANSWER: {
+	case DocumentPrompts::MSG_UNSAVED_ANSWER: {
 		int32 which;
 		fAsking = false;
 		if (message->FindInt32("which", &which) == B_OK)
@@ -474,9 +459,10 @@ DocumentWindow::_Save(const std::string& path)
 		status = saver->Save(fTextView->Text(), size_t(fTextView->TextLength()));
 	_TellRecovered(*saver);
 	if (status != B_OK) {
-		_ShowError(SAVE_FAILED_ALERT_TITLE, "Could not save " + path + ": " +
-		                                            DocumentFile::SaveCause(path.c_str(), status) +
-		                                            ".\n\nThe file on disk was left as it was.");
+		fPrompts.ShowError(SAVE_FAILED_ALERT_TITLE,
+		                   "Could not save " + path + ": " +
+		                           DocumentFile::SaveCause(path.c_str(), status) +
+		                           ".\n\nThe file on disk was left as it was.");
 		return false;
 	}
 	// Saved as another file, the document is that file's from now on.
@@ -492,7 +478,7 @@ DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
 	struct stat status;
 	bool exists = stat(path.c_str(), &status) == 0;
 	if (exists && S_ISDIR(status.st_mode)) {
-		_ShowError(SAVE_FAILED_ALERT_TITLE, path + " is a folder.");
+		fPrompts.ShowError(SAVE_FAILED_ALERT_TITLE, path + " is a folder.");
 		fPending = ACTION_NONE;
 		return;
 	}
@@ -500,10 +486,7 @@ DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
 	if (exists && !replaceAsked && AbsolutePath(path) != AbsolutePath(fPath)) {
 		fAskedPath = path;
 		fAsking = true;
-		std::string text = LeafName(path) + " already exists.\n\nReplace it?";
-		BAlert* alert = new BAlert(REPLACE_FILE_ALERT_TITLE, text.c_str(), "Cancel", "Replace",
-		                           nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
-		alert->Go(new BInvoker(new BMessage(MSG_REPLACE_ANSWER), this));
+		fPrompts.AskReplace(LeafName(path));
 		return;
 	}
 	if (!_Save(path)) {
@@ -533,7 +516,7 @@ DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
 }
 
 void
-DocumentWindow::_AskPath(file_panel_mode mode, uint32 replyWhat, bool thenClose)
+DocumentWindow::_AskPath(file_panel_mode mode, bool thenClose)
 {
 	// The panel starts in the document's folder, and saving offers its name.
 	std::string folder;
@@ -543,13 +526,7 @@ DocumentWindow::_AskPath(file_panel_mode mode, uint32 replyWhat, bool thenClose)
 		folder = path.parent_path().string();
 		name = path.filename().string();
 	}
-	BMessage* reply = new BMessage(replyWhat);
-	if (thenClose)
-		reply->AddBool("then close", true);
-	BFilePanel* panel = new BFilePanel(mode, BMessenger(this), folder.c_str(), reply,
-	                                   mode == B_SAVE_PANEL ? name.c_str() : nullptr);
-	panel->MoveTo(Frame().left + 40, Frame().top + 40);
-	panel->Show();
+	fPrompts.AskPath(mode, folder, name, thenClose);
 }
 
 void
@@ -558,20 +535,17 @@ DocumentWindow::_OpenPath(const std::string& path)
 	struct stat status;
 	if (stat(path.c_str(), &status) != 0) {
 		if (errno != ENOENT) {
-			_ShowError(OPEN_FAILED_ALERT_TITLE, "Could not open " + path + ": " +
-			                                            strerror_status(status_from_errno(errno)) +
-			                                            ".");
+			fPrompts.ShowError(OPEN_FAILED_ALERT_TITLE,
+			                   "Could not open " + path + ": " +
+			                           strerror_status(status_from_errno(errno)) + ".");
 			return;
 		}
 		fAskedPath = path;
-		std::string text = path + " does not exist.\n\nCreate it as a new document?";
-		BAlert* alert = new BAlert(MISSING_FILE_ALERT_TITLE, text.c_str(), "Cancel", "Create",
-		                           nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
-		alert->Go(new BInvoker(new BMessage(MSG_CREATE_ANSWER), this));
+		fPrompts.AskCreate(path);
 		return;
 	}
 	if (S_ISDIR(status.st_mode)) {
-		_ShowError(OPEN_FAILED_ALERT_TITLE, path + " is a folder.");
+		fPrompts.ShowError(OPEN_FAILED_ALERT_TITLE, path + " is a folder.");
 		return;
 	}
 	// An untouched new window takes the document; any other opens one of its own.
@@ -582,9 +556,9 @@ DocumentWindow::_OpenPath(const std::string& path)
 	}
 	status_t loaded = _Load(path.c_str());
 	if (loaded != B_OK) {
-		_ShowError(OPEN_FAILED_ALERT_TITLE, "Could not open " + path + ": " +
-		                                            DocumentFile::ReadCause(path.c_str(), loaded) +
-		                                            ".");
+		fPrompts.ShowError(OPEN_FAILED_ALERT_TITLE,
+		                   "Could not open " + path + ": " +
+		                           DocumentFile::ReadCause(path.c_str(), loaded) + ".");
 		return;
 	}
 	_RememberRecent(path);
@@ -601,27 +575,23 @@ DocumentWindow::_Proceed(pending_action action)
 	if (fAsking)
 		return;
 	fAsking = true;
-	std::string name = fPath.empty() ? UNTITLED : LeafName(fPath);
-	std::string text = "Save the changes to " + name + "?";
-	BAlert* alert = new BAlert(UNSAVED_ALERT_TITLE, text.c_str(), "Cancel", "Discard", "Save",
-	                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
-	alert->Go(new BInvoker(new BMessage(MSG_UNSAVED_ANSWER), this));
+	fPrompts.AskUnsaved(fPath.empty() ? UNTITLED : LeafName(fPath));
 }
 
 void
 DocumentWindow::_UnsavedAnswer(int32 which)
 {
-	if (which == ANSWER_CANCEL) {
+	if (which == DocumentPrompts::ANSWER_CANCEL) {
 		fPending = ACTION_NONE;
 		return;
 	}
-	if (which == ANSWER_SAVE && fPath.empty()) {
+	if (which == DocumentPrompts::ANSWER_SAVE && fPath.empty()) {
 		// Saved first under a name the user gives; the close follows the save.
 		fPending = ACTION_NONE;
-		_AskPath(B_SAVE_PANEL, MSG_SAVE_AS_PATH, true);
+		_AskPath(B_SAVE_PANEL, true);
 		return;
 	}
-	if (which == ANSWER_SAVE && !_Save(fPath)) {
+	if (which == DocumentPrompts::ANSWER_SAVE && !_Save(fPath)) {
 		fPending = ACTION_NONE;
 		return;
 	}
@@ -697,27 +667,10 @@ DocumentWindow::_SetNote(const std::string& note)
 }
 
 void
-DocumentWindow::_ShowError(const char* title, const std::string& text)
-{
-	BAlert* alert =
-	        new BAlert(title, text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
-	alert->Go(nullptr);
-}
-
-// A save that a killed process left unfinished may have torn the file; the contents from
-// before it were kept beside the file, and only the user can tell which to keep.
-void
 DocumentWindow::_TellRecovered(const BFileSaver& saver)
 {
-	for (const std::string& recovered : saver.Recovered()) {
-		std::string text = LeafName(saver.Path()) +
-		                   " may be incomplete: a save that did not finish was writing it.\n\n"
-		                   "Its contents from before that save are kept in " +
-		                   recovered + ".";
-		BAlert* alert = new BAlert(RECOVERED_ALERT_TITLE, text.c_str(), "OK", nullptr, nullptr,
-		                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
-		alert->Go(nullptr);
-	}
+	for (const std::string& recovered : saver.Recovered())
+		fPrompts.TellRecovered(LeafName(saver.Path()), recovered);
 }
 
 void

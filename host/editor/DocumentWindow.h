@@ -4,6 +4,7 @@
 
 #include "ColoringSession.h"
 #include "DocumentLayout.h"
+#include "DocumentPrompts.h"
 #include "EditorTextView.h"
 #include "TextViewColors.h"
 
@@ -105,7 +106,7 @@ private:
 	LanguageModule* _ModuleFor(const std::string& path, std::string_view text) const;
 	void _ShowDocument(const char* path, const std::string& bytes);
 	bool _Save(const std::string& path);
-	void _AskPath(file_panel_mode mode, uint32 replyWhat, bool thenClose = false);
+	void _AskPath(file_panel_mode mode, bool thenClose = false);
 	void _OpenPath(const std::string& path);
 	void _SaveAsPath(const std::string& path, bool replaceAsked);
 	void _RememberRecent(const std::string& path);
@@ -117,7 +118,7 @@ private:
 	void _UpdateTitle();
 	void _UpdateStatus();
 	void _SetModified(bool modified);
-	void _ShowError(const char* title, const std::string& text);
+	// Says where the contents from before a save that did not finish were kept.
 	void _TellRecovered(const BFileSaver& saver);
 	// The views below the menu bar, placed for the bar shown and the gutter.
 	void _Layout();
@@ -160,6 +161,7 @@ private:
 	bool fAsking;
 	// The path that an alert asks about (to create it, or to replace it).
 	std::string fAskedPath;
+	DocumentPrompts fPrompts;
 	BMessenger fSettings;
 	bool fShutDown;
 };
