@@ -138,8 +138,14 @@ Lexitint::ReparseAll(const char* text)
 	fSweep.Start(text);
 	StepFacts facts;
 	if (typeid(*this) == typeid(Lexitint)) {
-		while (fSweep.Next(facts))
+		while (fSweep.Next(facts)) {
 			AddStepRanges(text, facts);
+			// The rest of a comment's line adds its range once for each step.
+			if (facts.kind == StepFacts::COMMENT) {
+				fRanges.AppendAgain(facts.start, facts.end, fQueuedCommentColor,
+				                    fSweep.SkipSameComment(facts));
+			}
+		}
 		return;
 	}
 	fCarriedText = text;

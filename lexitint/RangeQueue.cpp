@@ -2,6 +2,7 @@
 #include "RangeQueue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -63,6 +64,28 @@ RangeQueue::AppendLong(uint32 startNumber, uint32 lengthNumber, QueuedColor colo
 	fWrite = WriteNumber(write, lengthNumber);
 	fLongWriteEnd = int32(uint32(fWriteStart) + lengthNumber - 1);
 	fLongWriteIndex = color.index;
+}
+
+void
+RangeQueue::AppendRepeats(int32 start, int32 end, QueuedColor color, int32 count)
+{
+	// A short range is written out each time; a long one is a run of repeat bytes.
+	if (start != fWriteStart || end != fLongWriteEnd || color.index != fLongWriteIndex ||
+	    color.index == ESCAPE_INDEX) {
+		for (; count > 0; count--)
+			Append(start, end, color);
+		return;
+	}
+	while (count > 0) {
+		if (fWrite >= fWriteLimit)
+			AddBlock();
+		int32 room = int32(fWriteLimit - fWrite);
+		int32 run = count < room ? count : room;
+		memset(fWrite, REPEAT_INDEX, size_t(run));
+		fWrite += run;
+		fAppended += run;
+		count -= run;
+	}
 }
 
 bool

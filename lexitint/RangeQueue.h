@@ -81,6 +81,16 @@ public:
 		fAppended++;
 	}
 
+	// The same as count calls of AppendAgain.
+	void AppendAgain(int32 start, int32 end, QueuedColor color, int32 count)
+	{
+		if (count <= 0)
+			return;
+		AppendAgain(start, end, color);
+		if (count > 1)
+			AppendRepeats(start, end, color, count - 1);
+	}
+
 	// Takes the oldest pending range; false when none is left.
 	bool TakeFirst(int32& start, int32& end, rgb_color& color)
 	{
@@ -149,6 +159,8 @@ private:
 	int32 AddToPalette(uint32 key, uint32 slot);
 
 	void AppendLong(uint32 startNumber, uint32 lengthNumber, QueuedColor color);
+	// Appends the range appended last count more times.
+	void AppendRepeats(int32 start, int32 end, QueuedColor color, int32 count);
 	bool TakeLong(int32& start, int32& end, rgb_color& color);
 	void StartOver();
 	void AddBlock();

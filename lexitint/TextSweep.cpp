@@ -98,6 +98,34 @@ TextSweep::Classify(BlockMasks& masks) const
 }
 
 int32
+TextSweep::SkipSameComment(const StepFacts& facts)
+{
+	// A step up to the line's end has the same line start and end; it starts the same
+	// comment while no marker lies between the comment's start and it.
+	int32 count = 0;
+	int32 position = fPosition;
+	while (position >= 0 && position <= facts.end) {
+		while (position - fBlockStart >= 64)
+			LoadNextBlock();
+		const uint64 here = uint64(1) << (position - fBlockStart);
+		const uint64 markers = fMasks.markers & (here | (here - 1));
+		const int32 commentStart = markers != 0 ? fBlockStart + Highest(markers) : fMarkerBefore;
+		if (commentStart != facts.start)
+			break;
+		uint64 after = fMasks.stops & ~(here | (here - 1));
+		while (after == 0) {
+			LoadNextBlock();
+			after = fMasks.stops;
+		}
+		const int32 delimiter = fBlockStart + __builtin_ctzll(after);
+		position = delimiter + 2 < fLength ? delimiter + 2 : -1;
+		count++;
+	}
+	fPosition = position;
+	return count;
+}
+
+int32
 TextSweep::SearchLineEnd(int32 position) const
 {
 	const void* lineFeed = memchr(fText + position, '\n', size_t(fLength - position));

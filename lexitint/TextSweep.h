@@ -50,6 +50,9 @@ public:
 	void Start(const char* text);
 	// The next step's facts; false once there are no more steps.
 	inline bool Next(StepFacts& facts);
+	// Passes over the steps after a comment step that have the same facts, those on the rest
+	// of its line before another marker starts, and returns how many there were.
+	int32 SkipSameComment(const StepFacts& facts);
 
 private:
 	// The index of the highest bit set; 0 when none is.
