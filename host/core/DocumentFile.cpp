@@ -74,6 +74,19 @@ DocumentFile::Read(BFileSaver& saver, std::string& text)
 	return saver.ReadAll(&text, MAX_SIZE);
 }
 
+bool
+DocumentFile::ChangedSince(const BFileSaver& saver)
+{
+	struct stat now;
+	if (!saver.Exists() || stat(saver.Path(), &now) != 0)
+		return false;
+	const struct stat& then = saver.Stat();
+	if (now.st_dev != then.st_dev || now.st_ino != then.st_ino)
+		return false;
+	return now.st_size != then.st_size || now.st_mtim.tv_sec != then.st_mtim.tv_sec ||
+	       now.st_mtim.tv_nsec != then.st_mtim.tv_nsec;
+}
+
 std::string
 DocumentFile::ReadCause(const char* path, status_t status)
 {

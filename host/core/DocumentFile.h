@@ -27,6 +27,10 @@ public:
 	static status_t Read(int descriptor, DocumentBuffer& buffer);
 	// The file the saver has open, which is the one it will save.
 	static status_t Read(BFileSaver& saver, std::string& text);
+	// Whether another program wrote the saver's file since it was opened or last saved: the
+	// same file, now of another size or modification time. A file that another took the
+	// place of is the saver's to refuse, so it does not count here.
+	static bool ChangedSince(const BFileSaver& saver);
 
 	// Why a document at path could not be read, or saved, for an error message: the kind
 	// of file it is, the limit it passes, what became of the path, or the error's own text.

@@ -61,6 +61,17 @@ DocumentPrompts::AskReplace(const std::string& name) const
 }
 
 void
+DocumentPrompts::AskSaveOverChanges(const std::string& name) const
+{
+	std::string text = name +
+	                   " was changed by another program since it was opened or saved here.\n\n"
+	                   "Save over those changes?";
+	BAlert* alert = new BAlert(DocumentWindow::CHANGED_FILE_ALERT_TITLE, text.c_str(), "Cancel",
+	                           "Save", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->Go(new BInvoker(new BMessage(MSG_CHANGED_ANSWER), fWindow));
+}
+
+void
 DocumentPrompts::AskPath(file_panel_mode mode, const std::string& folder, const std::string& name,
                          bool thenClose) const
 {

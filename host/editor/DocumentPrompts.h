@@ -21,6 +21,7 @@ public:
 		MSG_UNSAVED_ANSWER = 'Dans',
 		MSG_CREATE_ANSWER = 'Dcra',
 		MSG_REPLACE_ANSWER = 'Drpa',
+		MSG_CHANGED_ANSWER = 'Dcha',
 	};
 	// The buttons of the unsaved-changes alert.
 	enum unsaved_answer {
@@ -28,7 +29,7 @@ public:
 		ANSWER_DISCARD = 1,
 		ANSWER_SAVE = 2,
 	};
-	// The other questions' "which": 1 for yes (Create, Replace).
+	// The other questions' "which": 1 for yes (Create, Replace, Save).
 
 	explicit DocumentPrompts(BWindow* window);
 
@@ -40,6 +41,8 @@ public:
 	void AskUnsaved(const std::string& name) const;
 	void AskCreate(const std::string& path) const;
 	void AskReplace(const std::string& name) const;
+	// Whether to save over what another program wrote to the document of that name.
+	void AskSaveOverChanges(const std::string& name) const;
 	// The panel starts in folder (the working folder when empty) and, for saving, offers
 	// name; it answers MSG_OPEN_PATH or MSG_SAVE_AS_PATH.
 	void AskPath(file_panel_mode mode, const std::string& folder, const std::string& name,

@@ -66,6 +66,7 @@ const char* const DocumentWindow::TOOL_FAILED_ALERT_TITLE = "Tool failed";
 const char* const DocumentWindow::MISSING_FILE_ALERT_TITLE = "No such file";
 const char* const DocumentWindow::REPLACE_FILE_ALERT_TITLE = "Replace file";
 const char* const DocumentWindow::RECOVERED_ALERT_TITLE = "File recovered";
+const char* const DocumentWindow::CHANGED_FILE_ALERT_TITLE = "File changed";
 const char* const DocumentWindow::UNTITLED = "Untitled";
 
 DocumentWindow::DocumentWindow(BRect frame, const char* path, const EditorSetup& setup)
@@ -306,6 +307,16 @@ DocumentWindow::MessageReceived(BMessage* message)
 			fPending = ACTION_NONE;
 		break;
 	}
+	case DocumentPrompts::MSG_CHANGED_ANSWER: {
+		int32 which;
+		fAsking = false;
+		if (message->FindInt32("which", &which) == B_OK && which == 1 &&
+		    _Save(fPath, OVER_CHANGES) == SAVE_DONE)
+			_RunPending();
+		else
+			fPending = ACTION_NONE;
+		break;
+	}
 	case DocumentPrompts::MSG_CREATE_ANSWER: {
 		int32 which;
 		if (message->FindInt32("which", &which) == B_OK && which == 1 && fSetup.host != nullptr)
@@ -441,8 +452,8 @@ DocumentWindow::Quit()
 	BWindow::Quit();
 }
 
-bool
-DocumentWindow::_Save(const std::string& path)
+DocumentWindow::save_result
+DocumentWindow::_Save(const std::string& path, save_check check)
 {
 	// Saved under its own path, the document goes to the file it was read from; under
 	// another path, to the file that path names now.
@@ -453,6 +464,10 @@ DocumentWindow::_Save(const std::string& path)
 		other.reset(new BFileSaver);
 		status = other->SetTo(path.c_str());
 		saver = other.get();
+	} else if (check == CHECK_CHANGES && DocumentFile::ChangedSince(*saver)) {
+		fAsking = true;
+		fPrompts.AskSaveOverChanges(LeafName(path));
+		return SAVE_ASKING;
 	}
 	// The text view's bytes are what the user sees, so they are what is saved.
 	if (status == B_OK)
@@ -463,13 +478,13 @@ DocumentWindow::_Save(const std::string& path)
 		                   "Could not save " + path + ": " +
 		                           DocumentFile::SaveCause(path.c_str(), status) +
 		                           ".\n\nThe file on disk was left as it was.");
-		return false;
+		return SAVE_FAILED;
 	}
 	// Saved as another file, the document is that file's from now on.
 	if (other != nullptr)
 		fSaver = std::move(other);
 	_SetModified(false);
-	return true;
+	return SAVE_DONE;
 }
 
 void
@@ -489,8 +504,9 @@ DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
 		fPrompts.AskReplace(LeafName(path));
 		return;
 	}
-	if (!_Save(path)) {
-		fPending = ACTION_NONE;
+	if (save_result result = _Save(path); result != SAVE_DONE) {
+		if (result == SAVE_FAILED)
+			fPending = ACTION_NONE;
 		return;
 	}
 	bool languageMayChange = fPath.empty() || LeafName(fPath) != LeafName(path);
@@ -591,9 +607,12 @@ DocumentWindow::_UnsavedAnswer(int32 which)
 		_AskPath(B_SAVE_PANEL, true);
 		return;
 	}
-	if (which == DocumentPrompts::ANSWER_SAVE && !_Save(fPath)) {
-		fPending = ACTION_NONE;
-		return;
+	if (which == DocumentPrompts::ANSWER_SAVE) {
+		if (save_result result = _Save(fPath); result != SAVE_DONE) {
+			if (result == SAVE_FAILED)
+				fPending = ACTION_NONE;
+			return;
+		}
 	}
 	fModified = false;
 	_RunPending();

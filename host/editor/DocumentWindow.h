@@ -51,9 +51,10 @@ struct EditorSetup
 // colorer through the text view's hooks. Open and New open other windows through the host.
 //
 // Closing: with unsaved changes, QuitRequested asks in an alert (Save, Discard, Cancel) and
-// refuses for now; the answer comes back as a message. Quit ends the settings window, stops
-// and deletes this window's tools, deletes the colorer and tells the host, which ends the
-// application after the last window.
+// refuses for now; the answer comes back as a message. Saving over a file that another
+// program wrote since it was read or saved asks the same way first. Quit ends the settings
+// window, stops and deletes this window's tools, deletes the colorer and tells the host,
+// which ends the application after the last window.
 class DocumentWindow : public BWindow, private EditorTextView::Listener
 {
 public:
@@ -64,6 +65,7 @@ public:
 	static const char* const MISSING_FILE_ALERT_TITLE;
 	static const char* const REPLACE_FILE_ALERT_TITLE;
 	static const char* const RECOVERED_ALERT_TITLE;
+	static const char* const CHANGED_FILE_ALERT_TITLE;
 	static const char* const UNTITLED;
 
 	DocumentWindow(BRect frame, const char* path, const EditorSetup& setup);
@@ -99,13 +101,24 @@ private:
 		ACTION_NONE,
 		ACTION_CLOSE,
 	};
+	enum save_result {
+		SAVE_DONE,
+		SAVE_FAILED,
+		// An alert asks first; its answer saves or not.
+		SAVE_ASKING,
+	};
+	enum save_check {
+		CHECK_CHANGES,
+		OVER_CHANGES,
+	};
 
 	void _BuildRecentMenu();
 	// Reads the file; on failure the document shown stays.
 	status_t _Load(const char* path);
 	LanguageModule* _ModuleFor(const std::string& path, std::string_view text) const;
 	void _ShowDocument(const char* path, const std::string& bytes);
-	bool _Save(const std::string& path);
+	// A file that another program wrote meanwhile is saved over only once the user says so.
+	save_result _Save(const std::string& path, save_check check = CHECK_CHANGES);
 	void _AskPath(file_panel_mode mode, bool thenClose = false);
 	void _OpenPath(const std::string& path);
 	void _SaveAsPath(const std::string& path, bool replaceAsked);

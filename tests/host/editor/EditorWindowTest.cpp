@@ -6,6 +6,7 @@
 #include "ColorPickerWindow.h"
 #include "EditorSettingsWindow.h"
 #include "LanguageModule.h"
+#include "ProgramRun.h"
 
 #include <interface/Button.h>
 #include <storage/private/KeptCopy.h>
@@ -191,6 +192,57 @@ TEST_F(EditorTest, SavesInPlaceKeepingTheFileMode)
 	// A new file took the old one's place.
 	EXPECT_NE(after.st_ino, before.st_ino);
 	EXPECT_FALSE(Locked([&] { return fWindow->IsModified(); }));
+}
+
+TEST_F(EditorTest, AsksBeforeSavingOverWhatAnotherProgramWroteMeanwhile)
+{
+	const int32 ANSWER_SAVE_BUTTON = 2;
+	struct Case
+	{
+		const char* name;
+		// Closed with its changes (and Save answered) rather than saved with Ctrl+S.
+		bool closing;
+		int32 button;
+		bool saves;
+	};
+	const Case cases[] = {
+	        {"SaveThenCancel", false, 0, false},
+	        {"SaveThenSave", false, 1, true},
+	        {"CloseThenCancel", true, 0, false},
+	        {"CloseThenSave", true, 1, true},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		std::string path = WriteDocument(std::string("changed-") + row.name + ".c", "int a;");
+		Open(path);
+		TestDriver::PressKey(B_END);
+		TestDriver::TypeText(" ours");
+		Idle();
+		// Another program writes the same file in place, as a shell's >> does.
+		ProgramResult other = RunProgram("sh", {"-c", "printf ' theirs' >> \"$0\"", path});
+		ASSERT_EQ(other.exitStatus, 0) << Describe(other);
+
+		if (row.closing) {
+			TestDriver::PressCloseBox(fWindow);
+			ASSERT_EQ(TestDriver::AnswerNextAlert(ANSWER_SAVE_BUTTON), B_OK);
+		} else {
+			TestDriver::PressKey('s', B_COMMAND_KEY);
+		}
+		AlertRecord record;
+		ASSERT_EQ(TestDriver::AnswerNextAlert(row.button, &record), B_OK);
+		EXPECT_EQ(record.title, "File changed");
+		EXPECT_EQ(record.buttons, (std::vector<std::string>{"Cancel", "Save"}));
+		EXPECT_NE(record.text.find(path.substr(path.rfind('/') + 1)), std::string::npos)
+		        << record.text;
+		if (row.closing && row.saves) {
+			EXPECT_TRUE(WindowGone(fWindow)) << "the window did not close after its save";
+			fWindow = nullptr;
+		} else {
+			Idle();
+			EXPECT_EQ(Locked([&] { return fWindow->IsModified(); }), !row.saves);
+		}
+		EXPECT_EQ(ReadFile(path), row.saves ? "int a; ours" : "int a; theirs");
+	}
 }
 
 TEST_F(EditorTest, AFailedSaveLeavesTheFileAndSaysSo)
