@@ -29,8 +29,9 @@ WholeFile::Open(const char* path, int* descriptor)
 		close(fd);
 		return status;
 	}
-	// Reads of a regular file never wait anyway; the flag only mattered for the open.
-	fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+	// Reads of a regular file never wait anyway; the flag only mattered for the open. It is
+	// the only status flag the open set, so clearing them all clears just that one.
+	fcntl(fd, F_SETFL, 0);
 	*descriptor = fd;
 	return B_OK;
 }
