@@ -39,6 +39,15 @@ KeywordIndex::Rehash(size_t capacity)
 }
 
 void
+KeywordIndex::FileUnderBothCases(uint64 table[256], unsigned char folded, uint64 bit)
+{
+	// Folding changes only the capital letters.
+	table[folded] |= bit;
+	if (folded >= 'a' && folded <= 'z')
+		table[folded - 'a' + 'A'] |= bit;
+}
+
+void
 KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 {
 	// The table stays at most half full, so that probes stay short; files with tens of
@@ -64,12 +73,8 @@ KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 	// Filed under both cases of a letter, so that a word's bytes are looked up as they are.
 	unsigned char first = keyword.empty() ? 0 : FoldByte(keyword.front());
 	unsigned char last = keyword.empty() ? 0 : FoldByte(keyword.back());
-	for (int byte = 0; byte < 256; byte++) {
-		if (FoldByte(char(byte)) == first)
-			fLengthsByFirstByte[byte] |= LengthBit(keyword.size());
-		if (FoldByte(char(byte)) == last)
-			fLengthsByLastByte[byte] |= LengthBit(keyword.size());
-	}
+	FileUnderBothCases(fLengthsByFirstByte, first, LengthBit(keyword.size()));
+	FileUnderBothCases(fLengthsByLastByte, last, LengthBit(keyword.size()));
 }
 
 void

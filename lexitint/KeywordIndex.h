@@ -151,6 +151,7 @@ private:
 		return ((first + length) ^ (second * 0xc2b2ae3d27d4eb4full)) * MULTIPLIER;
 	}
 	void BuildQuickTables();
+	static void FileUnderBothCases(uint64 table[256], unsigned char folded, uint64 bit);
 
 	struct Slot
 	{
