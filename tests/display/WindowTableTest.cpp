@@ -1,5 +1,6 @@
 // Every window of the add-ons and the host, shown on a private X server with a window manager
 // and compared with what the headless display renders of the same window.
+#include "AppTestSupport.h"
 #include "ChildProcess.h"
 #include "ScreenImages.h"
 #include "XSession.h"
@@ -35,15 +36,6 @@ void
 PrintTo(const Row& row, std::ostream* stream)
 {
 	*stream << row.name;
-}
-
-std::string
-ReadFile(const std::string& path)
-{
-	std::ifstream file(path);
-	std::stringstream text;
-	text << file.rdbuf();
-	return text.str();
 }
 
 // What the snapshot wrote: its status, and the frame of the window it shot.
@@ -131,9 +123,9 @@ protected:
 		bigtime_t deadline = system_time() + TIMEOUT;
 		while (!std::filesystem::exists(output + ".status") && system_time() < deadline)
 			snooze(50000);
-		shot.status = ReadFile(output + ".status");
-		std::istringstream(ReadFile(output + ".frame")) >> shot.left >> shot.top >> shot.width >>
-		        shot.height;
+		shot.status = ReadFileText(output + ".status");
+		std::istringstream(ReadFileText(output + ".frame")) >> shot.left >> shot.top >>
+		        shot.width >> shot.height;
 		return shot;
 	}
 
@@ -516,7 +508,7 @@ TEST_F(ProgramsOnScreen, ASwatchDroppedOnTheEditorsTextInsertsItsColour)
 	Xdo({"key", "ctrl+s"});
 	std::string saved;
 	bool inserted = WaitUntil([&] {
-		saved = ReadFile(fRoot + "/drop.c");
+		saved = ReadFileText(fRoot + "/drop.c");
 		return saved != original;
 	});
 	ASSERT_TRUE(inserted) << "nothing was dropped";

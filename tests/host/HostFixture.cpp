@@ -1,6 +1,8 @@
 // The host tests' private folders.
 #include "HostFixture.h"
 
+#include "AppTestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,10 +88,7 @@ HostFixture::WriteFile(const std::string& path, const std::string& content)
 std::string
 HostFixture::ReadFile(const std::string& path)
 {
-	std::ifstream file(path, std::ios::binary);
-	std::ostringstream content;
-	content << file.rdbuf();
-	return content.str();
+	return ReadFileText(path);
 }
 
 std::string

@@ -1,5 +1,6 @@
 // The shipped languages end to end: each sample document coloured by "quillet color" in a
 // fresh settings folder and read back plainly against its word file and shipped colours.
+#include "AppTestSupport.h"
 #include "HostFixture.h"
 
 #include <algorithm>
@@ -32,15 +33,6 @@ ColorText(const Rgb& color)
 	char text[16];
 	snprintf(text, sizeof(text), "%02x%02x%02x", color.red, color.green, color.blue);
 	return text;
-}
-
-std::string
-ReadWhole(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::ostringstream content;
-	content << file.rdbuf();
-	return content.str();
 }
 
 // A word file read plainly, by its format: what separates words, the line comment and the
@@ -237,9 +229,10 @@ CheckColoured(const std::string& settings, const std::string& language, const st
 	const std::string wordFiles = std::string(QUILLET_LANGUAGES) + "/Wordfiles/";
 	std::filesystem::remove_all(settings);
 	std::filesystem::create_directories(settings);
-	std::string text = ReadWhole(path);
-	WordFile file = ReadWordFile(ReadWhole(wordFiles + "WordFile" + language));
-	std::map<std::string, Rgb> colors = ReadColorSet(ReadWhole(wordFiles + "ColorSet" + language));
+	std::string text = ReadFileText(path);
+	WordFile file = ReadWordFile(ReadFileText(wordFiles + "WordFile" + language));
+	std::map<std::string, Rgb> colors =
+	        ReadColorSet(ReadFileText(wordFiles + "ColorSet" + language));
 	EXPECT_EQ(colors.size(), 12u);
 
 	ProgramResult result = RunQuillet({"color", "--languages", QUILLET_LANGUAGES, path},

@@ -1,6 +1,8 @@
 // The editor tests' host folder, application and readings of the document window.
 #include "EditorFixture.h"
 
+#include "AppTestSupport.h"
+
 #include "AddOnCallLock.h"
 #include "ColorSetFile.h"
 #include "CompleteColoring.h"
@@ -202,10 +204,7 @@ EditorTest::WriteDocument(const std::string& name, const std::string& content)
 std::string
 EditorTest::ReadFile(const std::string& path)
 {
-	std::ifstream file(path, std::ios::binary);
-	std::stringstream content;
-	content << file.rdbuf();
-	return content.str();
+	return ReadFileText(path);
 }
 
 void

@@ -1,5 +1,6 @@
 // The colour sets we ship: whole, and readable on their background.
 #include "ShippedColors.h"
+#include "AppTestSupport.h"
 #include "WordFileFacts.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +40,6 @@ Distance(rgb_color first, rgb_color second)
 	                  double(first.blue) - second.blue);
 }
 
-std::string
-ReadWhole(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::ostringstream content;
-	content << file.rdbuf();
-	return content.str();
-}
-
 // The last group line of a word file: the groups that colour are 1 up to it.
 int
 LastGroup(const std::string& wordFile)
@@ -81,7 +73,7 @@ TEST(ShippedColorSetTest, EveryLanguageShipsAWholeReadableSet)
 		// The keys the language shows: text, string, comment and its groups.
 		std::vector<int> shown = {ColorSetFile::KeyIndex("Text"), ColorSetFile::KeyIndex("String"),
 		                          ColorSetFile::KeyIndex("Comment")};
-		int lastGroup = LastGroup(ReadWhole(entry.path()));
+		int lastGroup = LastGroup(ReadFileText(entry.path()));
 		EXPECT_GE(lastGroup, 1);
 		for (int group = 1; group <= lastGroup && group <= 8; group++)
 			shown.push_back(ColorSetFile::KeyIndex(std::to_string(group)));
