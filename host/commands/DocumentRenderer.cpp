@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -228,9 +227,19 @@ DocumentRenderer::_NumberWidth() const
 void
 DocumentRenderer::_WriteNumber(HostOutput& output, int64 number, int width) const
 {
-	char digits[24];
-	int length = snprintf(digits, sizeof(digits), "%*lld ", width, (long long)number);
-	output.Write(digits, size_t(length));
+	// Right-aligned in width, then a space; written by hand, as it is once a line.
+	char digits[32];
+	char* end = digits + sizeof(digits);
+	char* first = end;
+	*--first = ' ';
+	uint64 rest = uint64(number);
+	do {
+		*--first = char('0' + rest % 10);
+		rest /= 10;
+	} while (rest > 0);
+	while (end - first - 1 < width && first > digits)
+		*--first = ' ';
+	output.Write(first, size_t(end - first));
 }
 
 void
@@ -243,7 +252,8 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 	for (rgb_color color : palette)
 		escapes.emplace_back(AnsiColor(38, color));
 	const Markup plainEscape(AnsiColor(38, fPlain));
-	const std::string lineStart = AnsiColor(48, fBackground);
+	const Markup lineStart(AnsiColor(48, fBackground));
+	const Markup lineEnd("\x1b[K\x1b[0m");
 	const char* text = fText.data();
 	const size_t size = fText.size();
 	int numberWidth = fNumbers == WITH_LINE_NUMBERS ? _NumberWidth() : 0;
@@ -252,7 +262,7 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 	rgb_color color = fPlain;
 	const Markup* colorEscape = &plainEscape;
 	auto openLine = [&]() {
-		output.Write(lineStart);
+		lineStart.WriteTo(output);
 		if (numberWidth > 0) {
 			plainEscape.WriteTo(output);
 			_WriteNumber(output, ++lineNumber, numberWidth);
@@ -282,7 +292,7 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 				// The background reaches the end of the terminal's line; the reset closes
 				// the line before its line ending.
 				WriteText(output, fText, plainStart, index);
-				output.Write("\x1b[K\x1b[0m");
+				lineEnd.WriteTo(output);
 				if (index > 0 && text[index - 1] == '\r')
 					output.WriteChar('\r');
 				output.WriteChar('\n');
