@@ -260,6 +260,12 @@ Rows()
 	         "menu Huewave|File|Preview in browser...\nshot ",
 	         "",
 	         {"XDG_RUNTIME_DIR=ROOT/a-file/run", "TMPDIR=ROOT/a-file/tmp"}},
+	        // The desktop's opener cannot be started: the launch error names the help page.
+	        {"HuewaveLaunchErrorAlert",
+	         {huewave},
+	         "menu Huewave|File|Help...\nshot ",
+	         "",
+	         {"KIT_OPEN=ROOT/no-such-opener"}},
 	        {"TrimletAboutPanel", editor,
 	         settings + "button Settings|Trimlet module\nshot Settings", "Settings"},
 	        {"HuewaveAboutPanel", editor, settings + "button Settings|Huewave\nshot Settings",
