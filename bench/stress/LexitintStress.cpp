@@ -117,9 +117,13 @@ MakeDocument(size_t bytes, const std::vector<std::string>& keywords, std::mt1993
 			int what = kind(random);
 			if (what < 40)
 				text += keywords[pick(random)];
-			else if (what < 45)
-				text += "\"" + RandomWord(random, 1, 8) + " " + RandomWord(random, 1, 8) + "\"";
-			else
+			else if (what < 45) {
+				text += '"';
+				text += RandomWord(random, 1, 8);
+				text += ' ';
+				text += RandomWord(random, 1, 8);
+				text += '"';
+			} else
 				text += RandomWord(random, 1, 9);
 			text += what % 7 == 0 ? "(" : " ";
 		}

@@ -30,7 +30,12 @@ const char* const SAVE_KIND = "save";
 std::string
 TemporaryPrefix(const std::string& leaf, const char* kind)
 {
-	return "." + leaf.substr(0, 200) + "." + kind + "-";
+	std::string prefix(1, '.');
+	prefix += leaf.substr(0, 200);
+	prefix += '.';
+	prefix += kind;
+	prefix += '-';
+	return prefix;
 }
 
 std::string

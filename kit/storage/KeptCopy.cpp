@@ -24,6 +24,15 @@ ShortLeaf(const std::string& leaf)
 	return leaf.substr(0, 200);
 }
 
+// "." and the short leaf: the start of every name of the file's copies.
+std::string
+HiddenLeaf(const std::string& leaf)
+{
+	std::string name(1, '.');
+	name += ShortLeaf(leaf);
+	return name;
+}
+
 // 0 or the errno of the failure.
 int
 SetLock(int descriptor, short type, int command)
@@ -120,7 +129,7 @@ KeptCopy::Prefix(const std::string& leaf, const struct stat& file)
 	char identity[64];
 	snprintf(identity, sizeof(identity), "%llx-%llx-", (unsigned long long)file.st_dev,
 	         (unsigned long long)file.st_ino);
-	return "." + ShortLeaf(leaf) + ".old-" + identity;
+	return HiddenLeaf(leaf) + ".old-" + identity;
 }
 
 status_t
@@ -150,9 +159,9 @@ KeptCopy::Recover(int folder, const std::string& folderPath, const std::string& 
                   bool earlierNames, std::vector<std::string>* recovered)
 {
 	const std::string prefix = Prefix(leaf, fileStat);
-	const std::string earlierPrefix = "." + ShortLeaf(leaf) + ".copy-";
+	const std::string earlierPrefix = HiddenLeaf(leaf) + ".copy-";
 	std::vector<std::string> copies;
-	for (const std::string& name : names_in_folder(folder, "." + ShortLeaf(leaf) + ".")) {
+	for (const std::string& name : names_in_folder(folder, HiddenLeaf(leaf) + ".")) {
 		if (name.compare(0, prefix.size(), prefix) == 0 ||
 		    (earlierNames && named_by_ended_process(name, earlierPrefix)))
 			copies.push_back(name);
@@ -198,8 +207,10 @@ KeptCopy::Keep(int folder, const std::string& folderPath, const std::string& nam
 	std::string kept = name;
 	for (int number = 1; number < 100; number++) {
 		std::string wanted = ShortLeaf(leaf) + ".recovered";
-		if (number > 1)
-			wanted += "-" + std::to_string(number);
+		if (number > 1) {
+			wanted += '-';
+			wanted += std::to_string(number);
+		}
 		// Never over another file, an earlier recovery file included.
 		if (renameat2(folder, name.c_str(), folder, wanted.c_str(), RENAME_NOREPLACE) == 0) {
 			kept = wanted;
@@ -216,7 +227,9 @@ KeptCopy::Keep(int folder, const std::string& folderPath, const std::string& nam
 			break;
 	}
 	fsync(folder);
-	std::string path = folderPath == "/" ? "/" + kept : folderPath + "/" + kept;
+	std::string path = folderPath == "/" ? std::string() : folderPath;
+	path += '/';
+	path += kept;
 	fprintf(stderr, "kit: %s: %s; its contents from before that save are kept in %s\n",
 	        Shown(shownPath).c_str(), reason, Shown(path).c_str());
 	return path;
