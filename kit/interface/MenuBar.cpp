@@ -192,6 +192,12 @@ BMenuBar::CloseMenus()
 	return true;
 }
 
+bool
+BMenuBar::MenuKeyDown(const char* bytes, int32 length)
+{
+	return fOverlay != nullptr && fOverlay->KeyPressed(bytes, length);
+}
+
 status_t
 BMenuBar::ChooseItem(const char* const labels[], int32 count)
 {

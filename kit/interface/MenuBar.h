@@ -12,6 +12,8 @@ class MenuOverlay;
 // BMenuBar: a menu laid out in a row whose items open their submenus. A click on a title
 // opens its menu: dragging to an item and releasing chooses it; releasing on the title leaves
 // the menu open until the next click, which chooses an item or, anywhere else, closes it.
+// While a menu is open the keys are its own: the arrows move, Enter or Space chooses and
+// Escape closes, and nothing under the menu is typed into.
 // While attached the bar is its window's key menu bar and answers the window's Command-key
 // shortcuts and scripted menu choices. With resizeToFit it takes its window's width and the
 // height of one line of titles when it is attached.
@@ -40,6 +42,7 @@ private:
 	bool InvokeShortcut(uint32 key, uint32 modifiers) override;
 	status_t ChooseItem(const char* const labels[], int32 count) override;
 	bool CloseMenus() override;
+	bool MenuKeyDown(const char* bytes, int32 length) override;
 
 	void LayoutItems() override;
 	BPoint _ToWindow(const BView* view, BPoint point) const;

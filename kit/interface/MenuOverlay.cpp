@@ -1,6 +1,7 @@
 // Tracking the pointer through a menu bar's open menus, and opening and closing them.
 #include <interface/private/MenuOverlay.h>
 
+#include <interface/InterfaceDefs.h>
 #include <interface/MenuBar.h>
 #include <interface/Window.h>
 
@@ -244,6 +245,92 @@ MenuOverlay::Released(BPoint windowPoint)
 	BMenuBar* bar = fBar;
 	CloseAll();
 	bar->_Choose(item);
+}
+
+bool
+MenuOverlay::KeyPressed(const char* bytes, int32 length)
+{
+	if (!IsOpen())
+		return false;
+	if (length != 1)
+		return true;
+	BMenu* menu = fOpen.back();
+	BMenuItem* selected = menu->SelectedItem();
+	bool opens = selected != nullptr && selected->Submenu() != nullptr && selected->IsEnabled();
+	switch (bytes[0]) {
+	case B_ESCAPE:
+		CloseAll();
+		break;
+	case B_UP_ARROW:
+	case B_DOWN_ARROW:
+		_SelectNext(menu, bytes[0] == B_DOWN_ARROW ? 1 : -1);
+		break;
+	case B_RIGHT_ARROW:
+		if (opens) {
+			_OpenSubmenu(selected);
+			_SelectNext(fOpen.back(), 1);
+		} else {
+			_OpenNextTitle(1);
+		}
+		break;
+	case B_LEFT_ARROW:
+		if (fOpen.size() > 1)
+			_CloseAfter(fOpen[fOpen.size() - 2]);
+		else
+			_OpenNextTitle(-1);
+		break;
+	case B_ENTER:
+	case B_SPACE:
+		if (IsChoosable(selected)) {
+			BMenuBar* bar = fBar;
+			CloseAll();
+			bar->_Choose(selected);
+		} else if (opens) {
+			_OpenSubmenu(selected);
+			_SelectNext(fOpen.back(), 1);
+		}
+		break;
+	default:
+		break;
+	}
+	return true;
+}
+
+void
+MenuOverlay::_SelectNext(BMenu* menu, int32 step)
+{
+	int32 count = menu->CountItems();
+	int32 start = menu->SelectedItem() != nullptr ? menu->IndexOf(menu->SelectedItem())
+	              : step > 0                      ? -1
+	                                              : count;
+	for (int32 offset = 1; offset <= count; offset++) {
+		int32 index = ((start + step * offset) % count + count) % count;
+		BMenuItem* item = menu->ItemAt(index);
+		if (IsSelectable(item)) {
+			_CloseAfter(menu);
+			menu->SelectItem(item);
+			return;
+		}
+	}
+}
+
+void
+MenuOverlay::_OpenNextTitle(int32 step)
+{
+	if (fBar == nullptr)
+		return;
+	int32 count = fBar->CountItems();
+	int32 start = fBar->IndexOf(fBar->SelectedItem());
+	for (int32 offset = 1; offset < count; offset++) {
+		int32 index = ((start + step * offset) % count + count) % count;
+		BMenuItem* title = fBar->ItemAt(index);
+		if (title->Submenu() != nullptr && title->IsEnabled()) {
+			OpenTitle(title);
+			if (IsOpen())
+				_SelectNext(fOpen.back(), 1);
+			return;
+		}
+	}
 }
 
 void

@@ -33,6 +33,9 @@ public:
 	virtual status_t ChooseItem(const char* const labels[], int32 count) = 0;
 	// Escape: closes the menus that are open and answers true; false when none was.
 	virtual bool CloseMenus() { return false; }
+	// Any other key while menus are open: the menus take it and answer true, so that nothing
+	// under them is typed into; false when none is open.
+	virtual bool MenuKeyDown(const char* /*bytes*/, int32 /*length*/) { return false; }
 };
 
 } // namespace BPrivate

@@ -120,6 +120,13 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 					return;
 			}
 		}
+		{
+			std::vector<BPrivate::MenuHook*> hooks = state->menuHooks;
+			for (BPrivate::MenuHook* hook : hooks) {
+				if (hook->MenuKeyDown(bytes, length))
+					return;
+			}
+		}
 		if (length == 1 && bytes[0] == B_ENTER && state->defaultButton != nullptr &&
 		    !state->defaultButton->IsHidden()) {
 			state->defaultButton->KeyDown(bytes, length);

@@ -37,6 +37,10 @@ public:
 	void Pressed(BPoint windowPoint);
 	void Moved(BPoint windowPoint);
 	void Released(BPoint windowPoint);
+	// A key typed while menus are open, which they take whatever it is: the arrows move
+	// through the items and titles, Enter or Space chooses, Escape closes. False when none
+	// is open.
+	bool KeyPressed(const char* bytes, int32 length);
 
 	void BarGone();
 	// A menu being deleted closes, and the menus open from it with it.
@@ -48,6 +52,9 @@ private:
 	void _OpenSubmenu(BMenuItem* item);
 	void _CloseAfter(BMenu* menu);
 	void _Place(BMenu* menu, BPoint leftTop);
+	// Highlights the next item of the menu that can be, step items on, round its end.
+	void _SelectNext(BMenu* menu, int32 step);
+	void _OpenNextTitle(int32 step);
 
 	BMenuBar* fBar;
 	std::vector<BMenu*> fOpen;

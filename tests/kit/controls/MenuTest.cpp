@@ -3,6 +3,7 @@
 
 #include <interface/Button.h>
 #include <interface/MenuBar.h>
+#include <interface/TextView.h>
 
 #include <cstring>
 
@@ -452,5 +453,69 @@ TEST_F(MenuTest, EscapeClosesTheOpenMenusAndChoosesNothing)
 		Idle(fWindow);
 		EXPECT_FALSE(Open()) << row.name;
 	}
+	EXPECT_TRUE(Settled(fWindow).empty()) << WhatsText(fWindow->log.Whats());
+}
+
+TEST_F(MenuTest, KeysMoveThroughAnOpenMenuAndEnterChooses)
+{
+	ShowAndWait(fWindow);
+	struct Case
+	{
+		const char* name;
+		int32 title;
+		std::vector<uint32> keys;
+		uint32 chosen;
+	};
+	const Case cases[] = {
+	        {"DownPassesTheSeparator", 0, {B_DOWN_ARROW, B_DOWN_ARROW, B_ENTER}, HELP},
+	        {"UpGoesRoundToTheLast", 0, {B_UP_ARROW, B_ENTER}, QUIT},
+	        {"RightOpensTheSubmenu",
+	         0,
+	         {B_UP_ARROW, B_UP_ARROW, B_RIGHT_ARROW, B_ENTER},
+	         RECENT_ONE},
+	        {"LeftClosesTheSubmenuOnly",
+	         0,
+	         {B_UP_ARROW, B_UP_ARROW, B_RIGHT_ARROW, B_LEFT_ARROW, B_DOWN_ARROW, B_SPACE},
+	         QUIT},
+	        {"RightGoesToTheNextTitle", 0, {B_RIGHT_ARROW, B_ENTER}, COPY},
+	        {"LeftGoesRoundToTheLastTitle", 0, {B_LEFT_ARROW, B_ENTER}, COPY},
+	        {"ADisabledItemIsPassed", 1, {B_UP_ARROW, B_ENTER}, WRAP},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		Click(TitlePoint(row.title));
+		ASSERT_TRUE(Open());
+		for (uint32 key : row.keys)
+			TestDriver::PressKey(key);
+		Idle(fWindow);
+		EXPECT_FALSE(Open()) << "the menu stayed open";
+		EXPECT_EQ(Settled(fWindow), (std::vector<uint32>{row.chosen}))
+		        << WhatsText(fWindow->log.Whats());
+		fWindow->log.Clear();
+	}
+}
+
+TEST_F(MenuTest, KeysTypedWhileAMenuIsOpenNeverReachTheFocusedView)
+{
+	BTextView* text = new BTextView(BRect(10, 40, 140, 90), "text", BRect(0, 0, 120, 40),
+	                                B_FOLLOW_NONE, B_WILL_DRAW);
+	Locked(fWindow, [&] {
+		fWindow->AddChild(text);
+		text->MakeFocus(true);
+	});
+	ShowAndWait(fWindow);
+	Click(TitlePoint(0));
+	ASSERT_TRUE(Open());
+	// Enter with no item highlighted chooses nothing, and the menu stays open.
+	TestDriver::TypeText("typed");
+	TestDriver::PressKey(B_ENTER);
+	TestDriver::PressKey(B_BACKSPACE);
+	Idle(fWindow);
+	EXPECT_TRUE(Open());
+	TestDriver::PressKey(B_ESCAPE);
+	TestDriver::TypeText("after");
+	Idle(fWindow);
+	EXPECT_FALSE(Open());
+	EXPECT_EQ(Locked(fWindow, [&] { return std::string(text->Text()); }), "after");
 	EXPECT_TRUE(Settled(fWindow).empty()) << WhatsText(fWindow->log.Whats());
 }
