@@ -209,9 +209,13 @@ Lexitint::Inspect(const char* text, int32 position)
 inline void
 Lexitint::AddStepRanges(const char* text, const StepFacts& facts)
 {
+	// Words are the usual step; one test sends them on.
+	if (facts.kind == StepFacts::WORD) {
+		AddWordRanges(text, facts.wordStart, facts.wordStop);
+		return;
+	}
 	switch (facts.kind) {
 	case StepFacts::WORD:
-		AddWordRanges(text, facts.wordStart, facts.wordStop);
 		break;
 	case StepFacts::COMMENT:
 		fRanges.AppendAgain(facts.start, facts.end, fQueuedCommentColor);

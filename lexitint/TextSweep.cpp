@@ -88,11 +88,18 @@ TextSweep::Classify(BlockMasks& masks) const
 	}
 	if (masks.markers == 0 || fMarker.size() == 1)
 		return;
-	// A marker counts where all of it lies in the text.
+	// A marker counts where all of it lies in the text. Its first byte matched already, and
+	// markers are short, so a plain loop beats a library call.
+	const size_t size = fMarker.size();
 	for (uint64 candidates = masks.markers; candidates != 0; candidates &= candidates - 1) {
 		int32 index = fBlockStart + __builtin_ctzll(candidates);
-		if (fLength - index < int32(fMarker.size()) ||
-		    memcmp(fText + index, fMarker.data(), fMarker.size()) != 0)
+		const char* at = fText + index;
+		size_t same = 1;
+		if (fLength - index >= int32(size)) {
+			while (same < size && at[same] == fMarker[same])
+				same++;
+		}
+		if (same != size)
 			masks.markers &= ~(uint64(1) << (index - fBlockStart));
 	}
 }
