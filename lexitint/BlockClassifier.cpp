@@ -27,7 +27,9 @@ BlockClassifier::BlockClassifier(classify_block_func routine)
 	SetKind('\n', LINE_FEED, true);
 	SetKind('"', QUOTE, true);
 	SetKind(0, STOP, true);
-	fClassify = routine != nullptr ? routine : block_classifiers().front();
+	// Chosen once per process; colorers may be made on several threads.
+	static const classify_block_func fastest = block_classifiers().front();
+	fClassify = routine != nullptr ? routine : fastest;
 }
 
 void
