@@ -39,6 +39,7 @@ DocumentPrompts::AskUnsaved(const std::string& name) const
 	std::string text = "Save the changes to " + name + "?";
 	BAlert* alert = new BAlert(DocumentWindow::UNSAVED_ALERT_TITLE, text.c_str(), "Cancel",
 	                           "Discard", "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->SetShortcut(0, B_ESCAPE);
 	alert->Go(new BInvoker(new BMessage(MSG_UNSAVED_ANSWER), fWindow));
 }
 
@@ -48,6 +49,7 @@ DocumentPrompts::AskCreate(const std::string& path) const
 	std::string text = path + " does not exist.\n\nCreate it as a new document?";
 	BAlert* alert = new BAlert(DocumentWindow::MISSING_FILE_ALERT_TITLE, text.c_str(), "Cancel",
 	                           "Create", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->SetShortcut(0, B_ESCAPE);
 	alert->Go(new BInvoker(new BMessage(MSG_CREATE_ANSWER), fWindow));
 }
 
@@ -57,6 +59,7 @@ DocumentPrompts::AskReplace(const std::string& name) const
 	std::string text = name + " already exists.\n\nReplace it?";
 	BAlert* alert = new BAlert(DocumentWindow::REPLACE_FILE_ALERT_TITLE, text.c_str(), "Cancel",
 	                           "Replace", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->SetShortcut(0, B_ESCAPE);
 	alert->Go(new BInvoker(new BMessage(MSG_REPLACE_ANSWER), fWindow));
 }
 
@@ -68,6 +71,7 @@ DocumentPrompts::AskSaveOverChanges(const std::string& name) const
 	                   "Save over those changes?";
 	BAlert* alert = new BAlert(DocumentWindow::CHANGED_FILE_ALERT_TITLE, text.c_str(), "Cancel",
 	                           "Save", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->SetShortcut(0, B_ESCAPE);
 	alert->Go(new BInvoker(new BMessage(MSG_CHANGED_ANSWER), fWindow));
 }
 

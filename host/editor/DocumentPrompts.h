@@ -10,7 +10,8 @@ class BWindow;
 
 // Used by the document window's thread. Each question is an alert or a file panel of its own
 // window; the answer comes back to the asking window as one of the messages below, with the
-// alert's "which" (the button's index) or the panel's path (BFilePanel::PATH_FIELD).
+// alert's "which" (the button's index) or the panel's path (BFilePanel::PATH_FIELD). An
+// alert that asks has Cancel first, which Escape and the close button answer too.
 class DocumentPrompts
 {
 public:

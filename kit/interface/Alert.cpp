@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -42,6 +43,7 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
       fButtonCount(0), fType(type), fInvoker(nullptr), fOutcome(std::make_shared<Outcome>()),
       fRegistered(false)
 {
+	std::fill(std::begin(fShortcuts), std::end(fShortcuts), '\0');
 	const char* labels[3] = {button0, button1, button2};
 	for (const char* label : labels) {
 		// The buttons come in order; a missing one ends the row.
@@ -177,14 +179,22 @@ BAlert::DispatchMessage(BMessage* message, BHandler* target)
 	// Window managers draw a close button on every dialog, and one that did nothing would
 	// leave the user stuck: it presses the last button, the one Enter presses too.
 	if (toWindow && message->what == B_QUIT_REQUESTED && fButtonCount > 0) {
-		_Pressed(fButtonCount - 1);
+		int32 escape = _ButtonFor(B_ESCAPE);
+		_Pressed(escape >= 0 ? escape : fButtonCount - 1);
 		return;
 	}
 	const char* bytes = nullptr;
-	if (toWindow && message->what == B_KEY_DOWN && fButtonCount == 1 &&
-	    message->FindString("bytes", &bytes) == B_OK && bytes[0] == B_ESCAPE && bytes[1] == '\0') {
-		_Pressed(0);
-		return;
+	int32 modifiers = 0;
+	message->FindInt32("modifiers", &modifiers);
+	if (toWindow && message->what == B_KEY_DOWN && (modifiers & B_COMMAND_KEY) == 0 &&
+	    message->FindString("bytes", &bytes) == B_OK && bytes[0] != '\0' && bytes[1] == '\0') {
+		int32 index = _ButtonFor(bytes[0]);
+		if (index < 0 && fButtonCount == 1 && bytes[0] == B_ESCAPE)
+			index = 0;
+		if (index >= 0) {
+			_Pressed(index);
+			return;
+		}
 	}
 	BWindow::DispatchMessage(message, target);
 }
@@ -226,6 +236,29 @@ BAlert::QuitRequested()
 {
 	// Only a button ends an alert: the caller of Go is waiting for an answer.
 	return false;
+}
+
+void
+BAlert::SetShortcut(int32 index, char key)
+{
+	if (index >= 0 && index < fButtonCount)
+		fShortcuts[index] = key;
+}
+
+char
+BAlert::Shortcut(int32 index) const
+{
+	return index >= 0 && index < fButtonCount ? fShortcuts[index] : '\0';
+}
+
+int32
+BAlert::_ButtonFor(char key) const
+{
+	for (int32 index = 0; key != '\0' && index < fButtonCount; index++) {
+		if (fShortcuts[index] == key)
+			return index;
+	}
+	return -1;
 }
 
 BButton*

@@ -26,7 +26,8 @@ enum button_width {
 // "which" (the index) and deletes the invoker. Either way the alert quits itself after a
 // press: do not touch it after calling Go. Before Go, it may be set up from the creating
 // thread. A window manager's close button means the last button, and Escape answers an alert
-// that has a single button.
+// that has a single button. SetShortcut gives a button a key of its own: given B_ESCAPE, the
+// button (a Cancel, say) answers both Escape and the close button.
 class BAlert : public BWindow
 {
 public:
@@ -43,6 +44,10 @@ public:
 	bool QuitRequested() override;
 	void Show() override;
 
+	// A key without Command that presses the button; 0 for none.
+	void SetShortcut(int32 index, char key);
+	char Shortcut(int32 index) const;
+
 	BButton* ButtonAt(int32 index) const;
 	int32 CountButtons() const;
 	BTextView* TextView() const;
@@ -53,12 +58,14 @@ private:
 
 	void _Layout(const char* text, button_width width);
 	void _Pressed(int32 index);
+	int32 _ButtonFor(char key) const;
 
 	std::string fTitle;
 	std::string fText;
 	BPrivate::AlertView* fBackground;
 	BTextView* fTextView;
 	BButton* fButtons[3];
+	char fShortcuts[3];
 	int32 fButtonCount;
 	alert_type fType;
 	BInvoker* fInvoker;

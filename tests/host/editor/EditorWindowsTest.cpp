@@ -168,6 +168,57 @@ TEST_F(EditorTest, SaveAsAsksBeforeReplacingAnotherFile)
 	EXPECT_STREQ(Locked([&] { return fWindow->Title(); }), "other.c");
 }
 
+TEST_F(EditorTest, EscapeAndTheCloseButtonOfAQuestionCancelIt)
+{
+	std::string other = WriteDocument("other.c", "keep me");
+	std::string mine = WriteDocument("mine.c", "mine");
+	Open(mine);
+	TestDriver::PressKey(B_END);
+	TestDriver::TypeText(" more");
+	Idle();
+	struct Case
+	{
+		const char* name;
+		const char* title;
+		bool escape;
+	};
+	const Case cases[] = {
+	        {"EscapeOnReplace", "Replace file", true},
+	        {"CloseButtonOnReplace", "Replace file", false},
+	        {"EscapeOnUnsaved", "Unsaved changes", true},
+	        {"CloseButtonOnUnsaved", "Unsaved changes", false},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		if (std::strcmp(row.title, "Replace file") == 0) {
+			AnswerPathPrompt("Save As...", "Save As", other);
+			ASSERT_FALSE(HasFatalFailure());
+		} else {
+			TestDriver::PressCloseBox(fWindow);
+		}
+		BWindow* alert = nullptr;
+		ASSERT_EQ(TestDriver::WaitFor([&] {
+			          alert = TestDriver::FindWindow(row.title);
+			          return alert != nullptr && !alert->IsHidden();
+		          }),
+		          B_OK);
+		ASSERT_EQ(TestDriver::WaitIdle(alert), B_OK);
+		TestDriver::ActivateWindow(alert);
+		if (row.escape)
+			TestDriver::PressKey(B_ESCAPE);
+		else
+			TestDriver::PressCloseBox(alert);
+		EXPECT_EQ(TestDriver::WaitFor([&] { return TestDriver::FindWindow(row.title) == nullptr; }),
+		          B_OK)
+		        << "the question is still open";
+		Idle();
+		EXPECT_EQ(ReadFile(other), "keep me");
+		EXPECT_EQ(ReadFile(mine), "mine");
+		EXPECT_TRUE(Locked([&] { return fWindow->IsModified(); }));
+		EXPECT_STREQ(Locked([&] { return fWindow->Title(); }), "*mine.c");
+	}
+}
+
 #ifdef HUEWAVE_IMAGE
 TEST_F(EditorTest, TheEditorsKeysWinAndATakenToolKeyGetsShift)
 {

@@ -186,6 +186,36 @@ TEST_F(AlertTest, DrawsItsTextAndTheIconOfItsKind)
 	EXPECT_EQ(answer.get(), 0);
 }
 
+// Shows the alert, answers it with the key (with the close box when 0) and gives the index
+// of the button that answered, or -1 after a failure when it stayed open.
+int32
+AnswerWith(TrackedAlert* alert, uint32 key, const char* name)
+{
+	// The alert itself rather than one found by its title: the row before's may still be on
+	// its way out.
+	BWindow* window = alert;
+	std::future<int32> answer = std::async(std::launch::async, [alert] { return alert->Go(); });
+	if (TestDriver::WaitFor([&] { return !window->IsHidden(); }) != B_OK ||
+	    TestDriver::WaitIdle(window) != B_OK) {
+		ADD_FAILURE() << name << ": the alert did not show";
+		TestDriver::AnswerNextAlert(0);
+		return -1;
+	}
+	TestDriver::ActivateWindow(window);
+	if (key != 0)
+		TestDriver::PressKey(key);
+	else
+		TestDriver::PressCloseBox(window);
+	if (answer.wait_for(std::chrono::microseconds((bigtime_t)TestDriver::DEFAULT_TIMEOUT)) !=
+	    std::future_status::ready) {
+		ADD_FAILURE() << name << ": the alert is still open";
+		// Answered by its button, so that the waiting Go ends and the test with it.
+		TestDriver::AnswerNextAlert(0);
+		return -1;
+	}
+	return answer.get();
+}
+
 } // namespace
 
 TEST_F(AlertTest, EscapeAnswersASingleButtonAndTheCloseBoxMeansTheLastButton)
@@ -210,25 +240,45 @@ TEST_F(AlertTest, EscapeAnswersASingleButtonAndTheCloseBoxMeansTheLastButton)
 		for (size_t index = 0; index < row.labels.size(); index++)
 			labels[index] = row.labels[index];
 		TrackedAlert* alert = new TrackedAlert(&deleted, labels[0], labels[1], labels[2]);
-		// The alert itself rather than one found by its title: the row before's may still be
-		// on its way out.
-		BWindow* window = alert;
-		std::future<int32> answer = std::async(std::launch::async, [&] { return alert->Go(); });
-		ASSERT_EQ(TestDriver::WaitFor([&] { return !window->IsHidden(); }), B_OK) << row.name;
-		ASSERT_EQ(TestDriver::WaitIdle(window), B_OK);
-		TestDriver::ActivateWindow(window);
-		if (row.escape)
-			TestDriver::PressKey(B_ESCAPE);
-		else
-			TestDriver::PressCloseBox(window);
-		if (answer.wait_for(std::chrono::microseconds((bigtime_t)TestDriver::DEFAULT_TIMEOUT)) !=
-		    std::future_status::ready) {
-			ADD_FAILURE() << row.name << ": the alert is still open";
-			// Answered by its button, so that the waiting Go ends and the test with it.
-			TestDriver::AnswerNextAlert(0);
+		int32 answer = AnswerWith(alert, row.escape ? B_ESCAPE : 0, row.name);
+		if (answer < 0)
 			continue;
-		}
-		EXPECT_EQ(answer.get(), row.expected) << row.name;
+		EXPECT_EQ(answer, row.expected) << row.name;
+		EXPECT_TRUE(deleted.load()) << row.name;
+	}
+}
+
+TEST_F(AlertTest, AButtonGivenAShortcutAnswersItsKeyAndEscapeAlsoTheCloseBox)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<const char*> labels;
+		int32 button;
+		char shortcut;
+		// The key pressed, or the close box when 0.
+		uint32 key;
+		int32 expected;
+	};
+	const Case cases[] = {
+	        {"EscapeOnCancelOfTwo", {"Cancel", "Replace"}, 0, B_ESCAPE, B_ESCAPE, 0},
+	        {"CloseBoxOnCancelOfTwo", {"Cancel", "Replace"}, 0, B_ESCAPE, 0, 0},
+	        {"CloseBoxOnTheMiddleOfThree", {"Don't save", "Cancel", "Save"}, 1, B_ESCAPE, 0, 1},
+	        {"ALetterOnTheFirstOfThree", {"Don't save", "Cancel", "Save"}, 0, 'd', 'd', 0},
+	        {"CloseBoxWithALetterOnlyMeansTheLast", {"Don't save", "Cancel", "Save"}, 0, 'd', 0, 2},
+	};
+	for (const Case& row : cases) {
+		std::atomic<bool> deleted{false};
+		const char* labels[3] = {nullptr, nullptr, nullptr};
+		for (size_t index = 0; index < row.labels.size(); index++)
+			labels[index] = row.labels[index];
+		TrackedAlert* alert = new TrackedAlert(&deleted, labels[0], labels[1], labels[2]);
+		alert->SetShortcut(row.button, row.shortcut);
+		EXPECT_EQ(alert->Shortcut(row.button), row.shortcut) << row.name;
+		int32 answer = AnswerWith(alert, row.key, row.name);
+		if (answer < 0)
+			continue;
+		EXPECT_EQ(answer, row.expected) << row.name;
 		EXPECT_TRUE(deleted.load()) << row.name;
 	}
 }
