@@ -16,12 +16,22 @@ if [ -d "$build/bench" ]; then
 		| while read -r program; do
 			echo "== $(basename "$program")"
 			# A bound not met is reported and the other programs still run.
-			# Medians of repetitions run in random turns, so that a busy moment of the
-			# machine falls on every benchmark of a ratio alike.
-			"$program" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
-				--benchmark_enable_random_interleaving=true \
-				--benchmark_report_aggregates_only=true \
-				|| echo "== $(basename "$program"): a bound is NOT MET"
+			case $(basename "$program") in
+			lexitint_stress)
+				# A long editing session, not a Google Benchmark program: a size that
+				# takes seconds (each edit of its own copy of the document moves it).
+				"$program" --megabytes 10 --edits 20000 \
+					|| echo "== $(basename "$program"): it FAILED"
+				;;
+			*)
+				# Medians of repetitions run in random turns, so that a busy moment of
+				# the machine falls on every benchmark of a ratio alike.
+				"$program" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
+					--benchmark_enable_random_interleaving=true \
+					--benchmark_report_aggregates_only=true \
+					|| echo "== $(basename "$program"): a bound is NOT MET"
+				;;
+			esac
 		done
 fi
 
