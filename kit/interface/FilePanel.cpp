@@ -1,6 +1,7 @@
 // The file panel: its folder's list, the typed path and the answer it sends.
 #include <interface/FilePanel.h>
 
+#include <app/AppDefs.h>
 #include <app/Message.h>
 #include <interface/Box.h>
 #include <interface/Button.h>
@@ -25,6 +26,8 @@ enum : uint32 {
 };
 
 const float ROW_PADDING = 4;
+// Rows a notch of the wheel moves the list by.
+const int32 WHEEL_ROWS = 3;
 
 } // namespace
 
@@ -52,6 +55,8 @@ public:
 	const std::vector<FolderListing::Entry>& Entries() const { return fEntries; }
 	int32 Selected() const { return fSelected; }
 
+	// The rows that fit, one at least.
+	int32 VisibleRows() const { return std::max(int32(Bounds().Height() / RowHeight()), int32(1)); }
 	float RowHeight() const
 	{
 		font_height height;
@@ -123,13 +128,29 @@ public:
 		}
 	}
 
+	// The list has no scroll bar: the wheel moves it as the keys do, so that a folder of more
+	// entries than fit is reached without the keyboard too.
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != B_MOUSE_WHEEL_CHANGED) {
+			BView::MessageReceived(message);
+			return;
+		}
+		float delta = 0;
+		message->FindFloat("be:wheel_delta_y", &delta);
+		int32 rows = VisibleRows();
+		int32 last = std::max(int32(fEntries.size()) - rows, int32(0));
+		fTop = std::clamp(fTop + int32(delta) * WHEEL_ROWS, int32(0), last);
+		Invalidate();
+	}
+
 	void Select(int32 index)
 	{
 		if (index < 0 || index >= int32(fEntries.size()))
 			return;
 		fSelected = index;
 		// The selected row stays in sight.
-		int32 rows = std::max(int32(Bounds().Height() / RowHeight()), int32(1));
+		int32 rows = VisibleRows();
 		if (fSelected < fTop)
 			fTop = fSelected;
 		else if (fSelected >= fTop + rows)

@@ -2,6 +2,7 @@
 // path with Tab completion, and what it sends.
 #include "ControlsFixture.h"
 
+#include <display/private/Display.h>
 #include <interface/FilePanel.h>
 #include <interface/TextView.h>
 #include <interface/private/FolderListing.h>
@@ -196,4 +197,50 @@ TEST(FolderListingTest, ResolvesAndGoesUp)
 	};
 	for (const Case& row : cases)
 		EXPECT_EQ(row.got, row.expected) << row.name;
+}
+
+TEST_F(FilePanelTest, TheWheelMovesAListLongerThanThePanel)
+{
+	auto fileName = [](int32 index) {
+		return std::string("file") + (index < 10 ? "0" : "") + std::to_string(index) + ".c";
+	};
+	for (int32 index = 0; index < 60; index++)
+		std::ofstream(fRoot + "/" + fileName(index)) << "x";
+	OpenPanel(B_OPEN_PANEL);
+	BView* list = Locked(fPanel, [&] { return fPanel->EntryList(); });
+	struct Case
+	{
+		const char* name;
+		float notches;
+		// What a click on the first row shown then names.
+		const char* first;
+	};
+	// Three folders, a.txt, b.c and broken come before the 60 files.
+	const Case cases[] = {
+	        {"TwoDown", 2, "file00.c"},
+	        {"PastTheEndStopsAtTheLastRows", 100, nullptr},
+	        {"BackUpToTheTop", -100, "a.txt"},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		BPrivate::DisplayEvent wheel;
+		wheel.kind = BPrivate::DisplayEvent::WHEEL;
+		wheel.where = TestDriver::ScreenPoint(list, BPoint(40, 40));
+		wheel.deltaY = row.notches;
+		BPrivate::Display::Default()->DeliverInput(wheel);
+		Idle(fPanel);
+		// The first row shown, after the folders when at the top.
+		ClickEntry(row.notches < 0 ? 3 : 0, 1);
+		if (row.first != nullptr) {
+			EXPECT_EQ(Typed(), row.first);
+			continue;
+		}
+		// At the end the last file sits on the last whole row.
+		int32 rows = Locked(fPanel, [&] {
+			font_height height;
+			list->GetFontHeight(&height);
+			return int32(list->Bounds().Height() / (height.ascent + height.descent + 4));
+		});
+		EXPECT_EQ(Typed(), fileName(66 - rows - 6)) << rows << " rows shown";
+	}
 }
