@@ -9,7 +9,7 @@
 #include <cstring>
 #include <typeinfo>
 
-Lexitint::Lexitint() : fWalkCursor(0), fHasEmptyKeyword(false), fCarriedText(nullptr), fCarried()
+Lexitint::Lexitint() : fWalkCursor(0), fCarriedText(nullptr), fCarried()
 {
 	fWords.Load(word_file_path().String());
 
@@ -78,7 +78,7 @@ Lexitint::BuildLookups()
 		}
 	}
 	fKeywordIndex.Finish();
-	fHasEmptyKeyword = !fKeywordIndex.Find("", 0, "").empty();
+	fEmptyKeyword = fKeywordIndex.Find("", 0, "");
 
 	fScanner.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()));
 	fSweep.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()),
@@ -237,18 +237,31 @@ Lexitint::AddWordRanges(const char* text, int32 wordStart, int32 wordStop)
 	// The three candidates are the word, the word with its leading delimiter and the word
 	// with its trailing one (a word that ran to the end of the text has none). Usually no
 	// keyword starts or ends with those delimiters, and the word itself is answered at
-	// once; a step at a delimiter has an empty word, which only the empty keyword can be.
-	if (!fHasEmptyKeyword) {
-		if (wordStart == wordStop) {
+	// once. A step at a delimiter has an empty word, which only the empty keyword can be;
+	// every other candidate holds at least one byte, except the first step's word.
+	if (wordStart == wordStop) {
+		if (fEmptyKeyword.empty())
 			fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
-			return;
-		}
+		for (const KeywordPosition& position : fEmptyKeyword)
+			fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[position.group]);
+		return;
+	} else {
 		const bool edges = fKeywordIndex.MayStartWith(text[wordStart]) |
 		                   fKeywordIndex.MayEndWith(text[wordStop]);
 		const int32 group = fKeywordIndex.QuickGroup(text + wordStart + 1,
 		                                             size_t(wordStop - 1 - wordStart), text);
 		if (!(edges | (group < 0))) {
 			fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[group]);
+			return;
+		}
+		// Only the word itself can be a keyword; the full search answers it.
+		if (!edges) {
+			std::span<const KeywordPosition> found = fKeywordIndex.Find(
+			        text + wordStart + 1, size_t(wordStop - 1 - wordStart), text);
+			if (found.empty())
+				fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
+			for (const KeywordPosition& position : found)
+				fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[position.group]);
 			return;
 		}
 	}

@@ -58,7 +58,8 @@ private:
 	RangeQueue::QueuedColor fQueuedCommentColor;
 	bool fIsDelimiter[256];
 	KeywordIndex fKeywordIndex;
-	bool fHasEmptyKeyword;
+	// Where the empty keyword stands, which every step at a delimiter finds.
+	std::span<const KeywordPosition> fEmptyKeyword;
 	LineScanner fScanner;
 	TextSweep fSweep;
 	// While ReparseAll hands its steps to a TextInserted of a derived class: the text and
