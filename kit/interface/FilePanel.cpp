@@ -323,6 +323,19 @@ BFilePanel::_Accept(const std::string& typed)
 }
 
 void
+BFilePanel::DispatchMessage(BMessage* message, BHandler* target)
+{
+	// Escape cancels from the field and the list alike, as the Cancel button does.
+	const char* bytes = nullptr;
+	if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK &&
+	    bytes[0] == B_ESCAPE && bytes[1] == '\0') {
+		Quit();
+		return;
+	}
+	BWindow::DispatchMessage(message, target);
+}
+
+void
 BFilePanel::MessageReceived(BMessage* message)
 {
 	switch (message->what) {

@@ -20,8 +20,9 @@ enum file_panel_mode {
 // BFilePanel: a window listing one folder's entries, folders first, with a button to go up
 // and a field for a typed path (Tab completes it). Choosing a folder goes into it; choosing
 // a file, or accepting a typed path that is not a folder, sends a copy of the message with
-// the absolute path in the field "path" to the target and closes the panel. Cancel and the
-// close box close it sending nothing. It runs on its own thread once shown; nothing is shared.
+// the absolute path in the field "path" to the target and closes the panel. Cancel, Escape
+// and the close box close it sending nothing. It runs on its own thread once shown; nothing is
+// shared.
 class BFilePanel : public BWindow
 {
 public:
@@ -33,6 +34,7 @@ public:
 	~BFilePanel() override;
 
 	void MessageReceived(BMessage* message) override;
+	void DispatchMessage(BMessage* message, BHandler* target) override;
 
 	// For whoever drives the panel, with it locked.
 	const std::string& Folder() const { return fFolder; }

@@ -175,6 +175,34 @@ TEST_F(FilePanelTest, SavingOffersTheNameAndCancelSendsNothing)
 	EXPECT_TRUE(fLooper->log.Messages().empty());
 }
 
+TEST_F(FilePanelTest, EscapeCancelsFromTheFieldAndTheList)
+{
+	struct Case
+	{
+		const char* name;
+		file_panel_mode mode;
+		// A file of the list is clicked first, which gives the list the focus.
+		bool fromList;
+	};
+	const Case cases[] = {
+	        {"SaveFromTheField", B_SAVE_PANEL, false},
+	        {"OpenFromTheList", B_OPEN_PANEL, true},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		OpenPanel(row.mode, "draft.c");
+		if (row.fromList)
+			ClickEntry(4, 1);
+		TestDriver::PressKey(B_ESCAPE);
+		EXPECT_EQ(TestDriver::WaitFor([&] { return TestDriver::FindWindow(fTitle) == nullptr; }),
+		          B_OK)
+		        << "the panel is still open";
+		fPanel = nullptr;
+		fLooper->Flush();
+		EXPECT_TRUE(fLooper->log.Messages().empty());
+	}
+}
+
 TEST(FolderListingTest, ResolvesAndGoesUp)
 {
 	using BPrivate::FolderListing;
