@@ -182,6 +182,8 @@ DocumentWindow::_ShowDocument(const char* path, const std::string& bytes)
 {
 	AddOnCallGuard guard(AddOnCallLock::Get());
 	fPath = path != nullptr ? path : "";
+	if (fSetup.host != nullptr)
+		fSetup.host->DocumentShown(this, fPath);
 	fColoring.SetColorer(nullptr);
 	fModule = fPath.empty() ? nullptr : _ModuleFor(fPath, bytes);
 	if (fModule != nullptr)
@@ -323,6 +325,9 @@ DocumentWindow::MessageReceived(BMessage* message)
 			fSetup.host->OpenDocument(fAskedPath, Frame());
 		break;
 	}
+	case MSG_ACTIVATE:
+		Activate();
+		break;
 	case DocumentMenuBar::MSG_SETTINGS:
 		_OpenSettings();
 		break;
@@ -511,6 +516,8 @@ DocumentWindow::_SaveAsPath(const std::string& path, bool replaceAsked)
 	}
 	bool languageMayChange = fPath.empty() || LeafName(fPath) != LeafName(path);
 	fPath = path;
+	if (fSetup.host != nullptr)
+		fSetup.host->DocumentShown(this, fPath);
 	_UpdateTitle();
 	_RememberRecent(path);
 	fTools.TextViewChanged(fTextView, BEntry(path.c_str()));

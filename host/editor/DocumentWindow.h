@@ -67,6 +67,8 @@ public:
 	static const char* const RECOVERED_ALERT_TITLE;
 	static const char* const CHANGED_FILE_ALERT_TITLE;
 	static const char* const UNTITLED;
+	// Brings the window to the front, posted by whoever opens its document again.
+	static const uint32 MSG_ACTIVATE = 'Dact';
 
 	DocumentWindow(BRect frame, const char* path, const EditorSetup& setup);
 	~DocumentWindow() override;

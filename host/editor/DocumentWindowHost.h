@@ -16,8 +16,11 @@ public:
 	virtual ~DocumentWindowHost();
 
 	// A new window for the document at path (an untitled one for an empty path), placed
-	// beside the given frame, shown.
+	// beside the given frame, shown; or, for a document that a window shows already, that
+	// window brought to the front, so that one file is never edited in two windows at once.
 	virtual void OpenDocument(const std::string& path, BRect besideFrame) = 0;
+	// The window shows the document at path from now on (none for an empty path).
+	virtual void DocumentShown(DocumentWindow* window, const std::string& path) = 0;
 	// The window is going: the last one to go ends the application.
 	virtual void DocumentClosed(DocumentWindow* window) = 0;
 	// Asks every document window to close, each after its own questions.

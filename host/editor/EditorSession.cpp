@@ -9,11 +9,23 @@
 #include <app/Application.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
 // How far each new window sits from the one it was opened from.
 const float CASCADE_STEP = 24;
+
+// The path with links and "." and ".." steps resolved, so that two spellings of one file
+// compare equal.
+std::string
+CanonicalPath(const std::string& path)
+{
+	std::error_code error;
+	std::filesystem::path canonical =
+	        std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+	return error ? path : canonical.string();
+}
 
 } // namespace
 
@@ -79,9 +91,34 @@ EditorSession::Windows() const
 void
 EditorSession::OpenDocument(const std::string& path, BRect besideFrame)
 {
+	if (!path.empty()) {
+		std::string canonical = CanonicalPath(path);
+		BMessenger shown;
+		{
+			std::lock_guard<std::mutex> guard(fLock);
+			for (const auto& [window, file] : fShown) {
+				if (file == canonical)
+					shown = BMessenger(nullptr, window);
+			}
+		}
+		// Posted: the window may be the caller's, or locked by its own thread.
+		if (shown.IsValid() && shown.SendMessage(DocumentWindow::MSG_ACTIVATE) == B_OK)
+			return;
+	}
 	besideFrame.OffsetBy(CASCADE_STEP, CASCADE_STEP);
 	DocumentWindow* window = OpenWindow(besideFrame, path.c_str());
 	window->Show();
+}
+
+void
+EditorSession::DocumentShown(DocumentWindow* window, const std::string& path)
+{
+	std::string canonical = path.empty() ? std::string() : CanonicalPath(path);
+	std::lock_guard<std::mutex> guard(fLock);
+	if (canonical.empty())
+		fShown.erase(window);
+	else
+		fShown[window] = canonical;
 }
 
 void
@@ -91,6 +128,7 @@ EditorSession::DocumentClosed(DocumentWindow* window)
 	{
 		std::lock_guard<std::mutex> guard(fLock);
 		fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
+		fShown.erase(window);
 		last = fWindows.empty();
 	}
 	if (last && be_app != nullptr)

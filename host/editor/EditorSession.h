@@ -10,6 +10,7 @@
 #include <app/Messenger.h>
 #include <interface/Rect.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,7 @@ public:
 
 	// DocumentWindowHost
 	void OpenDocument(const std::string& path, BRect besideFrame) override;
+	void DocumentShown(DocumentWindow* window, const std::string& path) override;
 	void DocumentClosed(DocumentWindow* window) override;
 	void CloseAll() override;
 	std::string RecentFile() const override;
@@ -57,6 +59,8 @@ private:
 	// One registry a window; kept to the end, since a tool's windows may outlive its own.
 	std::vector<std::unique_ptr<ToolRegistry>> fRegistries;
 	std::vector<DocumentWindow*> fWindows;
+	// The file each window shows, by its canonical path.
+	std::map<DocumentWindow*, std::string> fShown;
 };
 
 #endif // _EDITOR_SESSION_H

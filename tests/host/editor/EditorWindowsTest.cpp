@@ -168,6 +168,51 @@ TEST_F(EditorTest, SaveAsAsksBeforeReplacingAnotherFile)
 	EXPECT_STREQ(Locked([&] { return fWindow->Title(); }), "other.c");
 }
 
+TEST_F(EditorTest, OpeningADocumentAlreadyOpenBringsItsWindowInsteadOfASecond)
+{
+	std::string path = WriteDocument("once.c", "int a;");
+	std::string other = WriteDocument("other.c", "int b;");
+	std::filesystem::create_directory(fRoot + "/sub");
+	std::filesystem::create_symlink(path, fRoot + "/sub/link.c");
+	Open(path);
+	DocumentWindow* first = fWindow;
+	TestDriver::PressKey(B_END);
+	TestDriver::TypeText(" unsaved");
+	Idle();
+	// From another window, as a user who has several open would.
+	Open(other);
+	struct Case
+	{
+		const char* name;
+		std::string typed;
+	};
+	const Case cases[] = {
+	        {"ItsOwnPath", path},
+	        {"ThroughDotDot", fRoot + "/sub/../once.c"},
+	        {"ThroughALink", fRoot + "/sub/link.c"},
+	};
+	DocumentWindow* second = fWindow;
+	auto active = [](BWindow* window) {
+		window->Lock();
+		bool isActive = window->IsActive();
+		window->Unlock();
+		return isActive;
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		fWindow = second;
+		TestDriver::ActivateWindow(second);
+		AnswerPathPrompt("Open...", "Open", row.typed);
+		ASSERT_FALSE(HasFatalFailure());
+		EXPECT_EQ(TestDriver::WaitFor([&] { return active(first); }), B_OK)
+		        << "the document's window did not come to the front";
+		fWindow = first;
+		Idle();
+		EXPECT_EQ(fSession->Windows().size(), 2u) << "a second window for the same file";
+		EXPECT_EQ(Text(), "int a; unsaved");
+	}
+}
+
 TEST_F(EditorTest, EscapeAndTheCloseButtonOfAQuestionCancelIt)
 {
 	std::string other = WriteDocument("other.c", "keep me");
