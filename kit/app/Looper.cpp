@@ -93,7 +93,7 @@ BLooper::_ThreadMain()
 	}
 	// The destructor sees that it runs on the looper's own thread and detaches it.
 	if (fDeleteWhenLoopEnds)
-		delete this;
+		_Delete();
 }
 
 void
@@ -172,7 +172,7 @@ BLooper::Quit()
 
 	thread_id thread = fThread.load();
 	if (thread < 0 && !fThreadObject.joinable()) {
-		delete this;
+		_Delete();
 		return;
 	}
 	if (thread == find_thread(nullptr)) {
@@ -184,6 +184,15 @@ BLooper::Quit()
 	EndLoop();
 	UnlockFully();
 	fThreadObject.join();
+	_Delete();
+}
+
+void
+BLooper::_Delete()
+{
+	// Out of reach before a subclass's destructor runs, not only once this class's does:
+	// whoever saw the subclass gone must find no looper behind a messenger either.
+	LooperRegistry::Default().Unregister(fToken);
 	delete this;
 }
 

@@ -131,6 +131,8 @@ private:
 	BHandler* _ResolveTarget(const BMessage* message) const;
 	void _Pin();
 	void _Unpin();
+	// Unregisters the looper and deletes it; what every Quit ends with.
+	void _Delete();
 
 	int32 fToken;
 	mutable std::mutex fHandlerLock;

@@ -11,9 +11,10 @@ class BLooper;
 
 namespace BPrivate {
 
-// Kit-internal. A looper registers when it is created and unregisters first thing when it
-// is deleted; whoever wants to reach a looper by token does so inside Use(), under the
-// registry's lock, so the looper cannot be deleted meanwhile. Tokens are never reused.
+// Kit-internal. A looper registers when it is created and unregisters just before Quit
+// deletes it, or first thing when it is deleted directly; whoever wants to reach a looper by
+// token does so inside Use(), under the registry's lock, so the looper cannot be deleted
+// meanwhile. Tokens are never reused.
 class LooperRegistry
 {
 public:

@@ -210,6 +210,56 @@ TEST(Looper, QuitFromItsOwnThreadDeletesItAfterTheDispatch)
 	EXPECT_FALSE(messenger.LockTarget());
 }
 
+TEST(Looper, EveryQuitPutsTheLooperOutOfReachBeforeItsSubclassIsDestroyed)
+{
+	// What a subclass's destructor finds when it sends to its own looper.
+	class ReachRecording : public RecordingLooper
+	{
+	public:
+		using RecordingLooper::RecordingLooper;
+		~ReachRecording() override
+		{
+			fReachable->valid = fSelf.IsValid();
+			fReachable->sent = fSelf.SendMessage('LATE');
+		}
+		struct Reach
+		{
+			bool valid = true;
+			status_t sent = B_OK;
+		};
+		BMessenger fSelf;
+		Reach* fReachable = nullptr;
+	};
+	enum quit_from { OWN_THREAD, ANOTHER_THREAD, NEVER_RAN };
+	struct Case
+	{
+		const char* name;
+		quit_from from;
+	};
+	const Case cases[] = {
+	        {"quit by a handler on its own thread", OWN_THREAD},
+	        {"quit from another thread", ANOTHER_THREAD},
+	        {"quit before it ever ran", NEVER_RAN},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		std::atomic<bool> deleted{false};
+		ReachRecording::Reach reach;
+		auto* looper = new ReachRecording(&deleted);
+		looper->fSelf = BMessenger(looper);
+		looper->fReachable = &reach;
+		if (row.from != NEVER_RAN)
+			looper->Run();
+		if (row.from == OWN_THREAD)
+			ASSERT_EQ(looper->PostMessage('QUIT'), B_OK);
+		else
+			QuitFromHere(looper);
+		ASSERT_TRUE(WaitUntil([&] { return deleted.load(); }));
+		EXPECT_FALSE(reach.valid) << "a messenger still reached the looper";
+		EXPECT_EQ(reach.sent, B_BAD_PORT_ID);
+	}
+}
+
 TEST(Looper, QuitRequestedDecidesTheDefaultQuitHandling)
 {
 	class Reluctant : public RecordingLooper
