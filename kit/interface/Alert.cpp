@@ -214,7 +214,6 @@ BAlert::MessageReceived(BMessage* message)
 void
 BAlert::_Pressed(int32 index)
 {
-	BPrivate::AlertRegistry::Unregister(this);
 	if (fInvoker != nullptr) {
 		BMessage* model = fInvoker->Message();
 		if (model != nullptr) {
@@ -227,8 +226,12 @@ BAlert::_Pressed(int32 index)
 		std::lock_guard<std::mutex> guard(fOutcome->lock);
 		fOutcome->index = index;
 	}
-	// The destructor wakes the caller of Go, so it returns only once the alert is gone.
+	// The destructor wakes the caller of Go, so it returns only once the alert is gone. On
+	// the alert's own thread Quit hides it and leaves the deletion to the end of this dispatch.
 	Quit();
+	// Out of the record only once the answer is queued at its target and the alert no longer
+	// holds the keys, so that whoever saw it go may act on both.
+	BPrivate::AlertRegistry::Unregister(this);
 }
 
 bool

@@ -2,9 +2,12 @@
 #include "ControlsFixture.h"
 
 #include <app/Invoker.h>
+#include <display/private/Display.h>
 #include <interface/Alert.h>
 #include <interface/Button.h>
 #include <interface/TextView.h>
+#include <interface/private/WindowState.h>
+#include <kernel/OS.h>
 
 #include <atomic>
 #include <future>
@@ -107,6 +110,41 @@ TEST_F(AlertTest, AsynchronousGoSendsTheIndexToTheInvokersTarget)
 	int32 which = -1;
 	EXPECT_EQ(answer.FindInt32("which", &which), B_OK);
 	EXPECT_EQ(which, 1);
+}
+
+TEST_F(AlertTest, AnAnsweredAlertIsGoneOnlyOnceItsAnswerIsSent)
+{
+	// An invoker held up while it sends, as a loaded machine may hold the alert's thread.
+	class SlowInvoker : public BInvoker
+	{
+	public:
+		SlowInvoker(BMessage* message, BLooper* looper, std::atomic<bool>* sent)
+		    : BInvoker(message, looper), fSent(sent)
+		{
+		}
+		status_t Invoke(BMessage* message) override
+		{
+			snooze(50000);
+			status_t status = BInvoker::Invoke(message);
+			fSent->store(true);
+			return status;
+		}
+
+	private:
+		std::atomic<bool>* fSent;
+	};
+	RecordingWindow* window = MakeWindow(BRect(40, 40, 239, 139));
+	ShowAndWait(window);
+	std::atomic<bool> sent{false};
+	BAlert* alert = new BAlert("Replace file", "other.c already exists.", "Cancel", "Replace",
+	                           nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	ASSERT_EQ(alert->Go(new SlowInvoker(new BMessage('ANSW'), fLooper, &sent)), B_OK);
+	ASSERT_EQ(TestDriver::AnswerNextAlert(1), B_OK);
+	EXPECT_TRUE(sent.load()) << "the alert counted as answered before its answer was sent";
+	// The keys typed next go to the window below, not to the alert on its way out.
+	EXPECT_EQ(BPrivate::Display::Default()->ActiveSurface(),
+	          BPrivate::WindowRegistry::SurfaceOf(window));
+	ASSERT_TRUE(fLooper->log.WaitForCount(1));
 }
 
 TEST_F(AlertTest, ButtonsSitInOrderAlongTheBottomRightAndTheTextIsShown)
