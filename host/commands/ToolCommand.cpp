@@ -136,6 +136,11 @@ ToolCommand::Main(HostContext& context, ArgumentReader& arguments)
 		}
 	}
 
+	// The tool's window and text view are never shown: they stay in memory whatever the
+	// session, so that a missing or unreachable screen is neither opened nor reported. A
+	// choice of the user's own is kept.
+	setenv("KIT_DISPLAY", "headless", 0);
+
 	std::string toolPath = FullPath(options.folderPath + "/" + options.operands[0]);
 	AddOnImage image;
 	if (image.Load(toolPath.c_str()) != B_OK)
