@@ -571,12 +571,15 @@ DocumentWindow::_OpenPath(const std::string& path)
 		fPrompts.ShowError(OPEN_FAILED_ALERT_TITLE, path + " is a folder.");
 		return;
 	}
-	// An untouched new window takes the document; any other opens one of its own.
+	// An untouched new window takes the document, unless another window shows it already;
+	// any other opens one of its own (or brings that one to the front).
 	bool untouched = fPath.empty() && !fModified && fTextView->TextLength() == 0;
 	if (!untouched && fSetup.host != nullptr) {
 		fSetup.host->OpenDocument(path, Frame());
 		return;
 	}
+	if (fSetup.host != nullptr && fSetup.host->BringShownToFront(path))
+		return;
 	status_t loaded = _Load(path.c_str());
 	if (loaded != B_OK) {
 		fPrompts.ShowError(OPEN_FAILED_ALERT_TITLE,

@@ -19,6 +19,8 @@ public:
 	// beside the given frame, shown; or, for a document that a window shows already, that
 	// window brought to the front, so that one file is never edited in two windows at once.
 	virtual void OpenDocument(const std::string& path, BRect besideFrame) = 0;
+	// Brings the window that shows the document at path to the front; false when none does.
+	virtual bool BringShownToFront(const std::string& path) = 0;
 	// The window shows the document at path from now on (none for an empty path).
 	virtual void DocumentShown(DocumentWindow* window, const std::string& path) = 0;
 	// The window is going: the last one to go ends the application.

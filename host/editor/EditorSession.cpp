@@ -88,23 +88,29 @@ EditorSession::Windows() const
 	return windows;
 }
 
+bool
+EditorSession::BringShownToFront(const std::string& path)
+{
+	if (path.empty())
+		return false;
+	std::string canonical = CanonicalPath(path);
+	BMessenger shown;
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		for (const auto& [window, file] : fShown) {
+			if (file == canonical)
+				shown = BMessenger(nullptr, window);
+		}
+	}
+	// Posted: the window may be the caller's, or locked by its own thread.
+	return shown.IsValid() && shown.SendMessage(DocumentWindow::MSG_ACTIVATE) == B_OK;
+}
+
 void
 EditorSession::OpenDocument(const std::string& path, BRect besideFrame)
 {
-	if (!path.empty()) {
-		std::string canonical = CanonicalPath(path);
-		BMessenger shown;
-		{
-			std::lock_guard<std::mutex> guard(fLock);
-			for (const auto& [window, file] : fShown) {
-				if (file == canonical)
-					shown = BMessenger(nullptr, window);
-			}
-		}
-		// Posted: the window may be the caller's, or locked by its own thread.
-		if (shown.IsValid() && shown.SendMessage(DocumentWindow::MSG_ACTIVATE) == B_OK)
-			return;
-	}
+	if (BringShownToFront(path))
+		return;
 	besideFrame.OffsetBy(CASCADE_STEP, CASCADE_STEP);
 	DocumentWindow* window = OpenWindow(besideFrame, path.c_str());
 	window->Show();

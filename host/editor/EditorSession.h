@@ -44,6 +44,7 @@ public:
 
 	// DocumentWindowHost
 	void OpenDocument(const std::string& path, BRect besideFrame) override;
+	bool BringShownToFront(const std::string& path) override;
 	void DocumentShown(DocumentWindow* window, const std::string& path) override;
 	void DocumentClosed(DocumentWindow* window) override;
 	void CloseAll() override;

@@ -213,6 +213,39 @@ TEST_F(EditorTest, OpeningADocumentAlreadyOpenBringsItsWindowInsteadOfASecond)
 	}
 }
 
+// An untouched new window takes a document opened from it, but not one that another window
+// shows already: that window comes to the front and the new one stays empty.
+TEST_F(EditorTest, AnUntitledWindowLeavesADocumentAlreadyOpenToItsWindow)
+{
+	std::string path = WriteDocument("shown.c", "int a;");
+	Open(path);
+	DocumentWindow* first = fWindow;
+	TestDriver::PressKey(B_END);
+	TestDriver::TypeText(" unsaved");
+	Idle();
+	TestDriver::PressKey('n', B_COMMAND_KEY);
+	DocumentWindow* untitled = WaitForDocument("Untitled");
+	ASSERT_NE(untitled, nullptr) << "Ctrl+N opened no window";
+	fWindow = untitled;
+
+	AnswerPathPrompt("Open...", "Open", path);
+	ASSERT_FALSE(HasFatalFailure());
+	EXPECT_EQ(TestDriver::WaitFor([&] {
+		          first->Lock();
+		          bool isActive = first->IsActive();
+		          first->Unlock();
+		          return isActive;
+	          }),
+	          B_OK)
+	        << "the document's window did not come to the front";
+	Idle();
+	EXPECT_EQ(Text(), "") << "the untitled window took the document as well";
+	EXPECT_STREQ(Locked([&] { return fWindow->Title(); }), "Untitled");
+	fWindow = first;
+	EXPECT_EQ(Text(), "int a; unsaved");
+	EXPECT_EQ(fSession->Windows().size(), 2u);
+}
+
 TEST_F(EditorTest, EscapeAndTheCloseButtonOfAQuestionCancelIt)
 {
 	std::string other = WriteDocument("other.c", "keep me");
