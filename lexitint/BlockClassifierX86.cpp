@@ -2,6 +2,7 @@
 // each looked up by its two nibbles.
 #include "BlockClassifier.h"
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 __attribute__((target("ssse3"))) static void
@@ -44,9 +45,11 @@ classify_ssse3(const BlockClasses& classes, const char* bytes, BlockMasks& masks
 std::vector<classify_block_func>
 block_classifiers()
 {
-	__builtin_cpu_init();
+	// One question to the processor, asked here: the compiler's own feature test links a
+	// routine into the image that asks it many at every load.
+	unsigned int eax, ebx, ecx, edx;
 	std::vector<classify_block_func> routines;
-	if (__builtin_cpu_supports("ssse3"))
+	if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_SSSE3) != 0)
 		routines.push_back(classify_ssse3);
 	routines.push_back(classify_portable);
 	return routines;
