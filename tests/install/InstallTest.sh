@@ -65,12 +65,21 @@ printf 'int main(void)\n{\n\treturn 0; // done\n}\n' >"$work/documents/x.c"
 printf '<html><head><title>t</title></head><body><p>one<p>two</body></html>\n' \
 	>"$work/documents/page.html"
 export XDG_CONFIG_HOME=$work/settings XDG_DATA_HOME=$work/data
+# A runtime folder of its own, so that the programs' temporary folders are not the shared
+# one of every other process of this user.
+mkdir -p "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 export KIT_DISPLAY=headless
 export WORK=$work
 
 # What the build tree's own program shows, for the installed copies to match.
 treeColor=$("$build/quillet/quillet" color "$work/documents/x.c" 2>/dev/null)
 treeLanguages=$("$build/quillet/quillet" languages 2>/dev/null | cut -f1,3)
+# Empty, they would be found in any output.
+if [ -z "$treeColor" ] || [ -z "$treeLanguages" ]; then
+	echo "FAILED: the build tree's quillet wrote no colours or no languages"
+	exit 1
+fi
 
 if [ "$mode" = package ]; then
 	if ! (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1); then
@@ -164,7 +173,6 @@ printf 'File Extensions = foo\n/C1\nbar\n' >"$userFolder/WordFileFoo"
 printf '/L1"C" File Extensions = c xc\n/C1\nint\n' >"$userFolder/WordFileC"
 printf 'File Extensions = bar\n' >"$work/home/.local/share/quillet/Languages/WordFileBar"
 printf 'bar baz\n' >"$work/documents/y.foo"
-export XDG_RUNTIME_DIR=$work/runtime
 names=() commands=() expected=()
 row "a user's word file adds a language served by the Lexitint image" "$A languages" \
 	"Foo	$work/a/lib/quillet/Support/Lexitint	foo"
@@ -194,8 +202,10 @@ check "two runs at once each see the user's language" "2" "$(echo "$result" | he
 check "two runs at once leave no merged folder behind" "0" "$(echo "$result" | tail -n 1)"
 
 # Huewave installed under a prefix nobody may write: its preview goes to the user's private
-# folder, whole, and is opened from there (the opener copies the page as it gets it).
-printf '#!/bin/sh\ncp "$1" "$WORK/user/opened-page" && printf "%%s" "$1" >"$WORK/user/opened"\n' \
+# folder, whole, and is opened from there (the opener copies the page as it gets it). The
+# name it was given appears whole, by a rename, so that the wait below cannot read it half
+# written.
+printf '#!/bin/sh\ncp "$1" "$WORK/user/opened-page" && printf "%%s" "$1" >"$WORK/user/opened.new" && mv "$WORK/user/opened.new" "$WORK/user/opened"\n' \
 	>"$work/user/open"
 chmod +x "$work/user/open"
 result=$(hidden "mount --bind \$WORK/a \$WORK/a && mount -o remount,bind,ro \$WORK/a || exit 98
