@@ -165,8 +165,8 @@ main(int argc, char** argv)
 	         "RegenerateInView/10000", 12},
 	        {"generating a fragment against copying its bytes", "Generate/100000",
 	         "CopyFragmentBytes/100000", 10},
-	        // Two keystrokes against two generations.
-	        {"two keystrokes with 100 KB of input against two generations of it",
+	        // Two keystrokes against one generation: a keystroke may cost twenty.
+	        {"two keystrokes with 100 KB of input against one generation of it",
 	         "KeystrokeInView/100000", "Generate/100000", 2 * 20},
 	        {"the same with spaces kept as spaces", "KeystrokeInViewSpacesKept/100000",
 	         "Generate/100000", 2 * 20},
