@@ -30,28 +30,38 @@ SampleText(size_t length)
 	return text;
 }
 
-// An input view wired as the main window wires it, outside any window: the benchmark's
-// thread owns it.
+// An input view wired to its HTML view as the main window wires them, outside any window:
+// the benchmark's thread owns them. The input holds length bytes of sample text.
+struct WiredViews
+{
+	WiredViews(size_t length, bool wrapAfterSpace)
+	    : html(BRect(0, 0, 385, 150), "html", BRect(0, 0, 385, 150), B_FOLLOW_ALL, 0),
+	      input(BRect(0, 0, 399, 44))
+	{
+		html.MakeEditable(false);
+		input.fStartColor = RED;
+		input.fEndColor = BLUE;
+		input.fWrapAfterSpace = wrapAfterSpace;
+		input.fHtmlView = &html;
+		input.SetText(SampleText(length).c_str());
+	}
+
+	BTextView html;
+	CColorTextView input;
+};
+
 void
 RegenerateInView(benchmark::State& state)
 {
 	size_t length = size_t(state.range(0));
-	BTextView html(BRect(0, 0, 385, 150), "html", BRect(0, 0, 385, 150), B_FOLLOW_ALL, 0);
-	html.MakeEditable(false);
-	CColorTextView input(BRect(0, 0, 399, 44));
-	input.fStartColor = RED;
-	input.fEndColor = BLUE;
-	input.fWrapAfterSpace = true;
-	input.fHtmlView = &html;
-	std::string text = SampleText(length);
-	input.SetText(text.c_str());
+	WiredViews views(length, true);
 	bool wrap = true;
 	for (auto _ : state) {
 		// What 'WRAP' does: every visible byte restyled, the whole fragment shown again.
 		wrap = !wrap;
-		input.fWrapAfterSpace = wrap;
-		input.RefreshHtml();
-		benchmark::DoNotOptimize(html.CountLines());
+		views.input.fWrapAfterSpace = wrap;
+		views.input.RefreshHtml();
+		benchmark::DoNotOptimize(views.html.CountLines());
 	}
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(length));
 }
@@ -63,16 +73,9 @@ BENCHMARK(RegenerateInView)->Arg(10 * 1000)->Arg(100 * 1000)->Unit(benchmark::kM
 void
 Keystroke(benchmark::State& state, bool wrapAfterSpace)
 {
-	size_t length = size_t(state.range(0));
-	BTextView html(BRect(0, 0, 385, 150), "html", BRect(0, 0, 385, 150), B_FOLLOW_ALL, 0);
-	html.MakeEditable(false);
-	CColorTextView input(BRect(0, 0, 399, 44));
-	input.fStartColor = RED;
-	input.fEndColor = BLUE;
-	input.fWrapAfterSpace = wrapAfterSpace;
-	input.fHtmlView = &html;
-	std::string text = SampleText(length);
-	input.SetText(text.c_str());
+	WiredViews views(size_t(state.range(0)), wrapAfterSpace);
+	BTextView& html = views.html;
+	CColorTextView& input = views.input;
 	int32 end = input.TextLength();
 	for (auto _ : state) {
 		input.Insert(end, "x", 1);

@@ -255,29 +255,31 @@ BFileSaver::_Same(const struct stat& info) const
 }
 
 status_t
-BFileSaver::ReadAll(std::string* contents, size_t maxSize)
+BFileSaver::_Rewind()
 {
-	contents->clear();
 	if (fStatus != B_OK)
 		return fStatus;
 	if (fReadStatus != B_OK)
 		return fReadStatus;
 	if (lseek(fFile, 0, SEEK_SET) < 0)
 		return status_from_errno(errno);
-	return WholeFile::Read(fFile, contents, maxSize);
+	return B_OK;
+}
+
+status_t
+BFileSaver::ReadAll(std::string* contents, size_t maxSize)
+{
+	contents->clear();
+	status_t status = _Rewind();
+	return status == B_OK ? WholeFile::Read(fFile, contents, maxSize) : status;
 }
 
 status_t
 BFileSaver::ReadStart(char* buffer, size_t capacity, size_t* length)
 {
 	*length = 0;
-	if (fStatus != B_OK)
-		return fStatus;
-	if (fReadStatus != B_OK)
-		return fReadStatus;
-	if (lseek(fFile, 0, SEEK_SET) < 0)
-		return status_from_errno(errno);
-	return WholeFile::ReadInto(fFile, buffer, capacity, length);
+	status_t status = _Rewind();
+	return status == B_OK ? WholeFile::ReadInto(fFile, buffer, capacity, length) : status;
 }
 
 status_t

@@ -97,6 +97,8 @@ private:
 	status_t _KeepOldContents(int* copyFolder, std::string* copyFolderPath, std::string* copyName,
 	                          int* copy);
 	bool _Same(const struct stat& info) const;
+	// Back to the file's start for reading; the status of the saver or of its read when not.
+	status_t _Rewind();
 
 	std::string fPath;
 	std::string fLeaf;
