@@ -43,6 +43,8 @@ for file in "$work/corpus.c" "$work/oneline.c"; do
 	"$quillet" ranges "${languages[@]}" --count "$file" > /dev/null 2>&1
 done
 
+# How busy the machine was while the ratios were taken: the ratios are meant to hold loaded.
+load_before=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")
 corpus_bytes=$(stat -c %s "$work/corpus.c")
 oneline_bytes=$(stat -c %s "$work/oneline.c")
 ranges=$("$quillet" ranges "${languages[@]}" --count "$work/corpus.c" 2>/dev/null)
@@ -60,7 +62,7 @@ highlight_program=$(command -v highlight)
 	-- "$quillet" ranges "${languages[@]}" --count "$work/oneline.c" \
 	-- "$quillet" color "${languages[@]}" --format html "$work/oneline.c")
 { read -r highlight_time; read -r color_beside_highlight_time; } < <(cd "$work" &&
-	"$work/spawn_time" "${HOST_RATIO_HIGHLIGHT_ROUNDS:-3}" \
+	"$work/spawn_time" "${HOST_RATIO_HIGHLIGHT_ROUNDS:-5}" \
 	-- "$highlight_program" --syntax=c --out-format=html --input="$work/corpus.c" \
 	-- "$quillet" color "${languages[@]}" --format html "$work/corpus.c")
 { read -r empty_program_time; read -r empty_ranges_time; } < <("$work/spawn_time" \
@@ -71,6 +73,7 @@ highlight_program=$(command -v highlight)
 for copy in 1 2 3 4 5 6 7 8 9 10; do cat "$work/corpus.c"; done > "$work/large.c"
 large_bytes=$(stat -c %s "$work/large.c")
 large_peak=$("$work/peak_rss" "$quillet" color "${languages[@]}" --format html "$work/large.c")
+load_after=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")
 rm -f "$work/large.c"
 
 awk -v corpus="$corpus_bytes" -v oneline="$oneline_bytes" -v ranges="$ranges" \
@@ -78,10 +81,12 @@ awk -v corpus="$corpus_bytes" -v oneline="$oneline_bytes" -v ranges="$ranges" \
 	-v cht="$color_beside_highlight_time" \
 	-v ort="$oneline_ranges_time" -v oct="$oneline_color_time" \
 	-v ept="$empty_program_time" -v ert="$empty_ranges_time" \
-	-v large="$large_bytes" -v peak="$large_peak" '
+	-v large="$large_bytes" -v peak="$large_peak" -v load_before="$load_before" \
+	-v load_after="$load_after" -v cores="$(nproc 2>/dev/null || echo "?")" '
 function mbs(bytes, ns) { return bytes / 1048576 / (ns / 1e9) }
 function verdict(ok) { return ok ? "met" : "NOT MET" }
 BEGIN {
+	printf "load average %s before, %s after, on %s cores\n", load_before, load_after, cores
 	printf "corpus: %d bytes of C, %d ranges; single line: %d bytes\n", corpus, ranges, oneline
 	printf "  wc -w                     %8.3f s  %8.1f MB/s\n", wc / 1e9, mbs(corpus, wc)
 	printf "  quillet ranges --count    %8.3f s  %8.1f MB/s\n", rt / 1e9, mbs(corpus, rt)
