@@ -2,6 +2,7 @@
 #include "DocumentRenderer.h"
 
 #include "HostOutput.h"
+#include "OrderedWork.h"
 
 #include <algorithm>
 #include <array>
@@ -185,7 +186,8 @@ struct Markup
 
 DocumentRenderer::DocumentRenderer(std::string_view text, RangePainter& painter,
                                    rgb_color background, rgb_color plain, line_numbers numbers)
-    : fText(text), fPainter(painter), fBackground(background), fPlain(plain), fNumbers(numbers)
+    : fText(text), fPainter(painter), fBackground(background), fPlain(plain), fNumbers(numbers),
+      fThreads(OrderedWork::ThreadsFor(text.size())), fPieceBytes(0)
 {
 }
 
@@ -207,17 +209,12 @@ DocumentRenderer::_MergeSameLooks() const
 			}
 		}
 	}
-	fPainter.MergeColors(sameAs);
+	fPainter.MergeColors(sameAs, fThreads);
 }
 
 int
-DocumentRenderer::_NumberWidth() const
+DocumentRenderer::_NumberWidth(int64 lines)
 {
-	int64 lines = 1;
-	for (const char* next = fText.data();
-	     (next = static_cast<const char*>(memchr(next, '\n', fText.data() + fText.size() - next)));
-	     next++)
-		lines++;
 	int width = 1;
 	for (; lines >= 10; lines /= 10)
 		width++;
@@ -243,6 +240,84 @@ DocumentRenderer::_WriteNumber(HostOutput& output, int64 number, int width) cons
 }
 
 void
+DocumentRenderer::SetSharing(int threads, size_t pieceBytes)
+{
+	fThreads = std::max(threads, 1);
+	fPieceBytes = pieceBytes;
+}
+
+std::vector<DocumentRenderer::Piece>
+DocumentRenderer::_Pieces(int64& lines) const
+{
+	const char* text = fText.data();
+	const size_t size = fText.size();
+	std::vector<Piece> pieces;
+	size_t pieceBytes = fPieceBytes;
+	if (pieceBytes == 0) {
+		// Enough pieces for the threads to share them out evenly, few enough that each is
+		// worth handing over.
+		pieceBytes =
+		        std::clamp<size_t>(size / (size_t(fThreads) * 8), size_t(1) << 16, size_t(1) << 18);
+	}
+	if (fThreads <= 1)
+		pieceBytes = std::max<size_t>(size, 1);
+	// A piece ends after a line feed where one comes soon after its size, else where its
+	// size ends: the writers carry what a line's start would tell them either way.
+	for (size_t from = 0; from < size;) {
+		size_t to = size - from > pieceBytes ? from + pieceBytes : size;
+		if (to < size) {
+			size_t reach = std::min(size - to, pieceBytes / 2);
+			const void* lineEnd = memchr(text + to, '\n', reach);
+			if (lineEnd != nullptr)
+				to = size_t(static_cast<const char*>(lineEnd) - text) + 1;
+		}
+		pieces.push_back(Piece{from, to, 0});
+		from = to;
+	}
+	// The lines before each piece, counted piece by piece.
+	lines = 1;
+	if (fNumbers == WITH_LINE_NUMBERS) {
+		std::vector<int64> lineEnds(pieces.size());
+		OrderedWork::ForEach(pieces.size(), fThreads, [&](size_t index, size_t) {
+			lineEnds[index] = std::count(text + pieces[index].from, text + pieces[index].to, '\n');
+		});
+		int64 before = 0;
+		for (size_t index = 0; index < pieces.size(); index++) {
+			pieces[index].linesBefore = before;
+			before += lineEnds[index];
+		}
+		lines += before;
+	}
+	return pieces;
+}
+
+void
+DocumentRenderer::_WritePieces(HostOutput& output, const std::vector<Piece>& pieces,
+                               const PieceWriter& write) const
+{
+	if (fThreads <= 1 || pieces.size() <= 1) {
+		for (const Piece& piece : pieces)
+			write(output, piece);
+		return;
+	}
+	// Each piece is written into memory of its own slot and passed on in order; a slot's
+	// memory is kept for the pieces after it, so that its pages are mapped in once.
+	size_t window = size_t(fThreads) * 2;
+	std::unique_ptr<HostOutput[]> kept(new HostOutput[window]);
+	OrderedWork::Run(
+	        pieces.size(), fThreads, window,
+	        [&](size_t index, size_t slot) {
+		        kept[slot].Clear();
+		        write(kept[slot], pieces[index]);
+	        },
+	        [&](size_t, size_t slot) {
+		        output.Write(kept[slot].Kept());
+		        // Once a write has failed, the rest would only be dropped.
+		        return output.Status() == B_OK;
+	        });
+}
+
+void
 DocumentRenderer::WriteAnsi(HostOutput& output) const
 {
 	_MergeSameLooks();
@@ -256,77 +331,88 @@ DocumentRenderer::WriteAnsi(HostOutput& output) const
 	const Markup lineEnd("\x1b[K\x1b[0m");
 	const char* text = fText.data();
 	const size_t size = fText.size();
-	int numberWidth = fNumbers == WITH_LINE_NUMBERS ? _NumberWidth() : 0;
-	int64 lineNumber = 0;
-	bool lineOpen = false;
-	rgb_color color = fPlain;
-	const Markup* colorEscape = &plainEscape;
-	auto openLine = [&]() {
-		lineStart.WriteTo(output);
-		if (numberWidth > 0) {
-			plainEscape.WriteTo(output);
-			_WriteNumber(output, ++lineNumber, numberWidth);
-		}
-		colorEscape->WriteTo(output);
-		lineOpen = true;
-	};
+	int64 lines = 0;
+	std::vector<Piece> pieces = _Pieces(lines);
+	int numberWidth = fNumbers == WITH_LINE_NUMBERS ? _NumberWidth(lines) : 0;
 	const StopFinder stops(fText, SPECIAL_BYTES.ansiStop, STOP_ANSI);
-	// The next byte to look at, found once for all the runs it lies beyond.
-	size_t index = stops.From(0);
-	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
-		rgb_color runColor = colorIndex == RangePainter::NO_COLOR ? fPlain : palette[colorIndex];
-		// Colours that differ only in alpha look the same on a terminal.
-		if (!SameLook(runColor, color)) {
-			color = runColor;
-			colorEscape =
-			        colorIndex == RangePainter::NO_COLOR ? &plainEscape : &escapes[colorIndex];
-			if (lineOpen)
-				colorEscape->WriteTo(output);
-		}
-		if (!lineOpen)
-			openLine();
-		size_t plainStart = start;
-		for (; index < end; index = stops.From(index + 1)) {
-			uint8 byte = text[index];
-			if (byte == '\n') {
-				// The background reaches the end of the terminal's line; the reset closes
-				// the line before its line ending.
-				WriteText(output, fText, plainStart, index);
-				lineEnd.WriteTo(output);
-				if (index > 0 && text[index - 1] == '\r')
-					output.WriteChar('\r');
-				output.WriteChar('\n');
-				plainStart = index + 1;
-				lineOpen = false;
-				if (index + 1 < end)
-					openLine();
-			} else if (byte == 0xc2) {
-				// The lead of a C1 control: the control is shown with its second byte.
-				if (index + 1 < size && uint8(text[index + 1]) >= 0x80 &&
-				    uint8(text[index + 1]) <= 0x9f) {
+
+	_WritePieces(output, pieces, [&](HostOutput& output, const Piece& piece) {
+		// What the bytes before the piece left: a line open or not, and its colour.
+		bool lineOpen = piece.from > 0 && text[piece.from - 1] != '\n';
+		uint32 colorBefore =
+		        piece.from > 0 ? fPainter.ColorIndexAt(piece.from - 1) : RangePainter::NO_COLOR;
+		rgb_color color = colorBefore == RangePainter::NO_COLOR ? fPlain : palette[colorBefore];
+		const Markup* colorEscape =
+		        colorBefore == RangePainter::NO_COLOR ? &plainEscape : &escapes[colorBefore];
+		int64 lineNumber = piece.linesBefore + (lineOpen ? 1 : 0);
+		auto openLine = [&]() {
+			lineStart.WriteTo(output);
+			if (numberWidth > 0) {
+				plainEscape.WriteTo(output);
+				_WriteNumber(output, ++lineNumber, numberWidth);
+			}
+			colorEscape->WriteTo(output);
+			lineOpen = true;
+		};
+		// The next byte to look at, found once for all the runs it lies beyond.
+		size_t index = stops.From(piece.from);
+		fPainter.ForEachRun(piece.from, piece.to, [&](size_t start, size_t end, uint32 colorIndex) {
+			rgb_color runColor =
+			        colorIndex == RangePainter::NO_COLOR ? fPlain : palette[colorIndex];
+			// Colours that differ only in alpha look the same on a terminal.
+			if (!SameLook(runColor, color)) {
+				color = runColor;
+				colorEscape =
+				        colorIndex == RangePainter::NO_COLOR ? &plainEscape : &escapes[colorIndex];
+				if (lineOpen)
+					colorEscape->WriteTo(output);
+			}
+			if (!lineOpen)
+				openLine();
+			size_t plainStart = start;
+			for (; index < end; index = stops.From(index + 1)) {
+				uint8 byte = text[index];
+				if (byte == '\n') {
+					// The background reaches the end of the terminal's line; the reset closes
+					// the line before its line ending.
+					WriteText(output, fText, plainStart, index);
+					lineEnd.WriteTo(output);
+					if (index > 0 && text[index - 1] == '\r')
+						output.WriteChar('\r');
+					output.WriteChar('\n');
+					plainStart = index + 1;
+					lineOpen = false;
+					if (index + 1 < end)
+						openLine();
+				} else if (byte == 0xc2) {
+					// The lead of a C1 control: the control is shown with its second byte.
+					if (index + 1 < size && uint8(text[index + 1]) >= 0x80 &&
+					    uint8(text[index + 1]) <= 0x9f) {
+						WriteText(output, fText, plainStart, index);
+						plainStart = index + 1;
+					}
+				} else if (byte >= 0x80) {
+					// Shown as cat -v shows it, so that no terminal acts on it.
+					if (HostOutput::IsC1Control(fText, index)) {
+						WriteText(output, fText, plainStart, index);
+						plainStart = index + 1;
+						output.Write("M-^");
+						output.WriteChar(char(byte - 0x80 + '@'));
+					}
+				} else {
 					WriteText(output, fText, plainStart, index);
 					plainStart = index + 1;
-				}
-			} else if (byte >= 0x80) {
-				// Shown as cat -v shows it, so that no terminal acts on it.
-				if (HostOutput::IsC1Control(fText, index)) {
-					WriteText(output, fText, plainStart, index);
-					plainStart = index + 1;
-					output.Write("M-^");
-					output.WriteChar(char(byte - 0x80 + '@'));
-				}
-			} else {
-				WriteText(output, fText, plainStart, index);
-				plainStart = index + 1;
-				if (byte != '\r' || index + 1 >= size || text[index + 1] != '\n') {
-					output.WriteChar('^');
-					output.WriteChar(byte == 0x7f ? '?' : char(byte + '@'));
+					if (byte != '\r' || index + 1 >= size || text[index + 1] != '\n') {
+						output.WriteChar('^');
+						output.WriteChar(byte == 0x7f ? '?' : char(byte + '@'));
+					}
 				}
 			}
-		}
-		WriteText(output, fText, plainStart, end);
+			WriteText(output, fText, plainStart, end);
+		});
 	});
-	if (lineOpen)
+	// A last line without a line feed is still open.
+	if (size > 0 && text[size - 1] != '\n')
 		output.Write("\x1b[0m");
 }
 
@@ -349,6 +435,10 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 		if (found == styles.end())
 			styles.push_back(color);
 	}
+	auto styleAt = [&](size_t index) {
+		uint32 colorIndex = fPainter.ColorIndexAt(index);
+		return colorIndex == RangePainter::NO_COLOR ? -1 : styleOfColor[colorIndex];
+	};
 
 	output.Write("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
 	WriteHtmlEscaped(output, title);
@@ -374,54 +464,60 @@ DocumentRenderer::WriteHtml(HostOutput& output, std::string_view title) const
 	}
 	output.Write("</style>\n</head>\n<body>\n<pre>");
 
-	int32 openStyle = -1;
-	int numberWidth = fNumbers == WITH_LINE_NUMBERS ? _NumberWidth() : 0;
-	int64 lineNumber = 0;
-	// The number stands outside the line's colour, which goes on behind it.
-	auto writeNumber = [&]() {
-		if (openStyle >= 0)
-			output.Write("</span>");
-		output.Write("<span class=\"n\">");
-		_WriteNumber(output, ++lineNumber, numberWidth);
-		output.Write("</span>");
-		if (openStyle >= 0)
-			openTags[openStyle].WriteTo(output);
-	};
-	if (numberWidth > 0 && !fText.empty())
-		writeNumber();
 	const char* text = fText.data();
+	int64 lines = 0;
+	std::vector<Piece> pieces = _Pieces(lines);
+	int numberWidth = fNumbers == WITH_LINE_NUMBERS ? _NumberWidth(lines) : 0;
 	const StopFinder stops(fText,
 	                       numberWidth > 0 ? SPECIAL_BYTES.numberedHtmlStop : SPECIAL_BYTES.html,
 	                       numberWidth > 0 ? STOP_NUMBERED_HTML : STOP_HTML);
-	// The next byte to look at, found once for all the runs it lies beyond.
-	size_t index = stops.From(0);
-	fPainter.ForEachRun([&](size_t start, size_t end, uint32 colorIndex) {
-		int32 style = colorIndex == RangePainter::NO_COLOR ? -1 : styleOfColor[colorIndex];
-		if (style != openStyle) {
-			if (style < 0)
+
+	_WritePieces(output, pieces, [&](HostOutput& output, const Piece& piece) {
+		// The style the bytes before the piece left open, and the numbers written so far.
+		int32 openStyle = piece.from > 0 ? styleAt(piece.from - 1) : -1;
+		int64 lineNumber = piece.from > 0 ? piece.linesBefore + 1 : 0;
+		// The number stands outside the line's colour, which goes on behind it.
+		auto writeNumber = [&]() {
+			if (openStyle >= 0)
 				output.Write("</span>");
-			else
-				(openStyle >= 0 ? switchTags : openTags)[style].WriteTo(output);
-			openStyle = style;
-		}
-		size_t plainStart = start;
-		for (; index < end; index = stops.From(index + 1)) {
-			uint8 byte = text[index];
-			if (byte == '\n') {
-				if (index + 1 < fText.size()) {
-					WriteText(output, fText, plainStart, index + 1);
-					plainStart = index + 1;
-					writeNumber();
-				}
-			} else {
-				WriteText(output, fText, plainStart, index);
-				WriteHtmlEscaped(output, fText.substr(index, 1));
-				plainStart = index + 1;
+			output.Write("<span class=\"n\">");
+			_WriteNumber(output, ++lineNumber, numberWidth);
+			output.Write("</span>");
+			if (openStyle >= 0)
+				openTags[openStyle].WriteTo(output);
+		};
+		if (numberWidth > 0 && piece.from == 0)
+			writeNumber();
+		// The next byte to look at, found once for all the runs it lies beyond.
+		size_t index = stops.From(piece.from);
+		fPainter.ForEachRun(piece.from, piece.to, [&](size_t start, size_t end, uint32 colorIndex) {
+			int32 style = colorIndex == RangePainter::NO_COLOR ? -1 : styleOfColor[colorIndex];
+			if (style != openStyle) {
+				if (style < 0)
+					output.Write("</span>");
+				else
+					(openStyle >= 0 ? switchTags : openTags)[style].WriteTo(output);
+				openStyle = style;
 			}
-		}
-		WriteText(output, fText, plainStart, end);
+			size_t plainStart = start;
+			for (; index < end; index = stops.From(index + 1)) {
+				uint8 byte = text[index];
+				if (byte == '\n') {
+					if (index + 1 < fText.size()) {
+						WriteText(output, fText, plainStart, index + 1);
+						plainStart = index + 1;
+						writeNumber();
+					}
+				} else {
+					WriteText(output, fText, plainStart, index);
+					WriteHtmlEscaped(output, fText.substr(index, 1));
+					plainStart = index + 1;
+				}
+			}
+			WriteText(output, fText, plainStart, end);
+		});
 	});
-	if (openStyle >= 0)
+	if (!fText.empty() && styleAt(fText.size() - 1) >= 0)
 		output.Write("</span>");
 	output.Write("</pre>\n</body>\n</html>\n");
 }

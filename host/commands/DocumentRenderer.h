@@ -4,7 +4,9 @@
 
 #include "RangePainter.h"
 
+#include <functional>
 #include <string_view>
+#include <vector>
 
 class HostOutput;
 
@@ -23,6 +25,12 @@ public:
 	DocumentRenderer(std::string_view text, RangePainter& painter, rgb_color background,
 	                 rgb_color plain, line_numbers numbers = WITHOUT_LINE_NUMBERS);
 
+	// A large document is written in pieces of about pieceBytes bytes (0: a size of the
+	// renderer's choosing) on up to threads threads, the calling one among them, and passed
+	// to the output in order: the same bytes as on one thread. The default is what
+	// OrderedWork::ThreadsFor() gives for the document's size.
+	void SetSharing(int threads, size_t pieceBytes = 0);
+
 	// 24-bit colour escapes on the module's background, line by line: each line starts
 	// with the background and its colour and ends with a reset, so that any line shown
 	// alone (by grep, or by a pager from the middle) keeps its colours, and a carriage
@@ -34,8 +42,20 @@ public:
 	void WriteHtml(HostOutput& output, std::string_view title) const;
 
 private:
+	struct Piece
+	{
+		size_t from;
+		size_t to;
+		int64 linesBefore; // counted only for line numbers
+	};
+	typedef std::function<void(HostOutput& output, const Piece& piece)> PieceWriter;
+
 	void _MergeSameLooks() const;
-	int _NumberWidth() const;
+	// The document cut into pieces, and its number of lines.
+	std::vector<Piece> _Pieces(int64& lines) const;
+	void _WritePieces(HostOutput& output, const std::vector<Piece>& pieces,
+	                  const PieceWriter& write) const;
+	static int _NumberWidth(int64 lines);
 	void _WriteNumber(HostOutput& output, int64 number, int width) const;
 
 	std::string_view fText;
@@ -43,6 +63,8 @@ private:
 	rgb_color fBackground;
 	rgb_color fPlain;
 	line_numbers fNumbers;
+	int fThreads;
+	size_t fPieceBytes;
 };
 
 #endif // _DOCUMENT_RENDERER_H

@@ -1,6 +1,7 @@
 // The host's buffered writer to its own output.
 #include "HostOutput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <unistd.h>
@@ -13,6 +14,12 @@ HostOutput::HostOutput(int descriptor)
 {
 }
 
+HostOutput::HostOutput()
+    : fDescriptor(-1), fBuffer(new char[BUFFER_SIZE]), fCapacity(BUFFER_SIZE), fLength(0),
+      fStatus(B_OK)
+{
+}
+
 HostOutput::~HostOutput()
 {
 	Flush();
@@ -21,6 +28,12 @@ HostOutput::~HostOutput()
 void
 HostOutput::_WriteLarge(const char* data, size_t length)
 {
+	if (fDescriptor < 0) {
+		_Grow(std::max(fCapacity * 2, fLength + length));
+		memcpy(fBuffer.get() + fLength, data, length);
+		fLength += length;
+		return;
+	}
 	_Drain();
 	// A block as large as the buffer goes straight out rather than through it.
 	if (length >= fCapacity) {
@@ -129,13 +142,27 @@ HostOutput::WriteHexByte(uint8 value)
 status_t
 HostOutput::Flush()
 {
-	_Drain();
+	if (fDescriptor >= 0)
+		_Drain();
 	return fStatus;
+}
+
+void
+HostOutput::_Grow(size_t capacity)
+{
+	std::unique_ptr<char[]> larger(new char[capacity]);
+	memcpy(larger.get(), fBuffer.get(), fLength);
+	fBuffer = std::move(larger);
+	fCapacity = capacity;
 }
 
 void
 HostOutput::_Drain()
 {
+	if (fDescriptor < 0) {
+		_Grow(fCapacity * 2);
+		return;
+	}
 	size_t length = fLength;
 	fLength = 0;
 	_WriteOut(fBuffer.get(), length);

@@ -8,13 +8,16 @@
 #include <memory>
 #include <string_view>
 
-// Used by the main thread only. Writes are collected and passed to the descriptor in large
+// Used by one thread at a time. Writes are collected and passed to the descriptor in large
 // blocks; the first failed write is kept and later writes are dropped, so that a command can
-// check once, at the end, whether its output arrived.
+// check once, at the end, whether its output arrived. A writer made without a descriptor
+// keeps everything in memory instead, for a piece of output made on another thread and
+// passed on whole.
 class HostOutput
 {
 public:
 	explicit HostOutput(int descriptor);
+	HostOutput();
 	~HostOutput();
 
 	HostOutput(const HostOutput&) = delete;
@@ -64,12 +67,18 @@ public:
 	status_t Flush();
 	status_t Status() const { return fStatus; }
 
+	// Without a descriptor: what was written since the last Clear(), which forgets it and
+	// keeps the memory for the next piece.
+	std::string_view Kept() const { return std::string_view(fBuffer.get(), fLength); }
+	void Clear() { fLength = 0; }
+
 private:
+	void _Grow(size_t capacity);
 	void _WriteLarge(const char* data, size_t length);
 	void _Drain();
 	void _WriteOut(const char* data, size_t length);
 
-	int fDescriptor;
+	int fDescriptor; // -1: kept in memory
 	// Left uncleared: a short output touches only the pages it fills.
 	std::unique_ptr<char[]> fBuffer;
 	size_t fCapacity;

@@ -1,6 +1,8 @@
 // Painting a colorer's ranges onto the bytes of a document.
 #include "RangePainter.h"
 
+#include "OrderedWork.h"
+
 #include <new>
 
 RangePainter::RangePainter(size_t length, size_t textLength)
@@ -121,7 +123,7 @@ RangePainter::_PaintKeptFromTheLast()
 }
 
 void
-RangePainter::MergeColors(const std::vector<uint32>& sameAs)
+RangePainter::MergeColors(const std::vector<uint32>& sameAs, int threads)
 {
 	// The new cell of each old one; half-byte cells are looked up two at a time.
 	std::vector<uint32> cellOf(fPalette.size() + 1, 0);
@@ -139,20 +141,28 @@ RangePainter::MergeColors(const std::vector<uint32>& sameAs)
 	}
 	// The bytes of the range added last may no longer hold its colour.
 	fLastCell = 0;
-	for (size_t chunk = 0; chunk < fChunks.size(); chunk++) {
-		uint8* cells = fChunks[chunk];
-		if (cells == nullptr)
-			continue;
-		size_t count = std::min(fLength - chunk * CHUNK_CELLS, CHUNK_CELLS);
-		if (fWidth == 32) {
-			for (size_t index = 0; index < count; index++)
-				_SetCell(chunk * CHUNK_CELLS + index, cellOf[_CellIn(cells, index)]);
-		} else {
-			size_t bytes = fWidth == 4 ? (count + 1) / 2 : count;
-			for (size_t index = 0; index < bytes; index++)
-				cells[index] = byteOf[cells[index]];
+	// Each chunk is its own: they are shared out a few at a time.
+	const size_t chunksAtATime = 8;
+	auto mergeGroup = [&](size_t group, size_t) {
+		size_t end = std::min(fChunks.size(), (group + 1) * chunksAtATime);
+		for (size_t chunk = group * chunksAtATime; chunk < end; chunk++) {
+			uint8* cells = fChunks[chunk];
+			if (cells == nullptr)
+				continue;
+			size_t count = std::min(fLength - chunk * CHUNK_CELLS, CHUNK_CELLS);
+			if (fWidth == 32) {
+				for (size_t index = 0; index < count; index++) {
+					uint32 cell = cellOf[_CellIn(cells, index)];
+					memcpy(cells + index * 4, &cell, sizeof(cell));
+				}
+			} else {
+				size_t bytes = fWidth == 4 ? (count + 1) / 2 : count;
+				for (size_t index = 0; index < bytes; index++)
+					cells[index] = byteOf[cells[index]];
+			}
 		}
-	}
+	};
+	OrderedWork::ForEach((fChunks.size() + chunksAtATime - 1) / chunksAtATime, threads, mergeGroup);
 }
 
 uint32

@@ -59,27 +59,42 @@ public:
 	void Resolve();
 	// After Resolve(): gives the bytes of each colour index the index sameAs names for it
 	// (NO_COLOR for none), so that neighbouring stretches whose colours become one come as
-	// one run. The palette stays as it is.
-	void MergeColors(const std::vector<uint32>& sameAs);
+	// one run. The palette stays as it is. The chunks are shared out among up to threads
+	// threads.
+	void MergeColors(const std::vector<uint32>& sameAs, int threads = 1);
 
 	size_t Length() const { return fLength; }
 	// The distinct colours, in the order first seen.
 	const std::vector<rgb_color>& Palette() const { return fPalette; }
 
 	// After Resolve(): calls write(start, end, colorIndex) for each stretch of bytes of one
-	// colour, in order, end excluded; colorIndex is NO_COLOR where no range reached.
-	template <typename RunWriter> void ForEachRun(RunWriter write) const
+	// colour, in order, end excluded; colorIndex is NO_COLOR where no range reached. Only
+	// the bytes from from to to (excluded) are looked at: stretches are cut there.
+	template <typename RunWriter> void ForEachRun(size_t from, size_t to, RunWriter write) const
 	{
+		to = std::min(to, fLength);
+		if (from >= to)
+			return;
 		if (fWidth == 4) {
-			_ForEachHalfByteRun(write);
+			_ForEachHalfByteRun(from, to, write);
 			return;
 		}
-		for (size_t start = 0; start < fLength;) {
+		for (size_t start = from; start < to;) {
 			uint32 cell = _CellAt(start);
-			size_t end = _EndOfRun(start + 1, cell);
+			size_t end = _EndOfRun(start + 1, cell, to);
 			write(start, end, cell == 0 ? NO_COLOR : cell - 1);
 			start = end;
 		}
+	}
+	template <typename RunWriter> void ForEachRun(RunWriter write) const
+	{
+		ForEachRun(0, fLength, write);
+	}
+	// After Resolve(): the colour index of the byte at index, NO_COLOR where no range reached.
+	uint32 ColorIndexAt(size_t index) const
+	{
+		uint32 cell = _CellAt(index);
+		return cell == 0 ? NO_COLOR : cell - 1;
 	}
 
 	// After Resolve(): a bit for each of the 64 bytes from first on (a multiple of 64), set
@@ -129,25 +144,35 @@ private:
 	// Sixteen cells at a time: each cell compared with the one before it at once, and a
 	// run ends at each that differs. That costs no loop per run, whose end no branch
 	// predictor could foresee.
-	template <typename RunWriter> void _ForEachHalfByteRun(RunWriter write) const
+	template <typename RunWriter>
+	void _ForEachHalfByteRun(size_t from, size_t to, RunWriter write) const
 	{
-		if (fLength == 0)
-			return;
-		size_t runStart = 0;
-		uint32 runCell = _CellAt(0);
+		size_t runStart = from;
+		uint32 runCell = _CellAt(from);
 		uint64 before = runCell;
-		for (size_t chunk = 0; chunk < fChunks.size(); chunk++) {
+		for (size_t chunk = from >> CHUNK_SHIFT; chunk <= (to - 1) >> CHUNK_SHIFT; chunk++) {
 			const uint8* cells = fChunks[chunk];
 			size_t base = chunk * CHUNK_CELLS;
-			size_t count = std::min(fLength - base, CHUNK_CELLS);
-			for (size_t first = 0; first < count; first += 16) {
+			size_t count = std::min(to - base, CHUNK_CELLS);
+			size_t first = 0;
+			// The cells before from in its word, and from's own, start no run.
+			uint64 skipped = 0;
+			if (base < from) {
+				first = (from - base) & ~size_t(15);
+				size_t within = from - base - first;
+				skipped = within == 0    ? 0
+				          : within == 15 ? ~uint64(0)
+				                         : (uint64(1) << ((within + 1) * 4)) - 1;
+			}
+			for (; first < count; first += 16) {
 				uint64 word = 0;
 				if (cells != nullptr)
 					memcpy(&word, cells + first / 2, sizeof(word));
 				uint64 difference = word ^ (word << 4 | before);
 				before = word >> 60;
 				uint64 changes = difference | difference >> 1;
-				changes = (changes | changes >> 2) & 0x1111111111111111ull;
+				changes = (changes | changes >> 2) & 0x1111111111111111ull & ~skipped;
+				skipped = 0;
 				if (count - first < 16)
 					changes &= (uint64(1) << ((count - first) * 4)) - 1;
 				for (; changes != 0; changes &= changes - 1) {
@@ -159,7 +184,7 @@ private:
 				}
 			}
 		}
-		write(runStart, fLength, runCell == 0 ? NO_COLOR : runCell - 1);
+		write(runStart, to, runCell == 0 ? NO_COLOR : runCell - 1);
 	}
 
 	static constexpr size_t CHUNK_SHIFT = 16;
@@ -250,14 +275,14 @@ private:
 		return cells == nullptr ? 0 : _CellIn(cells, index & (CHUNK_CELLS - 1));
 	}
 	void _SetCell(size_t index, uint32 cell);
-	// The first index from start on whose cell differs from cell, or the length. Inline, with
-	// the writers that call it for every run.
-	size_t _EndOfRun(size_t start, uint32 cell) const
+	// The first index from start on whose cell differs from cell, or limit. Inline, with the
+	// writers that call it for every run.
+	size_t _EndOfRun(size_t start, uint32 cell, size_t limit) const
 	{
-		while (start < fLength) {
+		while (start < limit) {
 			size_t chunk = start >> CHUNK_SHIFT;
 			size_t base = chunk * CHUNK_CELLS;
-			size_t count = std::min(fLength - base, CHUNK_CELLS);
+			size_t count = std::min(limit - base, CHUNK_CELLS);
 			const uint8* cells = fChunks[chunk];
 			size_t end = cells != nullptr ? _EndOfRunIn(cells, start - base, count, cell)
 			             : cell == 0      ? count
@@ -266,7 +291,7 @@ private:
 				return base + end;
 			start = base + count;
 		}
-		return fLength;
+		return limit;
 	}
 	// Half-byte and byte cells are compared sixteen or eight at a time: runs are long where
 	// a comment or a long plain stretch lies.
