@@ -7,9 +7,11 @@
 #include <support/StopWatch.h>
 
 #include <cstring>
+#include <memory>
+#include <pthread.h>
 #include <typeinfo>
 
-Lexitint::Lexitint() : fWalkCursor(0), fCarriedText(nullptr), fCarried()
+Lexitint::Lexitint() : fWalkCursor(0), fLastSplit{0, 0}, fCarriedText(nullptr), fCarried()
 {
 	fWords.Load(word_file_path().String());
 
@@ -84,6 +86,7 @@ Lexitint::BuildLookups()
 	fSweep.SetMarker(fWords.fLineComment.String(), size_t(fWords.fLineComment.Length()),
 	                 fWords.fHasLineComment);
 	fSweep.SetDelimiters(fIsDelimiter);
+	fSplitter.SetDelimiters(fIsDelimiter);
 
 	for (int32 group = 0; group < KEYWORD_GROUP_COUNT; group++)
 		fQueuedGroupColor[group] = fRanges.Prepare(fGroupColor[group]);
@@ -126,6 +129,16 @@ Lexitint::TextDeleted(int position, int length, const char* text)
 	TextInserted(position, length, text);
 }
 
+// A chunk of a whole re-parse: its own sweep and ranges, so that its thread writes nothing
+// another reads.
+struct Lexitint::Chunk
+{
+	const Lexitint* colorer;
+	const char* text;
+	TextSweep sweep;
+	RangeQueue ranges;
+};
+
 void
 Lexitint::ReparseAll(const char* text)
 {
@@ -134,20 +147,24 @@ Lexitint::ReparseAll(const char* text)
 		return;
 
 	// One pass finds each step's delimiter and what the step's questions about its line
-	// need. A class derived from this one sees every step through its TextInserted.
-	fSweep.Start(text);
-	StepFacts facts;
+	// need. A class derived from this one sees every step, in order, through its
+	// TextInserted on this thread.
 	if (typeid(*this) == typeid(Lexitint)) {
-		while (fSweep.Next(facts)) {
-			AddStepRanges(text, facts);
-			// The rest of a comment's line adds its range once for each step.
-			if (facts.kind == StepFacts::COMMENT) {
-				fRanges.AppendAgain(facts.start, facts.end, fQueuedCommentColor,
-				                    fSweep.SkipSameComment(facts));
-			}
+		const int32 length = int32(strlen(text));
+		std::vector<int32> firstSteps;
+		fSplitter.Plan(text, length, firstSteps);
+		fLastSplit = SplitReport{int32(firstSteps.size()), 0};
+		if (firstSteps.size() > 1) {
+			ReparseInChunks(text, length, firstSteps);
+			return;
 		}
+		fSweep.Start(text, length, 0, length);
+		ColorSteps(fSweep, fRanges, text);
 		return;
 	}
+	fLastSplit = SplitReport{1, 0};
+	fSweep.Start(text);
+	StepFacts facts;
 	fCarriedText = text;
 	while (fSweep.Next(facts)) {
 		fCarried = facts;
@@ -157,14 +174,70 @@ Lexitint::ReparseAll(const char* text)
 }
 
 void
+Lexitint::ColorSteps(TextSweep& sweep, RangeQueue& ranges, const char* text) const
+{
+	StepFacts facts;
+	while (sweep.Next(facts)) {
+		AddStepRanges(ranges, text, facts);
+		// The rest of a comment's line adds its range once for each step.
+		if (facts.kind == StepFacts::COMMENT) {
+			ranges.AppendAgain(facts.start, facts.end, fQueuedCommentColor,
+			                   sweep.SkipSameComment(facts));
+		}
+	}
+}
+
+void*
+Lexitint::ColorChunk(void* data)
+{
+	Chunk* chunk = static_cast<Chunk*>(data);
+	chunk->colorer->ColorSteps(chunk->sweep, chunk->ranges, chunk->text);
+	return nullptr;
+}
+
+void
+Lexitint::ReparseInChunks(const char* text, int32 length, const std::vector<int32>& firstSteps)
+{
+	// This thread colours the first chunk straight into the colorer's ranges, a thread of
+	// its own each of the others into theirs, which then follow in order. A thread that
+	// cannot be started leaves its chunk to this one.
+	const size_t count = firstSteps.size();
+	std::vector<std::unique_ptr<Chunk>> chunks(count);
+	std::vector<pthread_t> threads(count);
+	std::vector<bool> started(count, false);
+	for (size_t index = 1; index < count; index++) {
+		const int32 stop = index + 1 < count ? firstSteps[index + 1] : length;
+		chunks[index].reset(new Chunk{this, text, fSweep, RangeQueue()});
+		chunks[index]->sweep.Start(text, length, firstSteps[index], stop);
+	}
+	for (size_t index = 1; index < count; index++) {
+		started[index] =
+		        pthread_create(&threads[index], nullptr, ColorChunk, chunks[index].get()) == 0;
+		fLastSplit.threadsStarted += int32(started[index]);
+	}
+
+	fSweep.Start(text, length, 0, firstSteps[1]);
+	ColorSteps(fSweep, fRanges, text);
+	for (size_t index = 1; index < count; index++) {
+		if (!started[index])
+			ColorChunk(chunks[index].get());
+	}
+	for (size_t index = 1; index < count; index++) {
+		if (started[index])
+			pthread_join(threads[index], nullptr);
+		fRanges.Splice(chunks[index]->ranges);
+	}
+}
+
+void
 Lexitint::TextInserted(int position, int, const char* text)
 {
 	if (text == nullptr || position < 0)
 		return;
 	if (text == fCarriedText && position == fCarried.position)
-		AddStepRanges(text, fCarried);
+		AddStepRanges(fRanges, text, fCarried);
 	else
-		AddStepRanges(text, Inspect(text, position));
+		AddStepRanges(fRanges, text, Inspect(text, position));
 }
 
 StepFacts
@@ -207,21 +280,21 @@ Lexitint::Inspect(const char* text, int32 position)
 }
 
 inline void
-Lexitint::AddStepRanges(const char* text, const StepFacts& facts)
+Lexitint::AddStepRanges(RangeQueue& ranges, const char* text, const StepFacts& facts) const
 {
 	// Words are the usual step; one test sends them on.
 	if (facts.kind == StepFacts::WORD) {
-		AddWordRanges(text, facts.wordStart, facts.wordStop);
+		AddWordRanges(ranges, text, facts.wordStart, facts.wordStop);
 		return;
 	}
 	switch (facts.kind) {
 	case StepFacts::WORD:
 		break;
 	case StepFacts::COMMENT:
-		fRanges.AppendAgain(facts.start, facts.end, fQueuedCommentColor);
+		ranges.AppendAgain(facts.start, facts.end, fQueuedCommentColor);
 		break;
 	case StepFacts::STRING:
-		fRanges.AppendAgain(facts.start, facts.end, fQueuedStringColor);
+		ranges.AppendAgain(facts.start, facts.end, fQueuedStringColor);
 		break;
 	case StepFacts::UNCLOSED_STRING:
 		// An unclosed string adds nothing.
@@ -230,7 +303,7 @@ Lexitint::AddStepRanges(const char* text, const StepFacts& facts)
 }
 
 inline void
-Lexitint::AddWordRanges(const char* text, int32 wordStart, int32 wordStop)
+Lexitint::AddWordRanges(RangeQueue& ranges, const char* text, int32 wordStart, int32 wordStop) const
 {
 	const bool reachedEnd = text[wordStop] == '\0';
 	const int32 wordEnd = wordStop - 1 + int32(reachedEnd);
@@ -241,9 +314,9 @@ Lexitint::AddWordRanges(const char* text, int32 wordStart, int32 wordStop)
 	// every other candidate holds at least one byte, except the first step's word.
 	if (wordStart == wordStop) {
 		if (fEmptyKeyword.empty())
-			fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
+			ranges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
 		for (const KeywordPosition& position : fEmptyKeyword)
-			fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[position.group]);
+			ranges.Append(wordStart, wordEnd, fQueuedGroupColor[position.group]);
 		return;
 	} else {
 		const bool edges = fKeywordIndex.MayStartWith(text[wordStart]) |
@@ -251,7 +324,7 @@ Lexitint::AddWordRanges(const char* text, int32 wordStart, int32 wordStop)
 		const int32 group = fKeywordIndex.QuickGroup(text + wordStart + 1,
 		                                             size_t(wordStop - 1 - wordStart), text);
 		if (!(edges | (group < 0))) {
-			fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[group]);
+			ranges.Append(wordStart, wordEnd, fQueuedGroupColor[group]);
 			return;
 		}
 		// Only the word itself can be a keyword; the full search answers it.
@@ -259,18 +332,19 @@ Lexitint::AddWordRanges(const char* text, int32 wordStart, int32 wordStop)
 			std::span<const KeywordPosition> found = fKeywordIndex.Find(
 			        text + wordStart + 1, size_t(wordStop - 1 - wordStart), text);
 			if (found.empty())
-				fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
+				ranges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
 			for (const KeywordPosition& position : found)
-				fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[position.group]);
+				ranges.Append(wordStart, wordEnd, fQueuedGroupColor[position.group]);
 			return;
 		}
 	}
-	if (!AddKeywordRanges(text, wordStart, wordEnd, reachedEnd ? wordStop : -1))
-		fRanges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
+	if (!AddKeywordRanges(ranges, text, wordStart, wordEnd, reachedEnd ? wordStop : -1))
+		ranges.Append(wordStart, wordEnd, fQueuedGroupColor[0]);
 }
 
 bool
-Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int32 length)
+Lexitint::AddKeywordRanges(RangeQueue& ranges, const char* text, int32 wordStart, int32 wordEnd,
+                           int32 length) const
 {
 	int32 last = length >= 0 ? length - 1 : wordEnd;
 	int32 trailingLast = length >= 0 ? length - 1 : wordEnd + 1;
@@ -300,7 +374,7 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 		    found[(candidate + 2) % 3].empty()) {
 			const int32 start = candidate == 1 ? wordStart - 1 : wordStart;
 			const int32 end = candidate == 2 ? wordEnd + 1 : wordEnd;
-			fRanges.Append(start, end, fQueuedGroupColor[found[candidate][0].group]);
+			ranges.Append(start, end, fQueuedGroupColor[found[candidate][0].group]);
 			return true;
 		}
 	}
@@ -327,7 +401,7 @@ Lexitint::AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int
 		if (best < 0)
 			return true;
 		const KeywordPosition& position = found[best][next[best]];
-		fRanges.Append(starts[best], ends[best], fQueuedGroupColor[position.group]);
+		ranges.Append(starts[best], ends[best], fQueuedGroupColor[position.group]);
 		next[best]++;
 	}
 }

@@ -5,19 +5,32 @@
 #include "KeywordIndex.h"
 #include "LineScanner.h"
 #include "RangeQueue.h"
+#include "StepSplitter.h"
 #include "TextSweep.h"
 #include "WordFile.h"
 
 #include <addon/SyntaxColorer.h>
 
+#include <vector>
+
 // Made by instantiate_language and owned by the host, which calls it on its window thread
 // only, one call at a time; it takes no locks. The word file and the colour set are read
 // once, by the constructor. ReparseAll, TextInserted and TextDeleted only append ranges;
 // the walk (InitColorGet, then GetColorRange until false) delivers each range once, in the
-// order added, and then forgets it.
+// order added, and then forgets it. A whole re-parse of a long text spreads its steps over
+// threads of its own, which only read the colorer and the text and write ranges of their
+// own; it joins them all before it returns, and the ranges come out as one thread's would.
 class Lexitint : public SyntaxColorer
 {
 public:
+	// How the last whole re-parse was shared out: the chunks it was cut into and how many
+	// threads were started for them (the calling thread colours the rest).
+	struct SplitReport
+	{
+		int32 chunks;
+		int32 threadsStarted;
+	};
+
 	Lexitint();
 	~Lexitint() override;
 
@@ -30,15 +43,27 @@ public:
 
 	void AddItem(int start, int end, rgb_color color);
 
+	// When a whole re-parse is shared out; for tests and benchmarks, which split short texts
+	// or none.
+	void SetSplitPolicy(const StepSplitter::Policy& policy) { fSplitter.SetPolicy(policy); }
+	SplitReport LastSplit() const { return fLastSplit; }
+
 private:
+	struct Chunk;
+	static void* ColorChunk(void* chunk);
+	void ReparseInChunks(const char* text, int32 length, const std::vector<int32>& firstSteps);
+	// The steps the sweep gives, each step's ranges appended to ranges.
+	void ColorSteps(TextSweep& sweep, RangeQueue& ranges, const char* text) const;
 	void LoadColors();
 	void BuildLookups();
 	bool IsDelimiter(char c) const { return fIsDelimiter[static_cast<unsigned char>(c)]; }
 	// What a step at position finds, by scanning the text around it.
 	StepFacts Inspect(const char* text, int32 position);
-	inline void AddStepRanges(const char* text, const StepFacts& facts);
-	inline void AddWordRanges(const char* text, int32 wordStart, int32 wordStop);
-	bool AddKeywordRanges(const char* text, int32 wordStart, int32 wordEnd, int32 length);
+	inline void AddStepRanges(RangeQueue& ranges, const char* text, const StepFacts& facts) const;
+	inline void AddWordRanges(RangeQueue& ranges, const char* text, int32 wordStart,
+	                          int32 wordStop) const;
+	bool AddKeywordRanges(RangeQueue& ranges, const char* text, int32 wordStart, int32 wordEnd,
+	                      int32 length) const;
 
 	// Every range added and not yet delivered; the delivered ones are given back.
 	RangeQueue fRanges;
@@ -62,6 +87,8 @@ private:
 	std::span<const KeywordPosition> fEmptyKeyword;
 	LineScanner fScanner;
 	TextSweep fSweep;
+	StepSplitter fSplitter;
+	SplitReport fLastSplit;
 	// While ReparseAll hands its steps to a TextInserted of a derived class: the text and
 	// the current step's facts, which Lexitint's own TextInserted takes instead of
 	// scanning again.

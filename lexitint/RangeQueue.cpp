@@ -93,8 +93,15 @@ RangeQueue::TakeLong(int32& start, int32& end, rgb_color& color)
 {
 	if (fDelivered == fAppended)
 		return false;
-	if (fRead[0] == BLOCK_END)
+	// Every block holds a record, but a block started over may hold only its end.
+	while (fRead[0] == BLOCK_END || fRead[0] == SPLICE_INDEX) {
+		if (fRead[0] == SPLICE_INDEX) {
+			fReadStart = 0;
+			fLongReadEnd = 0;
+			fLongReadColor = {};
+		}
 		ReleaseFirstBlock();
+	}
 	const uint8* const record = fRead;
 	const uint8* read = record;
 	uint8 index = *read++;
@@ -128,6 +135,45 @@ RangeQueue::TakeLong(int32& start, int32& end, rgb_color& color)
 	if (fDelivered == fAppended)
 		StartOver();
 	return true;
+}
+
+void
+RangeQueue::Splice(RangeQueue& other)
+{
+	if (other.fAppended == 0)
+		return;
+	// A queue that has never written starts as the other one does, from 0; any other is
+	// closed by the byte that says so.
+	const bool neverWritten = fWrite == nullptr;
+	if (!neverWritten)
+		*fWrite = uint8(SPLICE_INDEX);
+	for (size_t block = other.fFirstBlock; block < other.fBlocks.size(); block++)
+		fBlocks.push_back(std::move(other.fBlocks[block]));
+	if (neverWritten)
+		fRead = other.fRead;
+	fWrite = other.fWrite;
+	fWriteLimit = other.fWriteLimit;
+	fWriteStart = other.fWriteStart;
+	fLongWriteEnd = other.fLongWriteEnd;
+	fLongWriteIndex = other.fLongWriteIndex;
+	fAppended += other.fAppended;
+	if (fSpare == nullptr)
+		fSpare = std::move(other.fSpare);
+
+	other.fBlocks.clear();
+	other.fFirstBlock = 0;
+	other.fRead = nullptr;
+	other.fWrite = nullptr;
+	other.fWriteLimit = nullptr;
+	other.fSpare.reset();
+	other.fAppended = 0;
+	other.fDelivered = 0;
+	other.fWriteStart = 0;
+	other.fReadStart = 0;
+	other.fLongWriteEnd = 0;
+	other.fLongWriteIndex = -1;
+	other.fLongReadEnd = 0;
+	other.fLongReadColor = {};
 }
 
 void

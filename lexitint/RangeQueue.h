@@ -20,7 +20,9 @@
 // move, each full block closed by a BLOCK_END byte; a long range repeated, as a comment's
 // is, takes a single REPEAT_INDEX byte. A block goes back as soon as the walk
 // has passed its last record (one is kept for reuse, and a walk that keeps pace with the
-// edits starts the current block over, so it allocates nothing).
+// edits starts the current block over, so it allocates nothing). Queues filled apart, on
+// other threads, are joined on behind the last block without copying: a SPLICE_INDEX byte
+// closes it and the next block's records count as a fresh queue's do.
 class RangeQueue
 {
 public:
@@ -91,6 +93,11 @@ public:
 			AppendRepeats(start, end, color, count - 1);
 	}
 
+	// Moves other's ranges behind this queue's, in their order, without copying them, and
+	// leaves other empty. other's colours must come from this queue's Prepare, and none of
+	// its ranges may have been taken yet.
+	void Splice(RangeQueue& other);
+
 	// Takes the oldest pending range; false when none is left.
 	bool TakeFirst(int32& start, int32& end, rgb_color& color)
 	{
@@ -100,7 +107,7 @@ public:
 			return TakeLong(start, end, color);
 		const uint8* read = fRead;
 		const uint8 index = read[0];
-		if (index >= REPEAT_INDEX || ((read[1] | read[2]) & 0x80) != 0)
+		if (index >= SPLICE_INDEX || ((read[1] | read[2]) & 0x80) != 0)
 			return TakeLong(start, end, color);
 		start = int32(uint32(fReadStart) + read[1]);
 		end = int32(uint32(start) + read[2]) - 1;
@@ -120,10 +127,13 @@ private:
 	static const size_t BLOCK_BYTES = 32768;
 	// A colour index, four colour bytes and two numbers of at most five bytes.
 	static const size_t MAX_RECORD_BYTES = 15;
+	// The records go on in the next block, as a spliced queue's: the first start counts from
+	// 0 and no long record comes before it.
+	static const int32 SPLICE_INDEX = 252;
 	static const int32 REPEAT_INDEX = 253; // a range repeated, see fLongWriteEnd
 	static const int32 BLOCK_END = 254;    // the records go on in the next block
 	static const int32 ESCAPE_INDEX = 255; // the colour's four bytes follow
-	static const int32 PALETTE_SIZE = REPEAT_INDEX;
+	static const int32 PALETTE_SIZE = SPLICE_INDEX;
 	static const int32 CACHE_SLOTS = 64;
 
 	static uint32 ColorKey(rgb_color color)

@@ -23,24 +23,58 @@ TextSweep::SetMarker(const char* marker, size_t length, bool used)
 }
 
 void
-TextSweep::Start(const char* text)
+TextSweep::Start(const char* text, int32 length, int32 first, int32 stop)
 {
 	fText = text;
-	fLength = int32(strlen(text));
-	fPosition = fLength > 0 ? 0 : -1;
-	fBlockStart = 0;
-	fLineFeedBefore = -1;
-	fQuoteBefore = -1;
-	fMarkerBefore = -1;
-	fCommentBefore = false;
-	fStringBefore = false;
+	fLength = length;
+	fStop = stop < length ? stop : length;
+	fPosition = first < fStop ? first : -1;
+	// The first block starts at the first step. What the steps ask about the bytes before it
+	// never reaches behind its line's start, so only that much is searched, backwards.
+	fBlockStart = first > 0 ? first : 0;
+	const void* lineFeed = fBlockStart > 0 ? memrchr(text, '\n', size_t(fBlockStart)) : nullptr;
+	fLineFeedBefore = lineFeed == nullptr ? -1 : int32(static_cast<const char*>(lineFeed) - text);
+	// A quote at index 0 or 1 opens no string.
+	const int32 lineStart = fLineFeedBefore + 1;
+	fQuoteBefore = LastBefore('"', lineStart > 2 ? lineStart : 2, fBlockStart);
+	fMarkerBefore = MarkerBefore(lineStart, fBlockStart);
+	fCommentBefore = fMarkerBefore > fLineFeedBefore;
+	fStringBefore = fQuoteBefore > fLineFeedBefore;
+	fStopBefore =
+	        fBlockStart > 0 && fIsDelimiter[static_cast<unsigned char>(text[fBlockStart - 1])];
 	fLineEnd = -1;
 	fQuoteStop = -1;
-	fStopBefore = false;
 	Classify(fMasks);
-	// A quote at index 0 or 1 opens no string.
-	fMasks.quotes &= ~uint64(3);
+	if (fBlockStart < 2)
+		fMasks.quotes &= ~uint64(0) << (2 - fBlockStart);
 	fPlainBlock = IsPlain();
+}
+
+int32
+TextSweep::LastBefore(char byte, int32 low, int32 high) const
+{
+	if (high <= low)
+		return -1;
+	const void* found = memrchr(fText + low, byte, size_t(high - low));
+	return found == nullptr ? -1 : int32(static_cast<const char*>(found) - fText);
+}
+
+int32
+TextSweep::MarkerBefore(int32 low, int32 high) const
+{
+	// As the blocks' masks would have it: where a whole marker starts, or every byte when
+	// the marker is empty; none when comments are not looked for.
+	if (!fComments)
+		return -1;
+	if (fEveryByteMarks)
+		return high - 1;
+	const size_t size = fMarker.size();
+	for (int32 index = LastBefore(fMarker[0], low, high); index >= 0;
+	     index = LastBefore(fMarker[0], low, index)) {
+		if (fLength - index >= int32(size) && memcmp(fText + index, fMarker.data(), size) == 0)
+			return index;
+	}
+	return -1;
 }
 
 void
@@ -125,7 +159,7 @@ TextSweep::SkipSameComment(const StepFacts& facts)
 			after = fMasks.stops;
 		}
 		const int32 delimiter = fBlockStart + __builtin_ctzll(after);
-		position = delimiter + 2 < fLength ? delimiter + 2 : -1;
+		position = delimiter + 2 < fStop ? delimiter + 2 : -1;
 		count++;
 	}
 	fPosition = position;

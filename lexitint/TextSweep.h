@@ -6,6 +6,7 @@
 
 #include <support/SupportDefs.h>
 
+#include <cstring>
 #include <string>
 
 // What one step found at its position: a line comment or a string holding it, or the word
@@ -37,8 +38,8 @@ struct StepFacts
 // time into bit masks, so a word's end is found without a loop over its bytes, and what a
 // step asks about the bytes before it (the line's start, the last quote and marker) is read
 // from the masks. Every byte is looked at a bounded number of times however long its lines
-// are. Owned and used by one colorer on the host's thread; the text must stay as it is
-// from Start to the last Next.
+// are. Each thread of a whole re-parse walks its own copy over its own share of the steps;
+// the text must stay as it is from Start to the last Next.
 class TextSweep
 {
 public:
@@ -47,7 +48,14 @@ public:
 	// it is empty, every step lies in one.
 	void SetMarker(const char* marker, size_t length, bool used);
 
-	void Start(const char* text);
+	void Start(const char* text)
+	{
+		const int32 length = int32(strlen(text));
+		Start(text, length, 0, length);
+	}
+	// The steps from first, which must be a step of the whole walk, up to the last one before
+	// stop.
+	void Start(const char* text, int32 length, int32 first, int32 stop);
 	// The next step's facts; false once there are no more steps.
 	inline bool Next(StepFacts& facts);
 	// Passes over the steps after a comment step that have the same facts, those on the rest
@@ -63,6 +71,10 @@ private:
 		return (chosen & mask) | (other & ~mask);
 	}
 	void LoadNextBlock();
+	// The last index from low up to high - 1 holding byte, or the last at which a marker
+	// starts; -1 when there is none.
+	int32 LastBefore(char byte, int32 low, int32 high) const;
+	int32 MarkerBefore(int32 low, int32 high) const;
 	bool IsPlain() const;
 	void Classify(BlockMasks& masks) const;
 	// The first line feed at or after position, or the text's length.
@@ -81,6 +93,7 @@ private:
 	const char* fText = nullptr;
 	int32 fLength = 0;
 	int32 fPosition = -1; // of the next step; -1 when none is left
+	int32 fStop = 0;      // no step lies at or past it
 	int32 fBlockStart = 0;
 	BlockMasks fMasks = {};
 	// The last line feed, quote and marker before the current block, or -1; and whether the
@@ -167,7 +180,7 @@ TextSweep::Next(StepFacts& facts)
 	const int32 delimiter = fBlockStart + __builtin_ctzll(after);
 	facts.delimiter = delimiter;
 	facts.wordStop = Pick(atDelimiter, position, delimiter);
-	fPosition = delimiter + 2 < fLength ? delimiter + 2 : -1;
+	fPosition = delimiter + 2 < fStop ? delimiter + 2 : -1;
 	return true;
 }
 

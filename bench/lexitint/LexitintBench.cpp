@@ -1,7 +1,10 @@
 // The colorer's costs, each against a baseline in the same run: one keystroke in a 10 MiB
 // document against a 10 KiB one, a whole re-parse of a 1 MiB single-line text against the
-// 10 MiB many-line one per byte, and the memory a pending range takes.
+// 10 MiB many-line one per byte, a whole re-parse shared out among threads against one
+// thread's, and the memory a pending range takes.
 #include "../support/RatioReporter.h"
+#include "Lexitint.h"
+#include "ModuleState.h"
 
 #include <addon/LanguageAddOn.h>
 
@@ -15,6 +18,7 @@
 #include <malloc.h>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -59,6 +63,10 @@ load_image(const fs::path& folder)
 	if (initModule == nullptr || sInstantiate == nullptr)
 		return false;
 	initModule(BString(image.c_str()));
+	// The same module state for the colorer's class built into this program, whose sharing
+	// out can be chosen.
+	addonPath = (folder / "Languages" / "").c_str();
+	WordFileName = "WordFileBench";
 	return true;
 }
 
@@ -158,6 +166,40 @@ BM_Reparse_1MiB_OneLine_Ten_Times(benchmark::State& state)
 	reparse(state, sOneLine, 10);
 }
 
+// The re-parse alone (no walk) of the 10 MiB text, on the calling thread only or shared out
+// as the host's colorer shares it; the ranges are walked outside the timing.
+void
+reparse_alone(benchmark::State& state, const StepSplitter::Policy* policy)
+{
+	Lexitint colorer;
+	if (policy != nullptr)
+		colorer.SetSplitPolicy(*policy);
+	for (auto _ : state) {
+		{
+			QuietStdout quiet;
+			colorer.ReparseAll(sLarge.c_str());
+		}
+		state.PauseTiming();
+		drain(&colorer);
+		state.ResumeTiming();
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sLarge.size()));
+	state.counters["chunks"] = colorer.LastSplit().chunks;
+}
+
+void
+BM_ReparseOnly_10MiB_OneThread(benchmark::State& state)
+{
+	const StepSplitter::Policy oneThread = {INT32_MAX, 1, 1};
+	reparse_alone(state, &oneThread);
+}
+
+void
+BM_ReparseOnly_10MiB_Shared(benchmark::State& state)
+{
+	reparse_alone(state, nullptr);
+}
+
 double sBytesPerRange = -1;
 
 // Memory held for pending ranges: what the heap grows by while a re-parse of 10 MiB adds
@@ -186,6 +228,8 @@ BENCHMARK(BM_Keystroke_10KiB);
 BENCHMARK(BM_Keystroke_10MiB);
 BENCHMARK(BM_Reparse_10MiB_ManyLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reparse_1MiB_OneLine_Ten_Times)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReparseOnly_10MiB_OneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReparseOnly_10MiB_Shared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PendingRangeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -214,11 +258,17 @@ main(int argc, char** argv)
 	benchmark::Shutdown();
 	fs::remove_all(folder);
 
-	int status = reporter.CheckBounds({
+	std::vector<RatioReporter::Bound> bounds = {
 	        {"keystroke, 10 MiB against 10 KiB", "BM_Keystroke_10MiB", "BM_Keystroke_10KiB", 3},
 	        {"re-parse per byte, 1 MiB single line against 10 MiB of lines",
 	         "BM_Reparse_1MiB_OneLine_Ten_Times", "BM_Reparse_10MiB_ManyLines", 1.5},
-	});
+	};
+	// Shared out over four processors or more, a re-parse takes at most half the time.
+	if (std::thread::hardware_concurrency() >= 4) {
+		bounds.push_back({"re-parse of 10 MiB, shared out against one thread",
+		                  "BM_ReparseOnly_10MiB_Shared", "BM_ReparseOnly_10MiB_OneThread", 0.5});
+	}
+	int status = reporter.CheckBounds(bounds);
 	if (sBytesPerRange >= 0) {
 		bool within = sBytesPerRange <= 4;
 		printf("memory per pending range: %.1f bytes (bound 4) %s\n", sBytesPerRange,

@@ -1,7 +1,6 @@
 // Edge cases of the colouring itself, through the real image: one table row per case.
 #include "LanguageImage.h"
 #include "Lexitint.h"
-#include "ModuleState.h"
 #include "Palette.h"
 #include "ReferenceModel.h"
 #include "RowName.h"
@@ -479,13 +478,8 @@ TEST(DerivedColorerTest, TextDeletedAndReparseAllCallTheOverride)
 {
 	LanguageImage image;
 	image.WriteWordFile(PLAIN);
-	// The module state that InitModule would set, for the class used in this process.
-	BString savedFolder = addonPath;
-	BString savedName = WordFileName;
-	addonPath = image.Folder().c_str();
-	WordFileName = "WordFileTest";
-
 	{
+		InProcessModule module(image);
 		RecordingColorer colorer;
 		colorer.TextDeleted(3, 9, "x int y");
 		testing::internal::CaptureStdout();
@@ -497,8 +491,6 @@ TEST(DerivedColorerTest, TextDeletedAndReparseAllCallTheOverride)
 		EXPECT_EQ(colorer.calls, expected);
 		EXPECT_TRUE(walk(&colorer).empty()) << "the override added nothing";
 	}
-	addonPath = savedFolder;
-	WordFileName = savedName;
 }
 
 // A derived class that passes each step on to the colorer's own TextInserted gets the ranges
@@ -509,15 +501,11 @@ TEST(DerivedColorerTest, PassingStepsOnColoursAsTheColorerDoes)
 	LanguageImage image;
 	image.WriteWordFile("/L1 Line Comment = // File Extensions = t\n/Delimiters = ()\n/C1\n"
 	                    "int (x y) while\n/C2\nint\n");
-	BString savedFolder = addonPath;
-	BString savedName = WordFileName;
-	addonPath = image.Folder().c_str();
-	WordFileName = "WordFileTest";
-
 	std::string text = "int x;\n  \"a b\" (x y)\nwhile // int c\n";
 	while (text.size() < 300)
 		text += text;
 	{
+		InProcessModule module(image);
 		Lexitint plain;
 		ForwardingColorer derived;
 		testing::internal::CaptureStdout();
@@ -535,8 +523,6 @@ TEST(DerivedColorerTest, PassingStepsOnColoursAsTheColorerDoes)
 			        << "range " << index;
 		}
 	}
-	addonPath = savedFolder;
-	WordFileName = savedName;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Runs the real image and the plain reference model side by side on generated word files and
 // texts, and on the real word files, comparing every range they produce.
 #include "LanguageImage.h"
+#include "Lexitint.h"
 #include "Palette.h"
 #include "ReferenceModel.h"
 
@@ -134,6 +135,21 @@ expect_same(const ReferenceModel& model, SyntaxColorer* colorer, const Compariso
 	}
 }
 
+// The same whole re-parse by the image's class in this process, shared out in chunks, however
+// short the text: the same ranges in the same order.
+void
+expect_same_in_chunks(const ReferenceModel& model, Lexitint& colorer, const Comparison& context,
+                      const std::vector<ModelRange>& expected, int chunks)
+{
+	colorer.SetSplitPolicy({0, 1, chunks});
+	colorer.ReparseAll(context.text.c_str());
+	expect_same(model, &colorer,
+	            {context.wordFile, context.text,
+	             "ReparseAll in " + std::to_string(colorer.LastSplit().chunks) + " of " +
+	                     std::to_string(chunks) + " chunks"},
+	            expected);
+}
+
 // One colorer per word file; every operation's ranges compared as the host would walk them.
 // Returns false after the first mismatch, to keep the report short.
 bool
@@ -144,11 +160,15 @@ compare_on(LanguageImage& image, const std::string& wordFile, const std::vector<
 	ReferenceModel model;
 	model.Load(wordFile);
 	std::unique_ptr<SyntaxColorer> colorer(image.NewColorer());
+	InProcessModule module(image);
+	Lexitint chunked;
 	for (const std::string& text : texts) {
 		std::vector<ModelRange> expected;
 		model.ReparseAll(text, expected);
 		colorer->ReparseAll(text.c_str());
 		expect_same(model, colorer.get(), {wordFile, text, "ReparseAll"}, expected);
+		expect_same_in_chunks(model, chunked, {wordFile, text, ""}, expected,
+		                      2 + int(text.size() % 7));
 		if (::testing::Test::HasFailure())
 			return false;
 
@@ -225,6 +245,12 @@ TEST_F(DifferentialTest, EveryPositionOfLongLines)
 	model.ReparseAll(text, expected);
 	colorer->ReparseAll(text.c_str());
 	expect_same(model, colorer.get(), {wordFile, text.substr(0, 200), "ReparseAll"}, expected);
+	{
+		InProcessModule module(fImage);
+		Lexitint chunked;
+		for (int chunks = 2; chunks <= 8; chunks++)
+			expect_same_in_chunks(model, chunked, {wordFile, text, ""}, expected, chunks);
+	}
 	for (int position = 0; position <= int(text.size()) && !HasFailure(); position += 7) {
 		expected.clear();
 		model.TextInserted(position, text, expected);
@@ -340,12 +366,14 @@ namespace {
 // Colours one text with ReparseAll and then at every position, comparing each walk.
 void
 compare_at_every_position(SyntaxColorer* colorer, const ReferenceModel& model,
-                          const std::string& wordFile, const std::string& text)
+                          const std::string& wordFile, const std::string& text, Lexitint& chunked,
+                          int chunks)
 {
 	std::vector<ModelRange> expected;
 	model.ReparseAll(text, expected);
 	colorer->ReparseAll(text.c_str());
 	expect_same(model, colorer, {wordFile, text, "ReparseAll"}, expected);
+	expect_same_in_chunks(model, chunked, {wordFile, text, ""}, expected, chunks);
 	for (int position = 0; position <= int(text.size()) && !::testing::Test::HasFailure();
 	     position++) {
 		expected.clear();
@@ -420,6 +448,8 @@ TEST_F(DifferentialTest, WordsAndMarksAcrossEveryBlockBoundary)
 		ReferenceModel model;
 		model.Load(row.wordFile);
 		std::unique_ptr<SyntaxColorer> colorer(fImage.NewColorer());
+		InProcessModule module(fImage);
+		Lexitint chunked;
 		for (int shift = 0; shift <= 130 && !HasFailure(); shift++) {
 			const std::string& pad = pads[shift % std::size(pads)];
 			std::string padding;
@@ -431,14 +461,18 @@ TEST_F(DifferentialTest, WordsAndMarksAcrossEveryBlockBoundary)
 					text += pieces[piece] + (piece % 2 == 0 ? " " : "\n");
 				// Texts that end inside a word, on a delimiter and right after a marker.
 				for (const char* end : {"", "qrs", "(", "/", "#"}) {
-					if (shift % 16 == 0)
-						compare_at_every_position(colorer.get(), model, row.wordFile, text + end);
-					else {
+					const int chunks = 2 + (shift + int(first)) % 7;
+					if (shift % 16 == 0) {
+						compare_at_every_position(colorer.get(), model, row.wordFile, text + end,
+						                          chunked, chunks);
+					} else {
 						std::vector<ModelRange> expected;
 						model.ReparseAll(text + end, expected);
 						colorer->ReparseAll((text + end).c_str());
 						expect_same(model, colorer.get(), {row.wordFile, text + end, "ReparseAll"},
 						            expected);
+						expect_same_in_chunks(model, chunked, {row.wordFile, text + end, ""},
+						                      expected, chunks);
 					}
 				}
 			}

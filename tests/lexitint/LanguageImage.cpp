@@ -1,6 +1,8 @@
 // Loads a private copy of the Lexitint image from a folder laid out as the host installs it.
 #include "LanguageImage.h"
 
+#include "ModuleState.h"
+
 #include <app/Message.h>
 #include <storage/File.h>
 
@@ -130,4 +132,17 @@ walk(SyntaxColorer* colorer)
 	while (colorer->GetColorRange(range.start, range.end, range.color))
 		ranges.push_back(range);
 	return ranges;
+}
+
+InProcessModule::InProcessModule(const LanguageImage& image)
+    : fSavedFolder(addonPath), fSavedName(WordFileName)
+{
+	addonPath = image.Folder().c_str();
+	WordFileName = image.WordFileName().c_str();
+}
+
+InProcessModule::~InProcessModule()
+{
+	addonPath = fSavedFolder;
+	WordFileName = fSavedName;
 }

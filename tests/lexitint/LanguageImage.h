@@ -4,6 +4,7 @@
 
 #include <addon/LanguageAddOn.h>
 #include <interface/GraphicsDefs.h>
+#include <support/String.h>
 
 #include <map>
 #include <string>
@@ -49,6 +50,8 @@ public:
 		return SettingsFolder() + "/WordFile" + fName + "_prefs";
 	}
 	std::string Root() const { return fRoot; }
+	// The module's word file's leaf name, as InitModule makes it from the image's name.
+	std::string WordFileName() const { return "WordFile" + fName; }
 
 	init_module_func fInitModule = nullptr;
 	get_module_name_func fGetModuleName = nullptr;
@@ -60,6 +63,22 @@ private:
 	std::string fName;
 	std::string fRoot;
 	void* fHandle = nullptr;
+};
+
+// Points this process's own module state at the image's folder, as InitModule would, so that
+// colorers made in-process from the image's class read its word file and colours. What was
+// there before comes back when it goes.
+class InProcessModule
+{
+public:
+	explicit InProcessModule(const LanguageImage& image);
+	~InProcessModule();
+	InProcessModule(const InProcessModule&) = delete;
+	InProcessModule& operator=(const InProcessModule&) = delete;
+
+private:
+	BString fSavedFolder;
+	BString fSavedName;
 };
 
 // Walks a colorer the way the host does: InitColorGet, then GetColorRange until false.
