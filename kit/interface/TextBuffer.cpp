@@ -126,7 +126,14 @@ TextBuffer::Remove(int32 start, int32 finish)
 {
 	if (finish <= start)
 		return;
-	MoveGap(start, 0);
+	// The gap swallows the removed bytes from the side it lies on, moving only what lies
+	// between: removing the whole text, or what ends at the gap, moves nothing.
+	if (fGapStart > start) {
+		if (fGapStart > finish)
+			MoveGap(finish, 0);
+		fGapStart = start;
+	} else
+		MoveGap(start, 0);
 	fLength -= finish - start;
 }
 

@@ -113,6 +113,43 @@ TEST(TextBufferTest, MatchesAStringThroughRandomEdits)
 	EXPECT_EQ(copied, reference);
 }
 
+TEST(TextBufferTest, RemovesOnEverySideOfTheGap)
+{
+	// The gap sits after the last insertion, here after "abc" at 4; each removal takes a
+	// span on one side of it, around it or touching it.
+	struct Row
+	{
+		const char* name;
+		int32 start;
+		int32 finish;
+	};
+	const Row rows[] = {
+	        {"before the gap", 0, 2},
+	        {"ending at the gap", 2, 7},
+	        {"holding the gap", 3, 9},
+	        {"starting at the gap", 7, 10},
+	        {"after the gap", 9, 12},
+	        {"the whole text", 0, 13},
+	        {"from the start to the gap", 0, 7},
+	};
+	for (const Row& row : rows) {
+		TextBuffer buffer;
+		buffer.Insert(0, "0123456789", 10);
+		buffer.Insert(4, "abc", 3);
+		std::string reference = "0123abc456789";
+		buffer.Remove(row.start, row.finish);
+		reference.erase(row.start, row.finish - row.start);
+		std::string bytes;
+		for (int32 offset = 0; offset < buffer.Length(); offset++)
+			bytes += buffer.ByteAt(offset);
+		EXPECT_EQ(bytes, reference) << row.name;
+		// Typing goes on where the removal was.
+		buffer.Insert(row.start, "XY", 2);
+		reference.insert(row.start, "XY");
+		EXPECT_EQ(std::string(buffer.Text()), reference) << row.name;
+	}
+}
+
 TEST(TextBufferTest, InsertsItsOwnBytes)
 {
 	// Inserting a piece of the buffer's own text must not read bytes the move overwrote.
