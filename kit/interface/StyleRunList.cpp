@@ -82,6 +82,13 @@ StyleRunList::Apply(int32 start, int32 finish, uint32 style)
 }
 
 void
+StyleRunList::Renumber(const std::vector<uint32>& renumbered)
+{
+	for (int32 index = 0; index < CountRuns(); index++)
+		fStarts.SetValue(index, renumbered[fStarts.ValueAt(index)]);
+}
+
+void
 StyleRunList::Insert(int32 offset, int32 length, uint32 style)
 {
 	if (length <= 0)

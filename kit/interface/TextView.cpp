@@ -53,6 +53,8 @@ BTextView::_Init(BRect textRect, const BFont* font, const rgb_color* color)
 	fTextRect = textRect;
 	fSelectionStart = fSelectionEnd = fAnchor = 0;
 	fPendingStyle = -1;
+	fStyleHolds = 0;
+	fReclaimAt = RECLAIM_STEP;
 	fEditable = true;
 	fSelectable = true;
 	fStylable = false;
@@ -160,6 +162,8 @@ BTextView::_ReplaceAll(const char* text, int32 length, const text_run_array* run
 	// not laid out whole again. Bytes of the view's own are not compared after the change,
 	// which may have moved them.
 	int32 shared = text != nullptr && !fText.Holds(text) ? _SharedStart(text, length) : 0;
+	// sharedStyles holds style numbers.
+	fStyleHolds++;
 	std::vector<TextUndoStack::StyleMark> sharedStyles = _StyleMarks(0, shared);
 	fLayout.RememberLines(shared);
 	fWidestLine = 0;
@@ -172,6 +176,8 @@ BTextView::_ReplaceAll(const char* text, int32 length, const text_run_array* run
 	if (shared > 0)
 		shared = _SameStylesUpTo(sharedStyles, shared);
 	fLayout.KeepLines(shared);
+	fStyleHolds--;
+	_ReclaimStyles();
 }
 
 void
@@ -238,6 +244,8 @@ int32
 BTextView::_Replace(int32 start, int32 finish, const char* text, int32 length,
                     const text_run_array* runs, TextUndoStack::Kind kind)
 {
+	// change holds style numbers until the history takes it.
+	fStyleHolds++;
 	TextUndoStack::Change change;
 	if (fEditable) {
 		change.kind = kind;
@@ -261,6 +269,8 @@ BTextView::_Replace(int32 start, int32 finish, const char* text, int32 length,
 		fText.Copy(start, inserted, change.inserted.data());
 		fUndo.Record(std::move(change));
 	}
+	fStyleHolds--;
+	_ReclaimStyles();
 	return inserted;
 }
 

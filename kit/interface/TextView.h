@@ -187,6 +187,10 @@ private:
 	void _ApplyStyle(int32 start, int32 end, const BFont* font, uint32 mode,
 	                 const rgb_color* color);
 	uint32 _StyleFor(const BFont& font, const rgb_color& color);
+	// Forgets the palette's styles that neither the runs, the pending style nor the history
+	// hold, once enough new ones have gathered to pay for the walk over them all. Waits while
+	// a change holds style numbers of its own (fStyleHolds).
+	void _ReclaimStyles();
 	uint32 _TypingStyle() const;
 	std::vector<BPrivate::TextUndoStack::StyleMark> _StyleMarks(int32 start, int32 end) const;
 
@@ -233,6 +237,12 @@ private:
 	// The style given to the next typed text at an empty selection, or -1 for its
 	// neighbour's.
 	int64 fPendingStyle;
+	// Changes under way that hold style numbers outside the runs and the history.
+	int32 fStyleHolds;
+	// The palette size from which _ReclaimStyles compacts it; it waits at least this many
+	// new styles between compactions.
+	int32 fReclaimAt;
+	static constexpr int32 RECLAIM_STEP = 1024;
 	bool fEditable;
 	bool fSelectable;
 	bool fStylable;

@@ -484,7 +484,9 @@ BTextView::Redo()
 void
 BTextView::_UndoStep(bool redo)
 {
-	// A copy: the hooks below may record nothing, but the stack's storage is not ours.
+	// A copy: the hooks below may record nothing, but the stack's storage is not ours. It
+	// holds style numbers.
+	fStyleHolds++;
 	TextUndoStack::Change change = redo ? fUndo.TakeRedo() : fUndo.TakeUndo();
 	const std::string& gone = redo ? change.removed : change.inserted;
 	const std::string& back = redo ? change.inserted : change.removed;
@@ -510,5 +512,7 @@ BTextView::_UndoStep(bool redo)
 	else
 		Select(change.selectionStart, change.selectionEnd);
 	fUndo.Break();
+	fStyleHolds--;
+	_ReclaimStyles();
 	ScrollToSelection();
 }

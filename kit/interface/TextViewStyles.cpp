@@ -25,6 +25,31 @@ BTextView::_StyleFor(const BFont& font, const rgb_color& color)
 	return fPalette.Add(font, color);
 }
 
+void
+BTextView::_ReclaimStyles()
+{
+	if (fStyleHolds > 0 || fPalette.Count() < fReclaimAt)
+		return;
+	std::vector<bool> inUse(fPalette.Count(), false);
+	for (int32 index = 0; index < fRuns.CountRuns(); index++)
+		inUse[fRuns.RunAt(index).style] = true;
+	if (fPendingStyle >= 0)
+		inUse[fPendingStyle] = true;
+	int32 marks = 0;
+	fUndo.VisitStyles([&](uint32& style) {
+		inUse[style] = true;
+		marks++;
+	});
+	std::vector<uint32> renumbered = fPalette.Compact(inUse);
+	fRuns.Renumber(renumbered);
+	if (fPendingStyle >= 0)
+		fPendingStyle = renumbered[fPendingStyle];
+	fUndo.VisitStyles([&](uint32& style) { style = renumbered[style]; });
+	// The next walk costs the runs and marks again: as many new styles must come first.
+	int64 next = (int64)fPalette.Count() + std::max<int64>(RECLAIM_STEP, fRuns.CountRuns() + marks);
+	fReclaimAt = (int32)std::min<int64>(next, INT32_MAX);
+}
+
 uint32
 BTextView::_TypingStyle() const
 {
@@ -69,6 +94,7 @@ BTextView::SetFontAndColor(const BFont* font, uint32 mode, const rgb_color* colo
 				newFont.SetFace(font->Face());
 		}
 		fPendingStyle = _StyleFor(newFont, newColor);
+		_ReclaimStyles();
 		return;
 	}
 	SetFontAndColor(fSelectionStart, fSelectionEnd, font, mode, color);
@@ -90,6 +116,7 @@ BTextView::SetFontAndColor(int32 start, int32 end, const BFont* font, uint32 mod
 		fRuns.Reset(TextLength(), _StyleFor(viewFont, newColor));
 		fLayout.Invalidate();
 		Invalidate();
+		_ReclaimStyles();
 		return;
 	}
 	start = std::clamp(start, (int32)0, TextLength());
@@ -134,6 +161,7 @@ BTextView::_ApplyStyle(int32 start, int32 end, const BFont* font, uint32 mode,
 	if (changesFont)
 		fLayout.Restyled(start, end);
 	Invalidate();
+	_ReclaimStyles();
 }
 
 void
@@ -218,6 +246,7 @@ BTextView::SetRunArray(int32 start, int32 end, const text_run_array* runs)
 	}
 	fLayout.Restyled(start, end);
 	Invalidate();
+	_ReclaimStyles();
 }
 
 void
@@ -234,6 +263,7 @@ BTextView::SetFont(const BFont* font, uint32 mask)
 		GetFont(&viewFont);
 		fRuns.Reset(0, _StyleFor(viewFont, fPalette.At(fRuns.StyleAt(0)).color));
 		fLayout.Invalidate();
+		_ReclaimStyles();
 		return;
 	}
 	_ApplyStyle(0, TextLength(), font, mask, nullptr);

@@ -4,6 +4,8 @@
 
 #include <interface/private/OffsetTable.h>
 
+#include <vector>
+
 namespace BPrivate {
 
 // Styles are small numbers handed out by the view's style palette, so runs compare in one
@@ -46,6 +48,9 @@ public:
 	// Passes the style of each run in [start, finish) through change, for edits that keep
 	// part of each style (a new size, the old colour).
 	template <typename Change> void Restyle(int32 start, int32 finish, Change change);
+	// Gives each run the style renumbered names for its own, after the palette renumbered
+	// its styles: distinct styles stay distinct, so no runs merge.
+	void Renumber(const std::vector<uint32>& renumbered);
 
 private:
 	// Makes a run start at offset, splitting the run around it; returns that run's index

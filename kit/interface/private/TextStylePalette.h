@@ -11,8 +11,10 @@
 namespace BPrivate {
 
 // Style runs hold these numbers instead of fonts, so that runs are small and compare
-// cheaply. A style once added keeps its number for the life of the palette; the metrics of
-// each are measured once.
+// cheaply. A style keeps its number until the owner compacts the palette, which forgets the
+// styles nothing holds any more and renumbers the rest: a text recoloured again and again
+// in new colours would otherwise keep every style it ever had, and each new one would cost
+// more as the palette outgrew the caches. The metrics of each are measured once.
 //
 // Not thread safe: it belongs to its text view.
 class TextStylePalette
@@ -29,11 +31,16 @@ public:
 		bool metricsKnown = false;
 	};
 
+	static constexpr uint32 NO_STYLE = UINT32_MAX;
+
 	uint32 Add(const BFont& font, const rgb_color& color);
 	const Style& At(uint32 id) const { return fStyles[id]; }
 	// The font engine's tables of the style's font, or null.
 	const AsciiMetrics* Metrics(uint32 id);
 	int32 Count() const { return (int32)fStyles.size(); }
+	// Keeps only the styles whose inUse entry is true (an entry for each style), in their
+	// order; returns each old number's new one, or NO_STYLE for a style forgotten.
+	std::vector<uint32> Compact(const std::vector<bool>& inUse);
 	// The greatest ascent, and descent with leading, of any style: no line is taller.
 	float MaxAscent() const { return fMaxAscent; }
 	float MaxDescent() const { return fMaxDescent; }
@@ -50,6 +57,9 @@ private:
 	{
 		size_t operator()(const Key& key) const;
 	};
+	static Key KeyOf(const BFont& font, const rgb_color& color);
+	// Takes a style's height into the greatest ascent and descent.
+	void Widen(const font_height& height);
 
 	std::vector<Style> fStyles;
 	std::unordered_map<Key, uint32, KeyHash> fIds;

@@ -58,6 +58,16 @@ public:
 	const Change& TakeUndo();
 	const Change& TakeRedo();
 
+	// Calls visit with each style id the history holds, by reference, for an owner that
+	// finds which styles are in use and renumbers them.
+	template <typename Visit> void VisitStyles(Visit visit)
+	{
+		for (Change& change : fChanges) {
+			for (StyleMark& mark : change.removedStyles)
+				visit(mark.style);
+		}
+	}
+
 private:
 	bool Extends(const Change& top, const Change& change) const;
 	void Trim();
