@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times whole quillet runs against baselines on the same files in the same run, and prints
 # the ratios: ranges --count against wc -w, color --format html against highlight, the
-# cost per byte of a 1 MiB single-line text against the 10 MiB many-line one, the
-# start-up of ranges --count on an empty file against an empty C program's, and the peak
-# resident memory of color --format html on a 100 MiB document against the document's size.
+# cost per byte (beyond the fixed cost of a run on an empty file) of a 1 MiB single-line
+# text against the 10 MiB many-line one, the start-up of ranges --count on an empty file
+# against an empty C program's, and the peak resident memory of color --format html on a
+# 100 MiB document against the document's size.
 # Usage: host_ratios.sh BUILD_FOLDER   (a Release build holding quillet/ and its Languages/)
 set -euo pipefail
 build=${1:?usage: host_ratios.sh BUILD_FOLDER}
@@ -54,13 +55,18 @@ ranges=$("$quillet" ranges "${languages[@]}" --count "$work/corpus.c" 2>/dev/nul
 # highlight writes its style sheet into the current folder, so it runs in the scratch folder.
 wc_program=$(command -v wc)
 highlight_program=$(command -v highlight)
+# The runs on the empty file give each command's fixed cost (starting, loading the module),
+# which the cost per byte of the two texts leaves out.
 { read -r wc_time; read -r ranges_time; read -r color_time; read -r oneline_ranges_time
-	read -r oneline_color_time; } < <("$work/spawn_time" "${HOST_RATIO_ROUNDS:-9}" \
+	read -r oneline_color_time; read -r empty_ranges_fixed; read -r empty_color_fixed; } < <(
+	"$work/spawn_time" "${HOST_RATIO_ROUNDS:-9}" \
 	-- "$wc_program" -w "$work/corpus.c" \
 	-- "$quillet" ranges "${languages[@]}" --count "$work/corpus.c" \
 	-- "$quillet" color "${languages[@]}" --format html "$work/corpus.c" \
 	-- "$quillet" ranges "${languages[@]}" --count "$work/oneline.c" \
-	-- "$quillet" color "${languages[@]}" --format html "$work/oneline.c")
+	-- "$quillet" color "${languages[@]}" --format html "$work/oneline.c" \
+	-- "$quillet" ranges "${languages[@]}" --count "$work/empty.txt" \
+	-- "$quillet" color "${languages[@]}" --format html "$work/empty.txt")
 { read -r highlight_time; read -r color_beside_highlight_time; } < <(cd "$work" &&
 	"$work/spawn_time" "${HOST_RATIO_HIGHLIGHT_ROUNDS:-5}" \
 	-- "$highlight_program" --syntax=c --out-format=html --input="$work/corpus.c" \
@@ -80,6 +86,7 @@ awk -v corpus="$corpus_bytes" -v oneline="$oneline_bytes" -v ranges="$ranges" \
 	-v wc="$wc_time" -v rt="$ranges_time" -v ct="$color_time" -v ht="$highlight_time" \
 	-v cht="$color_beside_highlight_time" \
 	-v ort="$oneline_ranges_time" -v oct="$oneline_color_time" \
+	-v erf="$empty_ranges_fixed" -v ecf="$empty_color_fixed" \
 	-v ept="$empty_program_time" -v ert="$empty_ranges_time" \
 	-v large="$large_bytes" -v peak="$large_peak" -v load_before="$load_before" \
 	-v load_after="$load_after" -v cores="$(nproc 2>/dev/null || echo "?")" '
@@ -94,11 +101,14 @@ BEGIN {
 	printf "  quillet color, html       %8.3f s  %8.1f MB/s\n", ct / 1e9, mbs(corpus, ct)
 	printf "  single line, ranges       %8.3f s  %8.1f MB/s\n", ort / 1e9, mbs(oneline, ort)
 	printf "  single line, color html   %8.3f s  %8.1f MB/s\n", oct / 1e9, mbs(oneline, oct)
+	printf "  ranges, color of empty    %8.2f ms  %8.2f ms  (fixed costs, left out per byte)\n", erf / 1e6, ecf / 1e6
 	printf "  an empty C program        %8.2f ms\n", ept / 1e6
 	printf "  quillet ranges, empty     %8.2f ms\n", ert / 1e6
 	printf "  color html, %.0f MiB file %8.1f MiB resident at most\n", large / 1048576, peak / 1048576
 	r1 = wc / rt; r2 = ht / cht
-	r3 = (ort / oneline) / (rt / corpus); r4 = (oct / oneline) / (ct / corpus)
+	# Cost per byte: the time beyond the run of the same command on the empty file.
+	r3 = ((ort - erf) / oneline) / ((rt - erf) / corpus)
+	r4 = ((oct - ecf) / oneline) / ((ct - ecf) / corpus)
 	r5 = ert / ept; r6 = peak / large
 	printf "ratio: ranges throughput / wc -w throughput       %7.2f  (target >= 1.0: %s)\n", r1, verdict(r1 >= 1.0)
 	printf "ratio: color html speed / highlight html speed    %7.2f  (target >= 60: %s)\n", r2, verdict(r2 >= 60)
