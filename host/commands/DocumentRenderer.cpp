@@ -252,13 +252,7 @@ DocumentRenderer::_Pieces(int64& lines) const
 	const char* text = fText.data();
 	const size_t size = fText.size();
 	std::vector<Piece> pieces;
-	size_t pieceBytes = fPieceBytes;
-	if (pieceBytes == 0) {
-		// Enough pieces for the threads to share them out evenly, few enough that each is
-		// worth handing over.
-		pieceBytes =
-		        std::clamp<size_t>(size / (size_t(fThreads) * 8), size_t(1) << 16, size_t(1) << 18);
-	}
+	size_t pieceBytes = fPieceBytes != 0 ? fPieceBytes : PIECE_BYTES;
 	if (fThreads <= 1)
 		pieceBytes = std::max<size_t>(size, 1);
 	// A piece ends after a line feed where one comes soon after its size, else where its
@@ -300,18 +294,27 @@ DocumentRenderer::_WritePieces(HostOutput& output, const std::vector<Piece>& pie
 			write(output, piece);
 		return;
 	}
-	// Each piece is written into memory of its own slot and passed on in order; a slot's
-	// memory is kept for the pieces after it, so that its pages are mapped in once.
+	// Each piece is written into memory of its own slot and passed on in order. The slots'
+	// memory is mapped in here, before the threads start: their page faults, taken at once,
+	// would wait for one another longer than the writing takes.
 	size_t window = size_t(fThreads) * 2;
-	std::unique_ptr<HostOutput[]> kept(new HostOutput[window]);
+	// Each writer on a cache line of its own: the threads write their lengths all the time.
+	struct alignas(128) Slot
+	{
+		HostOutput output;
+	};
+	std::unique_ptr<Slot[]> kept(new Slot[window]);
+	size_t pieceBytes = (pieces.back().to + pieces.size() - 1) / pieces.size();
+	for (size_t slot = 0; slot < window; slot++)
+		kept[slot].output.Reserve(pieceBytes * PIECE_GROWTH);
 	OrderedWork::Run(
 	        pieces.size(), fThreads, window,
 	        [&](size_t index, size_t slot) {
-		        kept[slot].Clear();
-		        write(kept[slot], pieces[index]);
+		        kept[slot].output.Clear();
+		        write(kept[slot].output, pieces[index]);
 	        },
 	        [&](size_t, size_t slot) {
-		        output.Write(kept[slot].Kept());
+		        output.Write(kept[slot].output.Kept());
 		        // Once a write has failed, the rest would only be dropped.
 		        return output.Status() == B_OK;
 	        });

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
 static const size_t BUFFER_SIZE = 1 << 16;
@@ -148,9 +149,23 @@ HostOutput::Flush()
 }
 
 void
+HostOutput::Reserve(size_t capacity)
+{
+	if (fDescriptor < 0 && capacity > fCapacity)
+		_Grow(capacity);
+}
+
+void
 HostOutput::_Grow(size_t capacity)
 {
 	std::unique_ptr<char[]> larger(new char[capacity]);
+	// Fresh memory is mapped in with one call rather than a fault on each of its pages, which
+	// threads writing pieces at once would take in turn.
+	uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+	uintptr_t first = (uintptr_t(larger.get()) + page - 1) & ~(page - 1);
+	uintptr_t end = (uintptr_t(larger.get()) + capacity) & ~(page - 1);
+	if (first < end)
+		madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 	memcpy(larger.get(), fBuffer.get(), fLength);
 	fBuffer = std::move(larger);
 	fCapacity = capacity;

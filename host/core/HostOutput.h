@@ -71,6 +71,8 @@ public:
 	// keeps the memory for the next piece.
 	std::string_view Kept() const { return std::string_view(fBuffer.get(), fLength); }
 	void Clear() { fLength = 0; }
+	// Without a descriptor: room for capacity bytes in all, with its pages mapped in.
+	void Reserve(size_t capacity);
 
 private:
 	void _Grow(size_t capacity);

@@ -107,10 +107,9 @@ OrderedWork::Run(size_t count, int threads, size_t window, const Make& make, con
 
 	pthread_mutex_lock(&run.lock);
 	for (size_t index = 0; index < count; index++) {
-		// The piece taken next is made here when no other thread has begun it; a later one
-		// would only keep this thread from taking it.
+		// While the piece taken next is being made elsewhere, this thread makes a later one.
 		while (!run.done[index]) {
-			if (run.nextToMake == index)
+			if (run.MayMake())
 				run.MakeNext();
 			else
 				pthread_cond_wait(&run.made, &run.lock);
