@@ -108,9 +108,10 @@ TEST(MemoryLimitTest, AnAllocationThatFailsEndsTheProgramWithAMessage)
 	         rlim_t(150) << 20,
 	         "/dev/null",
 	         "quillet: "},
+	        // The page is read whole under this limit; colouring it takes more.
 	        {"quillet color of a large page",
 	         {QUILLET_PROGRAM, "color", "--languages", installed + "/Languages", pagePath},
-	         rlim_t(80) << 20,
+	         rlim_t(60) << 20,
 	         "/dev/null",
 	         "quillet: "},
 #ifdef HUEWAVE_PROGRAM
