@@ -47,13 +47,32 @@ KeywordIndex::FileUnderBothCases(uint64 table[256], unsigned char folded, uint64
 		table[folded - 'a' + 'A'] |= bit;
 }
 
+size_t
+KeywordIndex::SlotsFor(size_t keyCount)
+{
+	// The table stays at most half full, so that probes stay short.
+	size_t capacity = 64;
+	while (keyCount * 2 >= capacity)
+		capacity *= 2;
+	return capacity;
+}
+
+void
+KeywordIndex::Reserve(size_t keywordCount, size_t byteCount)
+{
+	fKeys.reserve(keywordCount);
+	fBytes.reserve(byteCount);
+	fAdded.reserve(keywordCount);
+	if (SlotsFor(keywordCount) > fSlots.size())
+		Rehash(SlotsFor(keywordCount));
+}
+
 void
 KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 {
-	// The table stays at most half full, so that probes stay short; files with tens of
-	// thousands of words build quickly too.
+	// Files with tens of thousands of words build quickly too.
 	if (fSlots.empty() || fKeys.size() * 2 >= fSlots.size())
-		Rehash(fSlots.empty() ? 64 : fSlots.size() * 2);
+		Rehash(SlotsFor(fKeys.size() + 1));
 
 	// The keyword is searched for as words are, from its own bytes only.
 	int32 key = FindKey(keyword.data(), keyword.size(), keyword.data());
@@ -62,13 +81,13 @@ KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 		fKeys.push_back(Key{Hash(keyword), uint32(fBytes.size()), uint32(keyword.size()), 0, 0});
 		for (char c : keyword)
 			fBytes.push_back(static_cast<char>(FoldByte(c)));
-		fAdded.emplace_back();
 		uint64 slot = fKeys[key].hash & fSlotMask;
 		while (fSlots[slot].key >= 0)
 			slot = (slot + 1) & fSlotMask;
 		fSlots[slot] = SlotFor(key);
 	}
-	fAdded[key].push_back(KeywordPosition{group, index});
+	fKeys[key].count++;
+	fAdded.push_back(AddedPosition{key, KeywordPosition{group, index}});
 
 	// Filed under both cases of a letter, so that a word's bytes are looked up as they are.
 	unsigned char first = keyword.empty() ? 0 : FoldByte(keyword.front());
@@ -80,13 +99,17 @@ KeywordIndex::Add(std::string_view keyword, int32 group, int32 index)
 void
 KeywordIndex::Finish()
 {
-	fPositions.clear();
-	for (size_t k = 0; k < fKeys.size(); k++) {
-		fKeys[k].first = uint32(fPositions.size());
-		fKeys[k].count = uint32(fAdded[k].size());
-		fPositions.insert(fPositions.end(), fAdded[k].begin(), fAdded[k].end());
+	// Each key's positions together, in the order they were added.
+	uint32 first = 0;
+	for (Key& key : fKeys) {
+		key.first = first;
+		first += key.count;
 	}
-	std::vector<std::vector<KeywordPosition>>().swap(fAdded);
+	fPositions.resize(fAdded.size());
+	std::vector<uint32> filed(fKeys.size(), 0);
+	for (const AddedPosition& added : fAdded)
+		fPositions[fKeys[added.key].first + filed[added.key]++] = added.position;
+	std::vector<AddedPosition>().swap(fAdded);
 	BuildQuickTables();
 }
 

@@ -36,6 +36,9 @@ inline constexpr KeywordFoldTable KEYWORD_FOLD{};
 class KeywordIndex
 {
 public:
+	// Makes room for this many keywords of these many bytes in all, so that adding them
+	// allocates and rehashes nothing more; call before the first Add.
+	void Reserve(size_t keywordCount, size_t byteCount);
 	// Adds a keyword, in colouring order (groups ascending, keywords in file order).
 	void Add(std::string_view keyword, int32 group, int32 index);
 	// Makes the added keywords searchable; call once after the last Add.
@@ -238,13 +241,19 @@ private:
 	Slot SlotFor(int32 key) const;
 	static uint64 LengthBit(size_t length) { return uint64(1) << (length < 63 ? length : 63); }
 	void Rehash(size_t capacity);
+	static size_t SlotsFor(size_t keyCount);
 
 	std::vector<Key> fKeys;
 	std::string fBytes;
 	std::vector<KeywordPosition> fPositions;
-	std::vector<std::vector<KeywordPosition>> fAdded; // each key's positions until Finish
-	std::vector<Slot> fSlots;                         // open addressing
-	std::vector<uint16> fQuickPlaces;                 // indexed by a hash's top bits
+	struct AddedPosition
+	{
+		int32 key;
+		KeywordPosition position;
+	};
+	std::vector<AddedPosition> fAdded; // in the order added, until Finish files them by key
+	std::vector<Slot> fSlots;          // open addressing
+	std::vector<uint16> fQuickPlaces;  // indexed by a hash's top bits
 	std::vector<QuickKey> fQuickKeys;
 	unsigned fQuickShift = 63;
 	uint64 fSlotMask = 0;

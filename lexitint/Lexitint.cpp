@@ -71,6 +71,14 @@ Lexitint::BuildLookups()
 	fIsDelimiter[0] = false;
 
 	// Only groups 1 up to the current group are ever searched.
+	size_t keywordCount = 0;
+	size_t byteCount = 0;
+	for (int32 group = 1; group <= fWords.fCurrentGroup; group++) {
+		keywordCount += fWords.fKeywords[group].size();
+		for (const BString& keyword : fWords.fKeywords[group])
+			byteCount += size_t(keyword.Length());
+	}
+	fKeywordIndex.Reserve(keywordCount, byteCount);
 	for (int32 group = 1; group <= fWords.fCurrentGroup; group++) {
 		const std::vector<BString>& keywords = fWords.fKeywords[group];
 		for (size_t index = 0; index < keywords.size(); index++) {
