@@ -21,7 +21,8 @@
 // that no later one has taken, skipping taken stretches through "next free byte" links. That
 // keeps the cost near one step per byte and per range whatever the colorer gives. A range
 // that lies within the one added just before it, in the same colour, changes nothing and is
-// dropped at once.
+// dropped at once; a word, which costs one step to paint, is painted without being counted
+// or compared.
 //
 // Each byte holds a cell: 0 where no range reached, else its colour's index in the palette
 // plus one. Cells are half a byte wide while the palette has at most 15 colours (a colorer's
@@ -48,6 +49,11 @@ public:
 		if (last < first)
 			return;
 		uint32 cell = _Cell(color);
+		// The range after a word is not compared with it.
+		if (!fKeeping && last - first < 15 && _PaintWord(uint32(first), uint32(last), cell)) {
+			fLastCell = 0;
+			return;
+		}
 		if ((cell == fLastCell) & (first >= fLastFirst) & (last <= fLastLast))
 			return;
 		fLastCell = cell;
@@ -231,21 +237,25 @@ private:
 	}
 	void _Paint(uint32 first, uint32 last, uint32 cell)
 	{
-		// Most ranges are a word: its half-byte cells are set in one word of memory, without
-		// a branch on where they start and end.
+		if (last - first >= 15 || !_PaintWord(first, last, cell))
+			_PaintAcross(first, last, cell);
+	}
+	// Most ranges are a word: its half-byte cells are set in one word of memory, without a
+	// branch on where they start and end. False, painting nothing, where that cannot be
+	// done: cells of another width, a range over two chunks or a chunk not there yet.
+	bool _PaintWord(uint32 first, uint32 last, uint32 cell)
+	{
 		size_t chunk = first >> CHUNK_SHIFT;
-		if (fWidth == 4 && last - first < 15 && last >> CHUNK_SHIFT == chunk &&
-		    fChunks[chunk] != nullptr) {
-			size_t low = first & (CHUNK_CELLS - 1);
-			uint8* at = fChunks[chunk] + low / 2;
-			uint64 word;
-			memcpy(&word, at, sizeof(word));
-			uint64 mask = ((uint64(1) << ((last - first + 1) * 4)) - 1) << (low % 2 * 4);
-			word = (word & ~mask) | (cell * 0x1111111111111111ull & mask);
-			memcpy(at, &word, sizeof(word));
-			return;
-		}
-		_PaintAcross(first, last, cell);
+		if (fWidth != 4 || last >> CHUNK_SHIFT != chunk || fChunks[chunk] == nullptr)
+			return false;
+		size_t low = first & (CHUNK_CELLS - 1);
+		uint8* at = fChunks[chunk] + low / 2;
+		uint64 word;
+		memcpy(&word, at, sizeof(word));
+		uint64 mask = ((uint64(1) << ((last - first + 1) * 4)) - 1) << (low % 2 * 4);
+		word = (word & ~mask) | (cell * 0x1111111111111111ull & mask);
+		memcpy(at, &word, sizeof(word));
+		return true;
 	}
 	void _PaintAcross(uint32 first, uint32 last, uint32 cell);
 	void _PaintKeptFromTheLast();
