@@ -5,7 +5,6 @@
 #include <display/private/FontEngine.h>
 #include <interface/Font.h>
 
-#include <unordered_map>
 #include <vector>
 
 namespace BPrivate {
@@ -53,16 +52,24 @@ private:
 		uint32 color;
 		bool operator==(const Key& other) const = default;
 	};
-	struct KeyHash
-	{
-		size_t operator()(const Key& key) const;
-	};
 	static Key KeyOf(const BFont& font, const rgb_color& color);
+	size_t BucketOf(const Key& key) const;
+	// Threads style id into its bucket.
+	void Link(uint32 id);
+	// Spreads the styles over bucketCount buckets.
+	void Rehash(size_t bucketCount);
 	// Takes a style's height into the greatest ascent and descent.
 	void Widen(const font_height& height);
 
 	std::vector<Style> fStyles;
-	std::unordered_map<Key, uint32, KeyHash> fIds;
+	// Each style's key, and the next style in its bucket (or NO_STYLE).
+	std::vector<Key> fKeys;
+	std::vector<uint32> fNext;
+	// The first style of each bucket, or NO_STYLE: chains threaded through fNext, so that
+	// adding a style allocates nothing but now and then a larger table. A prime count of
+	// buckets, so that keys differing in any field spread, while colours that differ a
+	// little, as along a gradient, fall in buckets near one another.
+	std::vector<uint32> fBuckets;
 	float fMaxAscent = 0;
 	float fMaxDescent = 0;
 };
