@@ -54,6 +54,7 @@ BTextView::_Init(BRect textRect, const BFont* font, const rgb_color* color)
 	fSelectionStart = fSelectionEnd = fAnchor = 0;
 	fPendingStyle = -1;
 	fStyleHolds = 0;
+	fTextChanges = 0;
 	fReclaimAt = RECLAIM_STEP;
 	fEditable = true;
 	fSelectable = true;
@@ -167,11 +168,17 @@ BTextView::_ReplaceAll(const char* text, int32 length, const text_run_array* run
 	std::vector<TextUndoStack::StyleMark> sharedStyles = _StyleMarks(0, shared);
 	fLayout.RememberLines(shared);
 	fWidestLine = 0;
+	uint32 changes = fTextChanges;
 	_Replace(0, oldLength, text, length, runs, TextUndoStack::OTHER);
 	Select(0, 0);
 	fUndo.Break();
-	// The hooks may have changed more than the text.
-	if (shared > 0)
+	// The hooks may have changed more than the text, unless they made just the removal and
+	// the insertion asked for, and that took every byte given: then the comparison, a pass
+	// over the whole of a long text, is spared.
+	bool asGiven = fTextChanges - changes == (oldLength > 0 ? 2u : 1u) &&
+	               fLastInsert.text == text && fLastInsert.length == length &&
+	               fLastInsert.offset == 0;
+	if (shared > 0 && !asGiven)
 		shared = _SharedStart(text, std::min(shared, length));
 	if (shared > 0)
 		shared = _SameStylesUpTo(sharedStyles, shared);
@@ -313,6 +320,8 @@ BTextView::InsertText(const char* text, int32 length, int32 offset, const text_r
 		length = std::max(fMaxBytes - TextLength(), (int32)0);
 	if (length == 0 || !fText.Insert(offset, text, length))
 		return;
+	fTextChanges++;
+	fLastInsert = LastInsert{text, length, offset};
 	// New bytes continue the style of the byte before them.
 	uint32 style = fRuns.StyleAt(offset > 0 ? offset - 1 : 0);
 	if (fPendingStyle >= 0 && offset == fSelectionStart && fSelectionStart == fSelectionEnd)
@@ -347,6 +356,7 @@ BTextView::DeleteText(int32 start, int32 finish)
 	if (start == finish)
 		return;
 	Invalidate();
+	fTextChanges++;
 	fText.Remove(start, finish);
 	fRuns.Remove(start, finish);
 	fLayout.TextRemoved(start, finish);

@@ -239,6 +239,16 @@ private:
 	int64 fPendingStyle;
 	// Changes under way that hold style numbers outside the runs and the history.
 	int32 fStyleHolds;
+	// The changes the base hooks made to the text, and the bytes the last insertion took:
+	// what _ReplaceAll needs to know that the text is just the bytes it gave.
+	uint32 fTextChanges;
+	struct LastInsert
+	{
+		const char* text = nullptr;
+		int32 length = 0;
+		int32 offset = -1;
+	};
+	LastInsert fLastInsert;
 	// The palette size from which _ReclaimStyles compacts it; it waits at least this many
 	// new styles between compactions.
 	int32 fReclaimAt;
