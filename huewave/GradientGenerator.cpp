@@ -57,12 +57,12 @@ void
 GenerateGradient(const char* text, size_t length, rgb_color start, rgb_color end,
                  gradient_spaces spaces, gradient_result& result)
 {
-	result.fragment.clear();
-	result.styles.clear();
-
 	size_t visible = CountVisibleBytes(text, length);
-	if (visible == 0)
+	if (visible == 0) {
+		result.fragment.clear();
+		result.styles.clear();
 		return;
+	}
 
 	// With one visible byte the steps are never used; with more there are n - 1 of them.
 	int32 steps = visible == 1 ? 1 : int32(visible - 1);
@@ -70,7 +70,9 @@ GenerateGradient(const char* text, size_t length, rgb_color start, rgb_color end
 	int32 greenStep = ChannelStep(start.green, end.green, steps);
 	int32 blueStep = ChannelStep(start.blue, end.blue, steps);
 
-	// The fragment's size is known up front, so it is written in place without regrowing.
+	// The fragment's size is known up front, so it is written in place without regrowing;
+	// every byte of it and every style is written below, so the buffers of the last run are
+	// not cleared first (on a keystroke, clearing and refilling would touch them twice).
 	size_t spaceCount = length - visible;
 	result.fragment.resize(visible * TAG_LENGTH + spaceCount);
 	result.styles.resize(visible);
