@@ -71,20 +71,25 @@ BENCHMARK(RegenerateInView)->Arg(10 * 1000)->Arg(100 * 1000)->Unit(benchmark::kM
 // then asks of both views: the whole of what a keystroke costs the user. With spaces kept as
 // spaces the whole fragment is one paragraph of the HTML view.
 void
-Keystroke(benchmark::State& state, bool wrapAfterSpace)
+TypeAndTakeBack(WiredViews& views)
 {
-	WiredViews views(size_t(state.range(0)), wrapAfterSpace);
 	BTextView& html = views.html;
 	CColorTextView& input = views.input;
 	int32 end = input.TextLength();
-	for (auto _ : state) {
-		input.Insert(end, "x", 1);
-		benchmark::DoNotOptimize(html.CountLines());
-		benchmark::DoNotOptimize(input.CountLines());
-		input.Delete(end, end + 1);
-		benchmark::DoNotOptimize(html.CountLines());
-		benchmark::DoNotOptimize(input.CountLines());
-	}
+	input.Insert(end, "x", 1);
+	benchmark::DoNotOptimize(html.CountLines());
+	benchmark::DoNotOptimize(input.CountLines());
+	input.Delete(end, end + 1);
+	benchmark::DoNotOptimize(html.CountLines());
+	benchmark::DoNotOptimize(input.CountLines());
+}
+
+void
+Keystroke(benchmark::State& state, bool wrapAfterSpace)
+{
+	WiredViews views(size_t(state.range(0)), wrapAfterSpace);
+	for (auto _ : state)
+		TypeAndTakeBack(views);
 	state.SetLabel("two keystrokes");
 }
 
@@ -102,6 +107,18 @@ KeystrokeInViewSpacesKept(benchmark::State& state)
 	Keystroke(state, false);
 }
 BENCHMARK(KeystrokeInViewSpacesKept)->Arg(100 * 1000)->Unit(benchmark::kMicrosecond);
+
+// The keystrokes of KeystrokeInView with 100 KB and with 50 KB of input, in turns.
+void
+KeystrokeGrowth(benchmark::State& state)
+{
+	WiredViews small(50 * 1000, true);
+	WiredViews large(100 * 1000, true);
+	MeasureInTurns(
+	        state, [&] { TypeAndTakeBack(large); }, [&] { TypeAndTakeBack(small); });
+	state.SetLabel("two keystrokes at 100 KB, two at 50 KB");
+}
+BENCHMARK(KeystrokeGrowth)->Unit(benchmark::kMillisecond);
 
 void
 Generate(benchmark::State& state)
@@ -173,9 +190,7 @@ main(int argc, char** argv)
 	         "KeystrokeInView/100000", "Generate/100000", 2 * 20},
 	        {"the same with spaces kept as spaces", "KeystrokeInViewSpacesKept/100000",
 	         "Generate/100000", 2 * 20},
-	        // Both fragments are far larger than the caches, so that the ratio shows how the
-	        // work grows rather than where the bytes fit.
-	        {"two keystrokes with 100 KB of input against 50 KB", "KeystrokeInView/100000",
-	         "KeystrokeInView/50000", 2.4},
+	        // Measured in turns, as MeasureInTurns says.
+	        {"two keystrokes with 100 KB of input against 50 KB", "KeystrokeGrowth", nullptr, 2.4},
 	});
 }

@@ -31,17 +31,18 @@ MakeView(int32 length)
 	return view;
 }
 
-// The way a gradient or a colourer walks a text: each byte its own call, its own colour.
-void
-RestyleEachByte(benchmark::State& state)
+// The way a gradient or a colourer walks a text: each byte its own call, its own colour, new
+// colours on every pass.
+struct EachByteRestyler
 {
-	int32 length = (int32)state.range(0);
-	std::unique_ptr<BTextView> owner = MakeView(length);
-	BTextView& view = *owner;
-	BFont font(be_plain_font);
-	font.SetSize(34);
-	int32 pass = 0;
-	for (auto _ : state) {
+	explicit EachByteRestyler(int32 length) : length(length), owner(MakeView(length))
+	{
+		font.SetSize(34);
+	}
+
+	void Pass()
+	{
+		BTextView& view = *owner;
 		for (int32 offset = 0; offset < length; offset++) {
 			rgb_color color = make_color((offset + pass) & 0xFF, (offset >> 8) & 0xFF, pass, 0);
 			view.SetFontAndColor(offset, offset + 1, &font, B_FONT_SIZE, &color);
@@ -50,8 +51,33 @@ RestyleEachByte(benchmark::State& state)
 		benchmark::DoNotOptimize(view.CountLines());
 		pass++;
 	}
+
+	int32 length;
+	std::unique_ptr<BTextView> owner;
+	BFont font{be_plain_font};
+	int32 pass = 0;
+};
+
+void
+RestyleEachByte(benchmark::State& state)
+{
+	EachByteRestyler restyler((int32)state.range(0));
+	for (auto _ : state)
+		restyler.Pass();
 }
 BENCHMARK(RestyleEachByte)->Arg(10 * 1024)->Arg(100 * 1024)->Unit(benchmark::kMillisecond);
+
+// The passes of RestyleEachByte over 100 KB and over 10 KB, in turns.
+void
+RestyleGrowth(benchmark::State& state)
+{
+	EachByteRestyler small(10 * 1024);
+	EachByteRestyler large(100 * 1024);
+	MeasureInTurns(
+	        state, [&] { large.Pass(); }, [&] { small.Pass(); });
+	state.SetLabel("a pass over 100 KB, one over 10 KB");
+}
+BENCHMARK(RestyleGrowth)->Unit(benchmark::kMillisecond);
 
 // One byte typed in the middle of a coloured document and deleted again, each followed by
 // what a redraw asks of the layout: the caret's line and point.
@@ -189,8 +215,8 @@ main(int argc, char** argv)
 	// Ten times the bytes may cost ten times the time, a little more for the caches; a
 	// keystroke should cost the same in any length of document, a little more for the caches.
 	return reporter.CheckBounds({
-	        {"restyling 100 KB byte by byte against 10 KB", "RestyleEachByte/102400",
-	         "RestyleEachByte/10240", 12},
+	        // Measured in turns, as MeasureInTurns says.
+	        {"restyling 100 KB byte by byte against 10 KB", "RestyleGrowth", nullptr, 12},
 	        {"a keystroke in 5 MB against one in 5 KB", "TypeInTheMiddle/5242880",
 	         "TypeInTheMiddle/5120", 3},
 	        {"a keystroke and its redraw in 5 MB against 5 KB", "TypeAndDraw/5242880",
