@@ -297,7 +297,7 @@ DocumentRenderer::_WritePieces(HostOutput& output, const std::vector<Piece>& pie
 	// Each piece is written into memory of its own slot and passed on in order. The slots'
 	// memory is mapped in here, before the threads start: their page faults, taken at once,
 	// would wait for one another longer than the writing takes.
-	size_t window = size_t(fThreads) * 2;
+	size_t window = std::min(size_t(fThreads) * 2, pieces.size());
 	// Each writer on a cache line of its own: the threads write their lengths all the time.
 	struct alignas(128) Slot
 	{

@@ -45,7 +45,7 @@ private:
 	// Large enough to be worth handing to another thread, small enough that the memory of
 	// the pieces on their way stays small; pieces come out about this many times larger.
 	static constexpr size_t PIECE_BYTES = size_t(1) << 16;
-	static constexpr size_t PIECE_GROWTH = 4;
+	static constexpr size_t PIECE_GROWTH = 3;
 
 	struct Piece
 	{

@@ -17,9 +17,9 @@
 class OrderedWork
 {
 public:
-	// Documents below this size are done on the calling thread alone: threads would cost
-	// more than they save.
-	static constexpr size_t SMALL_DOCUMENT = size_t(1) << 20;
+	// Documents below this size are done on the calling thread alone: threads cost more
+	// than they save below about two mebibytes of text.
+	static constexpr size_t SMALL_DOCUMENT = size_t(2) << 20;
 	static constexpr int MOST_THREADS = 8;
 
 	// How many threads (the calling one among them) a document of this size is worth: one
