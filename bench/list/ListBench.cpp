@@ -14,18 +14,33 @@ namespace {
 
 // A range list grows this way: one append per range, block size 20.
 void
+AppendItems(int64 count)
+{
+	BList list(20);
+	for (int64 i = 0; i < count; i++)
+		list.AddItem((void*)(intptr_t)(i + 1));
+	benchmark::DoNotOptimize(list.Items());
+}
+
+void
 AppendWithBlockSize20(benchmark::State& state)
 {
 	int64 count = state.range(0);
-	for (auto _ : state) {
-		BList list(20);
-		for (int64 i = 0; i < count; i++)
-			list.AddItem((void*)(intptr_t)(i + 1));
-		benchmark::DoNotOptimize(list.Items());
-	}
+	for (auto _ : state)
+		AppendItems(count);
 	state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(AppendWithBlockSize20)->Arg(100000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+
+// The appends of AppendWithBlockSize20 for 4 M items and for 100 K, in turns.
+void
+AppendGrowth(benchmark::State& state)
+{
+	MeasureInTurns(
+	        state, [] { AppendItems(4000000); }, [] { AppendItems(100000); });
+	state.SetLabel("4 M appends, 100 K appends");
+}
+BENCHMARK(AppendGrowth)->Unit(benchmark::kMillisecond);
 
 // The baseline: the standard library's growable array doing the same appends.
 void
@@ -54,8 +69,8 @@ main(int argc, char** argv)
 
 	// 40 times the items may cost 40 times the time; twice that leaves room for the caches.
 	return reporter.CheckBounds({
-	        {"4 M appends against 100 K (40x the items)", "AppendWithBlockSize20/4000000",
-	         "AppendWithBlockSize20/100000", 80},
+	        // Measured in turns, as MeasureInTurns says.
+	        {"4 M appends against 100 K (40x the items)", "AppendGrowth", nullptr, 80},
 	        {"4 M appends to a BList against a std::vector", "AppendWithBlockSize20/4000000",
 	         "AppendToVector/4000000", 3},
 	});
