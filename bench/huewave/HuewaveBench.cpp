@@ -50,22 +50,45 @@ struct WiredViews
 	CColorTextView input;
 };
 
+// What 'WRAP' does: every visible byte restyled, the whole fragment shown again.
+void
+ToggleWrap(WiredViews& views)
+{
+	views.input.fWrapAfterSpace = !views.input.fWrapAfterSpace;
+	views.input.RefreshHtml();
+	benchmark::DoNotOptimize(views.html.CountLines());
+}
+
 void
 RegenerateInView(benchmark::State& state)
 {
 	size_t length = size_t(state.range(0));
 	WiredViews views(length, true);
-	bool wrap = true;
-	for (auto _ : state) {
-		// What 'WRAP' does: every visible byte restyled, the whole fragment shown again.
-		wrap = !wrap;
-		views.input.fWrapAfterSpace = wrap;
-		views.input.RefreshHtml();
-		benchmark::DoNotOptimize(views.html.CountLines());
-	}
+	for (auto _ : state)
+		ToggleWrap(views);
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(length));
 }
 BENCHMARK(RegenerateInView)->Arg(10 * 1000)->Arg(100 * 1000)->Unit(benchmark::kMillisecond);
+
+// work on views of largeLength and of smallLength bytes of input, in turns.
+template <typename Work>
+void
+GrowthInTurns(benchmark::State& state, size_t largeLength, size_t smallLength, Work work)
+{
+	WiredViews small(smallLength, true);
+	WiredViews large(largeLength, true);
+	MeasureInTurns(
+	        state, [&] { work(large); }, [&] { work(small); });
+}
+
+// The regenerations of RegenerateInView with 100 KB and with 10 KB, in turns.
+void
+RegenerateGrowth(benchmark::State& state)
+{
+	GrowthInTurns(state, 100 * 1000, 10 * 1000, ToggleWrap);
+	state.SetLabel("a regeneration of 100 KB, one of 10 KB");
+}
+BENCHMARK(RegenerateGrowth)->Unit(benchmark::kMillisecond);
 
 // A key typed at the end of the input and taken back, each with what the window's redraw
 // then asks of both views: the whole of what a keystroke costs the user. With spaces kept as
@@ -112,10 +135,7 @@ BENCHMARK(KeystrokeInViewSpacesKept)->Arg(100 * 1000)->Unit(benchmark::kMicrosec
 void
 KeystrokeGrowth(benchmark::State& state)
 {
-	WiredViews small(50 * 1000, true);
-	WiredViews large(100 * 1000, true);
-	MeasureInTurns(
-	        state, [&] { TypeAndTakeBack(large); }, [&] { TypeAndTakeBack(small); });
+	GrowthInTurns(state, 100 * 1000, 50 * 1000, TypeAndTakeBack);
 	state.SetLabel("two keystrokes at 100 KB, two at 50 KB");
 }
 BENCHMARK(KeystrokeGrowth)->Unit(benchmark::kMillisecond);
@@ -181,8 +201,9 @@ main(int argc, char** argv)
 		       againstText);
 	// Ten times the text may cost ten times the time, a little more for the caches.
 	return reporter.CheckBounds({
-	        {"regenerating 100 KB in the input view against 10 KB", "RegenerateInView/100000",
-	         "RegenerateInView/10000", 12},
+	        // Measured in turns, as MeasureInTurns says.
+	        {"regenerating 100 KB in the input view against 10 KB", "RegenerateGrowth", nullptr,
+	         12},
 	        {"generating a fragment against copying its bytes", "Generate/100000",
 	         "CopyFragmentBytes/100000", 10},
 	        // Two keystrokes against one generation: a keystroke may cost twenty.
