@@ -6,6 +6,7 @@
 
 #include <support/StopWatch.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <pthread.h>
@@ -137,14 +138,16 @@ Lexitint::TextDeleted(int position, int length, const char* text)
 	TextInserted(position, length, text);
 }
 
-// A chunk of a whole re-parse: its own sweep and ranges, so that its thread writes nothing
-// another reads.
+// A chunk of a whole re-parse: its own sweep and ranges, so that the thread colouring it
+// writes nothing another reads until it is joined. Whichever thread claims it first colours
+// it.
 struct Lexitint::Chunk
 {
 	const Lexitint* colorer;
 	const char* text;
 	TextSweep sweep;
 	RangeQueue ranges;
+	std::atomic<bool> claimed = false;
 };
 
 void
@@ -199,7 +202,8 @@ void*
 Lexitint::ColorChunk(void* data)
 {
 	Chunk* chunk = static_cast<Chunk*>(data);
-	chunk->colorer->ColorSteps(chunk->sweep, chunk->ranges, chunk->text);
+	if (!chunk->claimed.exchange(true, std::memory_order_acq_rel))
+		chunk->colorer->ColorSteps(chunk->sweep, chunk->ranges, chunk->text);
 	return nullptr;
 }
 
@@ -207,8 +211,9 @@ void
 Lexitint::ReparseInChunks(const char* text, int32 length, const std::vector<int32>& firstSteps)
 {
 	// This thread colours the first chunk straight into the colorer's ranges, a thread of
-	// its own each of the others into theirs, which then follow in order. A thread that
-	// cannot be started leaves its chunk to this one.
+	// its own each of the others into theirs, which then follow in order. Then it colours
+	// every chunk whose thread has not begun yet, the last started first: a thread that
+	// cannot be started, or that a busy machine lets wait, costs no more than its share.
 	const size_t count = firstSteps.size();
 	std::vector<std::unique_ptr<Chunk>> chunks(count);
 	std::vector<pthread_t> threads(count);
@@ -226,10 +231,8 @@ Lexitint::ReparseInChunks(const char* text, int32 length, const std::vector<int3
 
 	fSweep.Start(text, length, 0, firstSteps[1]);
 	ColorSteps(fSweep, fRanges, text);
-	for (size_t index = 1; index < count; index++) {
-		if (!started[index])
-			ColorChunk(chunks[index].get());
-	}
+	for (size_t index = count - 1; index >= 1; index--)
+		ColorChunk(chunks[index].get());
 	for (size_t index = 1; index < count; index++) {
 		if (started[index])
 			pthread_join(threads[index], nullptr);
@@ -269,8 +272,9 @@ Lexitint::Inspect(const char* text, int32 position)
 	facts.delimiter = scan;
 
 	facts.kind = StepFacts::WORD;
+	const int32 lineStart = LineScanner::LineStart(text, position);
 	if (fWords.fHasLineComment) {
-		int32 commentStart = fScanner.CommentStart(text, position);
+		int32 commentStart = fScanner.CommentStart(text, lineStart, position);
 		if (commentStart >= 0) {
 			facts.kind = StepFacts::COMMENT;
 			facts.start = commentStart;
@@ -278,7 +282,7 @@ Lexitint::Inspect(const char* text, int32 position)
 			return facts;
 		}
 	}
-	int32 openingQuote = fScanner.OpeningQuote(text, position);
+	int32 openingQuote = LineScanner::OpeningQuote(text, lineStart, position);
 	if (openingQuote >= 0) {
 		facts.start = openingQuote;
 		facts.end = fScanner.ClosingQuote(text, position);

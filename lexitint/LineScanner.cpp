@@ -41,10 +41,9 @@ LineScanner::LastMarker(const char* text, int32 low, int32 high) const
 }
 
 int32
-LineScanner::OpeningQuote(const char* text, int32 position)
+LineScanner::OpeningQuote(const char* text, int32 lineStart, int32 position)
 {
 	// Indexes 0 and 1 are never examined, so a quote there opens nothing.
-	int32 lineStart = LineStart(text, position);
 	int32 low = lineStart > 2 ? lineStart : 2;
 	if (position <= low)
 		return -1;

@@ -7,11 +7,11 @@
 
 namespace {
 
-// A thread started costs tens of microseconds and a byte about five nanoseconds, so only
-// texts of a million bytes are worth sharing, in chunks that keep each thread busy for
-// half a millisecond or more.
+// A thread takes tens to hundreds of microseconds to start working and a byte costs about
+// four nanoseconds, so only texts of a million bytes are worth sharing, in chunks that keep
+// each thread busy for a millisecond or more.
 const int32 DEFAULT_MINIMUM_LENGTH = 1 << 20;
-const int32 DEFAULT_MINIMUM_CHUNK = 128 << 10;
+const int32 DEFAULT_MINIMUM_CHUNK = 256 << 10;
 
 } // namespace
 

@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The image the host would load: the build's, or another given with --image=PATH (an
+// earlier build's, to compare with).
+std::string sImagePath = LEXITINT_IMAGE_PATH;
 instantiate_language_func sInstantiate = nullptr;
 std::string sLarge;   // 10 MiB of C headers
 std::string sSmall;   // their first 10 KiB, cut at a line's end
@@ -46,7 +49,7 @@ load_image(const fs::path& folder)
 {
 	fs::create_directories(folder / "Languages" / "Wordfiles");
 	fs::create_directories(folder / "settings");
-	fs::copy_file(LEXITINT_IMAGE_PATH, folder / "Languages" / "Lexitint-Lang-Bench");
+	fs::copy_file(sImagePath, folder / "Languages" / "Lexitint-Lang-Bench");
 	fs::copy_file(fs::path(LEXITINT_CORPUS) / "WordFileBench",
 	              folder / "Languages" / "Wordfiles" / "WordFileBench");
 	setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
@@ -166,10 +169,12 @@ BM_Reparse_1MiB_OneLine_Ten_Times(benchmark::State& state)
 	reparse(state, sOneLine, 10);
 }
 
-// The re-parse alone (no walk) of the 10 MiB text, on the calling thread only or shared out
-// as the host's colorer shares it; the ranges are walked outside the timing.
+// The re-parse alone (no walk) of a text, on the calling thread only or shared out as the
+// host's colorer shares it; the ranges are walked outside the timing.
+const StepSplitter::Policy ONE_THREAD = {INT32_MAX, 1, 1};
+
 void
-reparse_alone(benchmark::State& state, const StepSplitter::Policy* policy)
+BM_ReparseOnly(benchmark::State& state, const std::string* text, const StepSplitter::Policy* policy)
 {
 	Lexitint colorer;
 	if (policy != nullptr)
@@ -177,27 +182,14 @@ reparse_alone(benchmark::State& state, const StepSplitter::Policy* policy)
 	for (auto _ : state) {
 		{
 			QuietStdout quiet;
-			colorer.ReparseAll(sLarge.c_str());
+			colorer.ReparseAll(text->c_str());
 		}
 		state.PauseTiming();
 		drain(&colorer);
 		state.ResumeTiming();
 	}
-	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sLarge.size()));
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text->size()));
 	state.counters["chunks"] = colorer.LastSplit().chunks;
-}
-
-void
-BM_ReparseOnly_10MiB_OneThread(benchmark::State& state)
-{
-	const StepSplitter::Policy oneThread = {INT32_MAX, 1, 1};
-	reparse_alone(state, &oneThread);
-}
-
-void
-BM_ReparseOnly_10MiB_Shared(benchmark::State& state)
-{
-	reparse_alone(state, nullptr);
 }
 
 double sBytesPerRange = -1;
@@ -228,8 +220,14 @@ BENCHMARK(BM_Keystroke_10KiB);
 BENCHMARK(BM_Keystroke_10MiB);
 BENCHMARK(BM_Reparse_10MiB_ManyLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reparse_1MiB_OneLine_Ten_Times)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReparseOnly_10MiB_OneThread)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReparseOnly_10MiB_Shared)->Unit(benchmark::kMillisecond);
+// The host's colorer keeps the default policy (nullptr).
+BENCHMARK_CAPTURE(BM_ReparseOnly, 10MiB_OneThread, &sLarge, &ONE_THREAD)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReparseOnly, 10MiB_Shared, &sLarge, nullptr)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReparseOnly, 1MiB_OneLine_OneThread, &sOneLine, &ONE_THREAD)
+        ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReparseOnly, 1MiB_OneLine_Shared, &sOneLine, nullptr)
+        ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PendingRangeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -237,6 +235,16 @@ BENCHMARK(BM_PendingRangeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 int
 main(int argc, char** argv)
 {
+	const std::string imageOption = "--image=";
+	for (int index = 1; index < argc; index++) {
+		if (std::string(argv[index]).rfind(imageOption, 0) == 0) {
+			sImagePath = argv[index] + imageOption.size();
+			for (int rest = index; rest + 1 < argc; rest++)
+				argv[rest] = argv[rest + 1];
+			argc--;
+			break;
+		}
+	}
 	fs::path corpus(LEXITINT_CORPUS);
 	sLarge = read_file(corpus / "corpus.c");
 	sOneLine = read_file(corpus / "oneline.c");
@@ -266,7 +274,7 @@ main(int argc, char** argv)
 	// Shared out over four processors or more, a re-parse takes at most half the time.
 	if (std::thread::hardware_concurrency() >= 4) {
 		bounds.push_back({"re-parse of 10 MiB, shared out against one thread",
-		                  "BM_ReparseOnly_10MiB_Shared", "BM_ReparseOnly_10MiB_OneThread", 0.5});
+		                  "BM_ReparseOnly/10MiB_Shared", "BM_ReparseOnly/10MiB_OneThread", 0.5});
 	}
 	int status = reporter.CheckBounds(bounds);
 	if (sBytesPerRange >= 0) {
