@@ -207,6 +207,40 @@ Lexitint::ColorChunk(void* data)
 	return nullptr;
 }
 
+namespace {
+
+// The threads of one whole re-parse, joined when it goes: no thread outlives the chunks it
+// colours, even when an allocation fails on the calling thread and ReparseAll is left early.
+class ChunkThreads
+{
+public:
+	explicit ChunkThreads(size_t count) { fThreads.reserve(count); }
+	~ChunkThreads() { JoinAll(); }
+
+	// Whether a thread was started; the list never grows past its reserve, so nothing is
+	// allocated once one runs.
+	bool Start(void* (*function)(void*), void* argument)
+	{
+		pthread_t thread;
+		if (fThreads.size() == fThreads.capacity() ||
+		    pthread_create(&thread, nullptr, function, argument) != 0)
+			return false;
+		fThreads.push_back(thread);
+		return true;
+	}
+	void JoinAll()
+	{
+		for (pthread_t thread : fThreads)
+			pthread_join(thread, nullptr);
+		fThreads.clear();
+	}
+
+private:
+	std::vector<pthread_t> fThreads;
+};
+
+} // namespace
+
 void
 Lexitint::ReparseInChunks(const char* text, int32 length, const std::vector<int32>& firstSteps)
 {
@@ -216,28 +250,22 @@ Lexitint::ReparseInChunks(const char* text, int32 length, const std::vector<int3
 	// cannot be started, or that a busy machine lets wait, costs no more than its share.
 	const size_t count = firstSteps.size();
 	std::vector<std::unique_ptr<Chunk>> chunks(count);
-	std::vector<pthread_t> threads(count);
-	std::vector<bool> started(count, false);
 	for (size_t index = 1; index < count; index++) {
 		const int32 stop = index + 1 < count ? firstSteps[index + 1] : length;
 		chunks[index].reset(new Chunk{this, text, fSweep, RangeQueue()});
 		chunks[index]->sweep.Start(text, length, firstSteps[index], stop);
 	}
-	for (size_t index = 1; index < count; index++) {
-		started[index] =
-		        pthread_create(&threads[index], nullptr, ColorChunk, chunks[index].get()) == 0;
-		fLastSplit.threadsStarted += int32(started[index]);
-	}
+	ChunkThreads threads(count - 1);
+	for (size_t index = 1; index < count; index++)
+		fLastSplit.threadsStarted += int32(threads.Start(ColorChunk, chunks[index].get()));
 
 	fSweep.Start(text, length, 0, firstSteps[1]);
 	ColorSteps(fSweep, fRanges, text);
 	for (size_t index = count - 1; index >= 1; index--)
 		ColorChunk(chunks[index].get());
-	for (size_t index = 1; index < count; index++) {
-		if (started[index])
-			pthread_join(threads[index], nullptr);
+	threads.JoinAll();
+	for (size_t index = 1; index < count; index++)
 		fRanges.Splice(chunks[index]->ranges);
-	}
 }
 
 void
