@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -12,10 +13,17 @@ namespace {
 // Nothing may be allocated on the way out, so the name is kept in a fixed buffer.
 char sProgramName[64] = "program";
 
+const char* const FAILURE_TEXT =
+        ": out of memory: an allocation failed, so nothing more was done\n";
+
+// Threads whose allocations fail together report it once: the first writes the line, and the
+// others wait until it is written before they end the program.
+pthread_mutex_t sReportLock = PTHREAD_MUTEX_INITIALIZER;
+bool sReported = false;
+
 void
-write_error(const char* text)
+write_error(const char* text, size_t length)
 {
-	size_t length = strlen(text);
 	while (length > 0) {
 		ssize_t written = write(STDERR_FILENO, text, length);
 		if (written <= 0)
@@ -57,6 +65,16 @@ exit_on_allocation_failure(const char* programName)
 void
 report_allocation_failure()
 {
-	write_error(sProgramName);
-	write_error(": out of memory: an allocation failed, so nothing more was done\n");
+	pthread_mutex_lock(&sReportLock);
+	if (!sReported) {
+		sReported = true;
+		// One write, so that no other output comes between the name and the reason.
+		char line[sizeof(sProgramName) + 80];
+		size_t nameLength = strlen(sProgramName);
+		size_t textLength = strlen(FAILURE_TEXT);
+		memcpy(line, sProgramName, nameLength);
+		memcpy(line + nameLength, FAILURE_TEXT, textLength);
+		write_error(line, nameLength + textLength);
+	}
+	pthread_mutex_unlock(&sReportLock);
 }

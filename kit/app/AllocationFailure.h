@@ -9,7 +9,8 @@
 // exceptions still abort.
 void exit_on_allocation_failure(const char* programName);
 
-// The same message, for a main that catches the failure itself to unwind first.
+// The same message, for a main that catches the failure itself to unwind first. It is written
+// once, whole, however many threads report it.
 void report_allocation_failure();
 
 #endif // _ALLOCATION_FAILURE_H
