@@ -142,6 +142,12 @@ SdlDisplay::_HandleWindowEvent(const SDL_Event& event)
 		}
 		return;
 	}
+	case SDL_WINDOWEVENT_SHOWN: {
+		// Mapped by now: the manager has stacked it, and a raise sent now comes after that.
+		std::lock_guard<std::recursive_mutex> guard(fLock);
+		_KeepModalInFront(surface);
+		return;
+	}
 	case SDL_WINDOWEVENT_FOCUS_GAINED:
 		if (surface != ActiveSurface()) {
 			fLastActive = surface;

@@ -136,8 +136,10 @@ SdlDisplay::_Apply(int32 id, Native& native, const Surface& surface)
 			if ((surface.type == B_FLOATING_WINDOW || surface.type == B_MODAL_WINDOW) &&
 			    fOwner >= 0 && fOwner != id) {
 				auto owner = fNatives.find(fOwner);
-				if (owner != fNatives.end() && owner->second.window != nullptr)
+				if (owner != fNatives.end() && owner->second.window != nullptr) {
 					SDL_SetWindowModalFor(native.window, owner->second.window);
+					native.owned = true;
+				}
 			}
 			SDL_ShowWindow(native.window);
 			native.placingUntil = SDL_GetTicks() + PLACING_TIME_MS;
@@ -297,6 +299,29 @@ SdlDisplay::_Raise(int32 id)
 		SDL_ShowWindow(window);
 	SDL_RaiseWindow(window);
 	fLastActive = id;
+}
+
+// A modal window stays in front of the process's other windows, as the kit stacks them; one
+// shown before any of them (an alert from a document's loading) belongs to none, and the
+// manager put the later one over it, hiding it. It is given the later one as its owner, so
+// the manager keeps it above, and raised.
+void
+SdlDisplay::_KeepModalInFront(int32 shown)
+{
+	int32 modal = _FrontModal();
+	const Surface* surface = _Find(shown);
+	if (modal < 0 || surface == nullptr || surface->type == B_MODAL_WINDOW)
+		return;
+	auto front = fNatives.find(modal);
+	auto below = fNatives.find(shown);
+	if (front == fNatives.end() || below == fNatives.end() || front->second.window == nullptr ||
+	    below->second.window == nullptr || !front->second.shown)
+		return;
+	if (!front->second.owned && surface->type != B_FLOATING_WINDOW) {
+		SDL_SetWindowModalFor(front->second.window, below->second.window);
+		front->second.owned = true;
+	}
+	SDL_RaiseWindow(front->second.window);
 }
 
 // The kit made another window active: raise it, unless the user just did so.

@@ -155,6 +155,8 @@ protected:
 
 	Surface* _Find(int32 surface);
 	const Surface* _Find(int32 surface) const;
+	// The front shown modal surface, or -1.
+	int32 _FrontModal() const;
 
 	mutable std::recursive_mutex fLock;
 	// Back to front.
@@ -163,8 +165,6 @@ protected:
 private:
 	void _Activate(int32 surface);
 	void _ActivateFront();
-	// The front shown modal surface, or -1.
-	int32 _FrontModal() const;
 	void _Send(int32 surface, const DisplayEvent& event);
 
 	int32 fNextSurface;

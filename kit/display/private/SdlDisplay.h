@@ -75,6 +75,9 @@ private:
 		// manager placing the window by its frame rather than its content, and are undone.
 		uint32 placingUntil = 0;
 		int32 placements = 0;
+		// Whether the window manager was told which window this floating or modal one
+		// belongs to.
+		bool owned = false;
 	};
 
 	void _Main(std::promise<status_t>* started);
@@ -96,6 +99,8 @@ private:
 	void _PlaceDragImage();
 	void _MarkDirty(int32 surface, BRect rect);
 	void _RaiseActive();
+	// Puts the modal window in front of one of the process's windows that just appeared.
+	void _KeepModalInFront(int32 shown);
 	// Brings a window the program activated back from being minimized and to the front.
 	void _Raise(int32 id);
 	void _HandleEvent(const SDL_Event& event);
