@@ -8,6 +8,8 @@
 //   button TITLE|LABEL           click the button with that label in that window
 //   open TITLE|LABEL             click the title of a menu of that window's bar: it opens
 //   type TITLE|TEXT              type the text into that window, a key a character
+//   append TITLE|PATH|TEXT       once that window shows, add the text at the end of the file,
+//                                in place, as another program writing it would
 //   shot TITLE                   wait for that window and write what it shows
 // A shot writes $WINDOW_SNAPSHOT_OUTPUT.png (the pixels, headless only) and
 // $WINDOW_SNAPSHOT_OUTPUT.frame ("left top width height" of the window's frame), then
@@ -18,6 +20,9 @@
 #include <interface/View.h>
 #include <interface/Window.h>
 #include <testing/TestDriver.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +56,20 @@ WriteText(const std::string& path, const std::string& text)
 	bool written = fputs(text.c_str(), file) >= 0;
 	written = fclose(file) == 0 && written;
 	return written && rename((path + ".tmp").c_str(), path.c_str()) == 0;
+}
+
+// Writes in place (as a shell's >> does), not through the kit's saver, which would put a new
+// file in the old one's place: the program that has the file open must see the same file
+// changed.
+bool
+AppendText(const std::string& path, const std::string& text)
+{
+	int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+	if (file < 0)
+		return false;
+	// A step's few bytes go in one write; one cut short fails the step.
+	bool written = write(file, text.data(), text.size()) == ssize_t(text.size());
+	return close(file) == 0 && written;
 }
 
 // A shown window with the title, once it has drawn everything it was asked to.
@@ -160,6 +179,8 @@ RunStep(const std::string& step, const std::string& output, bool headless)
 		TestDriver::TypeText(arguments[1].c_str());
 		return TestDriver::WaitIdle(window, STEP_TIMEOUT) == B_OK;
 	}
+	if (verb == "append")
+		return arguments.size() == 3 && AppendText(arguments[1], arguments[2]);
 	if (verb == "shot") {
 		BRect frame = window->Frame();
 		char text[96];

@@ -6,6 +6,7 @@
 #include "XSession.h"
 
 #include <kernel/OS.h>
+#include <storage/private/KeptCopy.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +33,10 @@ struct Row
 	std::string title;
 	// Variables set for the program beyond the test's own ("NAME=value", ROOT as above).
 	std::vector<std::string> environment = {};
+	// Lays out what the program must find in the test's folder, before each run.
+	// Lays out what the program must find in the test's folder, before each run; whether it
+	// could.
+	std::function<bool(const std::string& root)> prepare = nullptr;
 };
 
 void
@@ -83,7 +90,7 @@ protected:
 		environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
 		                      ":verify_asan_link_order=0");
 		environment.push_back(std::string("LD_PRELOAD=") + WINDOW_SNAPSHOT_LIBRARY);
-		environment.push_back("WINDOW_SNAPSHOT_STEPS=" + row.steps);
+		environment.push_back("WINDOW_SNAPSHOT_STEPS=" + Resolved(row.steps));
 		environment.push_back("WINDOW_SNAPSHOT_OUTPUT=" + output);
 		environment.push_back("XDG_CONFIG_HOME=" + fRoot + "/settings");
 		environment.push_back("XDG_RUNTIME_DIR=" + fRoot + "/run");
@@ -97,21 +104,30 @@ protected:
 		return environment;
 	}
 
-	// The text with "ROOT/" at its start, or after "NAME=", standing for the test's folder.
+	// The text with each "ROOT/" at its start, or after "NAME=" or a step's "|", standing for
+	// the test's folder.
 	std::string Resolved(const std::string& text) const
 	{
-		size_t start = text.rfind("ROOT/", 0) == 0 ? 0 : text.find("=ROOT/");
-		if (start == std::string::npos)
-			return text;
-		if (start > 0)
-			start++;
-		return text.substr(0, start) + fRoot + text.substr(start + 4);
+		std::string resolved;
+		size_t done = 0;
+		for (size_t start = text.find("ROOT/"); start != std::string::npos;
+		     start = text.find("ROOT/", start + 5)) {
+			if (start > 0 && text[start - 1] != '=' && text[start - 1] != '|')
+				continue;
+			resolved += text.substr(done, start - done) + fRoot;
+			done = start + 4;
+		}
+		return resolved + text.substr(done);
 	}
 
 	// Runs the row's program until its steps are through; what they wrote.
 	Shot RunSteps(const Row& row, const std::string& output, bool headless, ChildProcess* program)
 	{
 		Shot shot;
+		if (row.prepare && !row.prepare(fRoot)) {
+			shot.status = "not prepared";
+			return shot;
+		}
 		std::vector<std::string> arguments = row.program;
 		for (std::string& argument : arguments)
 			argument = Resolved(argument);
@@ -190,6 +206,17 @@ protected:
 		fSession.Run(command, &output);
 		return output;
 	}
+	// Clicks the manager's only title-bar button, at the right end of the bar above the
+	// window.
+	void PressCloseButton(const std::string& window)
+	{
+		int32 left = 0, top = 0;
+		ASSERT_EQ(Geometry(window, &left, &top), B_OK);
+		std::string info = Output({"xwininfo", "-id", window});
+		int32 width = atoi(info.c_str() + info.find("Width:") + 6);
+		Xdo({"mousemove", std::to_string(left + width - 10), std::to_string(top - 10), "click",
+		     "1"});
+	}
 	bool IsViewable(const std::string& window)
 	{
 		return Output({"xwininfo", "-id", window}).find("IsViewable") != std::string::npos;
@@ -222,6 +249,63 @@ protected:
 class WindowTable : public ProgramsOnScreen, public testing::WithParamInterface<Row>
 {
 };
+
+const char* const CHANGED_DOCUMENT = "int ours;\n";
+const char* const CHANGED_ON_DISK = " theirs";
+
+bool
+WriteChangedDocument(const std::string& root)
+{
+	return WriteFileText(root + "/changed.c", CHANGED_DOCUMENT);
+}
+
+// The editor has the document open when another program appends to it; then the user saves.
+Row
+ChangedFileRow()
+{
+	return {"EditorFileChangedAlert",
+	        {std::string(QUILLET_FOLDER) + "/quillet", "edit", "ROOT/changed.c"},
+	        std::string("append changed.c|ROOT/changed.c|") + CHANGED_ON_DISK +
+	                "\nmenu changed.c|File|Save\nshot File changed",
+	        "File changed",
+	        {},
+	        WriteChangedDocument};
+}
+
+const char* const WHOLE_DOCUMENT = "int whole; // the text before the save\n";
+const char* const TORN_DOCUMENT = "int wh";
+
+// What a save killed while writing the hard-linked document in place leaves: the document
+// torn, the copy of its old contents under the name the kit's saver gives it, private to the
+// writer, and no writer holding the file (its lock went with its process).
+bool
+PlantKilledSave(const std::string& root)
+{
+	std::string folder = root + "/recovery";
+	std::error_code error;
+	std::filesystem::remove_all(folder, error);
+	if (!std::filesystem::create_directory(folder, error))
+		return false;
+	std::string path = folder + "/torn.c";
+	struct stat file;
+	return WriteFileText(path, WHOLE_DOCUMENT) &&
+	       link(path.c_str(), (folder + "/second-name.c").c_str()) == 0 &&
+	       stat(path.c_str(), &file) == 0 &&
+	       WriteFileText(folder + "/" + BPrivate::KeptCopy::Prefix("torn.c", file) + "0badc0de0001",
+	                     WHOLE_DOCUMENT, 0600) &&
+	       WriteFileText(path, TORN_DOCUMENT);
+}
+
+Row
+RecoveredFileRow()
+{
+	return {"EditorFileRecoveredAlert",
+	        {std::string(QUILLET_FOLDER) + "/quillet", "edit", "ROOT/recovery/torn.c"},
+	        "shot File recovered",
+	        "File recovered",
+	        {},
+	        PlantKilledSave};
+}
 
 std::vector<Row>
 Rows()
@@ -277,6 +361,8 @@ Rows()
 	        {"EditorEditMenu", editor, "open sample.c|Edit\nshot sample.c", "sample.c"},
 	        {"EditorViewMenu", editor, "open sample.c|View\nshot sample.c", "sample.c"},
 	        {"EditorToolsMenu", editor, "open sample.c|Tools\nshot sample.c", "sample.c"},
+	        ChangedFileRow(),
+	        RecoveredFileRow(),
 	};
 }
 
@@ -360,18 +446,108 @@ TEST_F(ProgramsOnScreen, EscapeAndTheCloseButtonAnswerLexitintsAlert)
 			Xdo({"windowactivate", "--sync", alert});
 			Xdo({"key", "Escape"});
 		} else {
-			// The manager's only title-bar button, at the right end of the bar above.
-			int32 left = 0, top = 0;
-			ASSERT_EQ(Geometry(alert, &left, &top), B_OK);
-			std::string info = Output({"xwininfo", "-id", alert});
-			int32 width = atoi(info.c_str() + info.find("Width:") + 6);
-			Xdo({"mousemove", std::to_string(left + width - 10), std::to_string(top - 10), "click",
-			     "1"});
+			PressCloseButton(alert);
 		}
 		int exitStatus = -1;
 		EXPECT_EQ(program.Wait(TIMEOUT, &exitStatus), B_OK) << row.name << ": still open";
 		EXPECT_EQ(exitStatus, 0) << row.name;
 	}
+}
+
+// As the kit's alert tests say: Escape presses the button that has it as its shortcut or a
+// single button, Enter the last one, and the close button means Escape's button, else the
+// last.
+TEST_F(ProgramsOnScreen, TheEditorsFileAlertsAnswerEnterEscapeAndTheCloseButton)
+{
+	enum Answer { ESCAPE, ENTER, CLOSE_BUTTON };
+	struct Case
+	{
+		const char* name;
+		Row row;
+		Answer answer;
+		// The document afterwards, as its path below the test's folder and its contents.
+		const char* document;
+		std::string contents;
+		// Save answered Cancel, so the next save asks again.
+		bool asksAgain;
+		// What the recovery file beside the document holds, if there is one.
+		const char* recovered = nullptr;
+	};
+	const std::string theirs = std::string(CHANGED_DOCUMENT) + CHANGED_ON_DISK;
+	const Case cases[] = {
+	        {"ChangedEscapeCancels", ChangedFileRow(), ESCAPE, "changed.c", theirs, true},
+	        {"ChangedEnterSaves", ChangedFileRow(), ENTER, "changed.c", CHANGED_DOCUMENT, false},
+	        {"ChangedCloseButtonCancels", ChangedFileRow(), CLOSE_BUTTON, "changed.c", theirs,
+	         true},
+	        {"RecoveredEscapeAnswers", RecoveredFileRow(), ESCAPE, "recovery/torn.c", TORN_DOCUMENT,
+	         false, WHOLE_DOCUMENT},
+	        {"RecoveredEnterAnswers", RecoveredFileRow(), ENTER, "recovery/torn.c", TORN_DOCUMENT,
+	         false, WHOLE_DOCUMENT},
+	        {"RecoveredCloseButtonAnswers", RecoveredFileRow(), CLOSE_BUTTON, "recovery/torn.c",
+	         TORN_DOCUMENT, false, WHOLE_DOCUMENT},
+	};
+	for (const Case& row : cases) {
+		SCOPED_TRACE(row.name);
+		ChildProcess editor;
+		Shot shot = RunSteps(row.row, fRoot + "/" + row.name, false, &editor);
+		ASSERT_EQ(shot.status, "done\n");
+		std::string alert = FindWindow(row.row.title, editor.Pid());
+		ASSERT_FALSE(alert.empty()) << "no alert";
+		if (row.answer == CLOSE_BUTTON) {
+			PressCloseButton(alert);
+		} else {
+			Xdo({"windowactivate", "--sync", alert});
+			Xdo({"key", row.answer == ESCAPE ? "Escape" : "Return"});
+		}
+		EXPECT_TRUE(WaitUntil([&] { return !IsViewable(alert); })) << "the alert is still open";
+		std::string path = fRoot + "/" + row.document;
+		EXPECT_TRUE(WaitUntil([&] { return ReadFileText(path) == row.contents; }))
+		        << ReadFileText(path);
+		std::string leaf = path.substr(path.rfind('/') + 1);
+		std::string window = FindWindow(leaf, editor.Pid());
+		EXPECT_FALSE(window.empty()) << "the editor's window went";
+		if (row.recovered != nullptr) {
+			EXPECT_EQ(ReadFileText(path + ".recovered"), row.recovered);
+		}
+		if (row.asksAgain && !window.empty()) {
+			Xdo({"windowactivate", "--sync", window});
+			Xdo({"key", "ctrl+s"});
+			EXPECT_FALSE(FindWindow(row.row.title, editor.Pid()).empty()) << "not asked again";
+		}
+	}
+}
+
+// The recovery alert shows while the document's window is still being made, so that window
+// appears after it: the alert must stay in front, even when the user clicks the document.
+TEST_F(ProgramsOnScreen, AnAlertShownBeforeItsDocumentStaysInFrontOfIt)
+{
+	Row row = RecoveredFileRow();
+	{
+		ChildProcess program;
+		ASSERT_EQ(RunSteps(row, fRoot + "/front-headless", true, &program).status, "done\n");
+	}
+	PixelImage expected;
+	ASSERT_EQ(ReadPng((fRoot + "/front-headless.png").c_str(), &expected), B_OK);
+
+	ChildProcess editor;
+	ASSERT_EQ(RunSteps(row, fRoot + "/front-screen", false, &editor).status, "done\n");
+	std::string alert = FindWindow(row.title, editor.Pid());
+	std::string document = FindWindow("torn.c", editor.Pid());
+	ASSERT_FALSE(alert.empty());
+	ASSERT_FALSE(document.empty());
+	int32 differences = -1;
+	auto shownWhole = [&](const PixelImage& image) {
+		differences = CountDifferences(image, expected, 8);
+		return differences == 0;
+	};
+	PixelImage shown;
+	EXPECT_TRUE(Eventually(alert, shownWhole, &shown)) << differences << " pixels differ";
+	// Below the alert, which is centred on the screen, in the document's text.
+	int32 left = 0, top = 0;
+	ASSERT_EQ(Geometry(document, &left, &top), B_OK);
+	Xdo({"mousemove", std::to_string(left + 100), std::to_string(top + 420), "click", "1"});
+	EXPECT_TRUE(Eventually(alert, shownWhole, &shown))
+	        << "after a click on the document: " << differences << " pixels differ";
 }
 
 TEST_F(ProgramsOnScreen, TheWheelScrollsTheEditorsText)
