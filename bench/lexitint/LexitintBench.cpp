@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -192,6 +193,65 @@ BM_ReparseOnly(benchmark::State& state, const std::string* text, const StepSplit
 	state.counters["chunks"] = colorer.LastSplit().chunks;
 }
 
+// The bounds on re-parsing read these: the two sides of each ratio run in turns within every
+// iteration, so that a busy stretch of the machine falls on both alike (see MeasureInTurns).
+
+// Ten re-parses of the 1 MiB line against one of the 10 MiB of lines, each walked, through the
+// loaded image as the host uses it.
+void
+BM_ReparsePerByteInTurns(benchmark::State& state)
+{
+	std::unique_ptr<SyntaxColorer> colorer(sInstantiate());
+	QuietStdout quiet;
+	MeasureInTurns(
+	        state,
+	        [&] {
+		        for (int repeat = 0; repeat < 10; repeat++) {
+			        colorer->ReparseAll(sOneLine.c_str());
+			        drain(colorer.get());
+		        }
+	        },
+	        [&] {
+		        colorer->ReparseAll(sLarge.c_str());
+		        drain(colorer.get());
+	        });
+	state.SetLabel("ten re-parses of the single line, one of the lines");
+}
+
+// The re-parse alone of 10 MiB shared out against one on the calling thread; each walk of
+// what it added lies outside the timing.
+void
+BM_ReparseSharedInTurns(benchmark::State& state)
+{
+	Lexitint shared;
+	Lexitint alone;
+	alone.SetSplitPolicy(ONE_THREAD);
+	auto reparse = [](Lexitint& colorer) {
+		auto start = std::chrono::steady_clock::now();
+		{
+			QuietStdout quiet;
+			colorer.ReparseAll(sLarge.c_str());
+		}
+		double seconds =
+		        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		drain(&colorer);
+		return seconds;
+	};
+	double sharedTime = 0;
+	double aloneTime = 0;
+	bool sharedFirst = true;
+	for (auto _ : state) {
+		if (sharedFirst)
+			sharedTime += reparse(shared);
+		aloneTime += reparse(alone);
+		if (!sharedFirst)
+			sharedTime += reparse(shared);
+		sharedFirst = !sharedFirst;
+	}
+	state.counters["ratio"] = aloneTime > 0 ? sharedTime / aloneTime : 0;
+	state.counters["chunks"] = shared.LastSplit().chunks;
+}
+
 double sBytesPerRange = -1;
 
 // Memory held for pending ranges: what the heap grows by while a re-parse of 10 MiB adds
@@ -228,6 +288,8 @@ BENCHMARK_CAPTURE(BM_ReparseOnly, 1MiB_OneLine_OneThread, &sOneLine, &ONE_THREAD
         ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReparseOnly, 1MiB_OneLine_Shared, &sOneLine, nullptr)
         ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReparsePerByteInTurns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReparseSharedInTurns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PendingRangeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -268,13 +330,14 @@ main(int argc, char** argv)
 
 	std::vector<RatioReporter::Bound> bounds = {
 	        {"keystroke, 10 MiB against 10 KiB", "BM_Keystroke_10MiB", "BM_Keystroke_10KiB", 3},
+	        // Both measured in turns, as MeasureInTurns says.
 	        {"re-parse per byte, 1 MiB single line against 10 MiB of lines",
-	         "BM_Reparse_1MiB_OneLine_Ten_Times", "BM_Reparse_10MiB_ManyLines", 1.5},
+	         "BM_ReparsePerByteInTurns", nullptr, 1.5},
 	};
 	// Shared out over four processors or more, a re-parse takes at most half the time.
 	if (std::thread::hardware_concurrency() >= 4) {
 		bounds.push_back({"re-parse of 10 MiB, shared out against one thread",
-		                  "BM_ReparseOnly/10MiB_Shared", "BM_ReparseOnly/10MiB_OneThread", 0.5});
+		                  "BM_ReparseSharedInTurns", nullptr, 0.5});
 	}
 	int status = reporter.CheckBounds(bounds);
 	if (sBytesPerRange >= 0) {
