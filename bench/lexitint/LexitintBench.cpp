@@ -237,18 +237,8 @@ BM_ReparseSharedInTurns(benchmark::State& state)
 		drain(&colorer);
 		return seconds;
 	};
-	double sharedTime = 0;
-	double aloneTime = 0;
-	bool sharedFirst = true;
-	for (auto _ : state) {
-		if (sharedFirst)
-			sharedTime += reparse(shared);
-		aloneTime += reparse(alone);
-		if (!sharedFirst)
-			sharedTime += reparse(shared);
-		sharedFirst = !sharedFirst;
-	}
-	state.counters["ratio"] = aloneTime > 0 ? sharedTime / aloneTime : 0;
+	MeasureInTurns(
+	        state, [&] { return reparse(shared); }, [&] { return reparse(alone); });
 	state.counters["chunks"] = shared.LastSplit().chunks;
 }
 

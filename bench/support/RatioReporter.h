@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter
@@ -99,15 +100,20 @@ private:
 // repetitions). The two sides meet the machine as it is at that moment, so that a busy stretch
 // falls on both alike: timed apart, a few busy seconds on one side's repetitions move their
 // ratio more than the work does. Each goes first in every other iteration, so that neither
-// always finds the caches as the other left them.
+// always finds the caches as the other left them. A side that answers a double has timed the
+// part of its work that counts itself (in seconds), leaving out what it does to start over.
 template <typename Large, typename Small>
 void
 MeasureInTurns(benchmark::State& state, Large&& large, Small&& small)
 {
 	auto timed = [](auto& work) {
-		auto start = std::chrono::steady_clock::now();
-		work();
-		return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		if constexpr (std::is_same_v<decltype(work()), double>)
+			return work();
+		else {
+			auto start = std::chrono::steady_clock::now();
+			work();
+			return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		}
 	};
 	double largeTime = 0;
 	double smallTime = 0;
