@@ -12,6 +12,14 @@
 BApplication* be_app = nullptr;
 BMessenger be_app_messenger;
 
+namespace {
+
+// Held while a window's thread reaches be_app, and while the application stops being be_app,
+// so that a window deleted as the application goes never meets it half destroyed.
+std::mutex sApplicationLock;
+
+} // namespace
+
 BApplication::BApplication(const char* signature) : BLooper(signature)
 {
 	_Init(signature, nullptr);
@@ -43,10 +51,15 @@ BApplication::_Init(const char* signature, status_t* error)
 
 BApplication::~BApplication()
 {
-	if (be_app == this) {
-		be_app = nullptr;
-		be_app_messenger = BMessenger();
+	bool current = false;
+	{
+		std::lock_guard<std::mutex> guard(sApplicationLock);
+		current = be_app == this;
+		if (current)
+			be_app = nullptr;
 	}
+	if (current)
+		be_app_messenger = BMessenger();
 }
 
 status_t
@@ -207,21 +220,28 @@ BApplication::_RegisterWindow(BWindow* window, BLooper* looper)
 {
 	if (window == nullptr || looper == nullptr)
 		return;
-	std::lock_guard<std::mutex> guard(fWindowLock);
-	for (const WindowEntry& entry : fWindows) {
+	std::lock_guard<std::mutex> applicationGuard(sApplicationLock);
+	if (be_app == nullptr)
+		return;
+	std::lock_guard<std::mutex> guard(be_app->fWindowLock);
+	for (const WindowEntry& entry : be_app->fWindows) {
 		if (entry.window == window)
 			return;
 	}
-	fWindows.push_back({window, looper});
+	be_app->fWindows.push_back({window, looper});
 }
 
 void
 BApplication::_UnregisterWindow(BWindow* window)
 {
-	std::lock_guard<std::mutex> guard(fWindowLock);
-	for (auto it = fWindows.begin(); it != fWindows.end(); ++it) {
+	std::lock_guard<std::mutex> applicationGuard(sApplicationLock);
+	if (be_app == nullptr)
+		return;
+	std::lock_guard<std::mutex> guard(be_app->fWindowLock);
+	std::vector<WindowEntry>& windows = be_app->fWindows;
+	for (auto it = windows.begin(); it != windows.end(); ++it) {
 		if (it->window == window) {
-			fWindows.erase(it);
+			windows.erase(it);
 			return;
 		}
 	}

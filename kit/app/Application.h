@@ -49,10 +49,12 @@ public:
 	int32 CountWindows() const;
 	BWindow* WindowAt(int32 index) const;
 
-	// Kit-internal: a window registers itself when created and unregisters when deleted.
-	// Both pointers name the same object, seen as a window and as a looper.
-	void _RegisterWindow(BWindow* window, BLooper* looper);
-	void _UnregisterWindow(BWindow* window);
+	// Kit-internal: a window registers itself with be_app, if there is one, when created and
+	// unregisters when deleted, on its own thread: the application is not destroyed while
+	// either is under way. Both pointers name the same object, seen as a window and as a
+	// looper.
+	static void _RegisterWindow(BWindow* window, BLooper* looper);
+	static void _UnregisterWindow(BWindow* window);
 
 private:
 	struct WindowEntry

@@ -58,14 +58,12 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	}
 
 	WindowRegistry::Add(this);
-	if (be_app != nullptr)
-		be_app->_RegisterWindow(this, this);
+	BApplication::_RegisterWindow(this, this);
 }
 
 BWindow::~BWindow()
 {
-	if (be_app != nullptr)
-		be_app->_UnregisterWindow(this);
+	BApplication::_UnregisterWindow(this);
 	WindowRegistry::Remove(this);
 	// No input reaches the state once the surface is gone.
 	Display::Default()->DestroySurface(fState->surface);

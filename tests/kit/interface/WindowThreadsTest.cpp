@@ -1,10 +1,13 @@
 // Windows used from several threads at once: showing, hiding, posting, locking, drawing.
+#include "AppTestSupport.h"
 #include "WindowFixture.h"
 
+#include <app/Application.h>
 #include <app/Message.h>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -114,6 +117,27 @@ TEST_F(WindowThreadsTest, QuitFromAnotherThreadWhileInputArrives)
 		stop = true;
 		input.join();
 		EXPECT_EQ(TestDriver::FindWindow("Quitting"), nullptr);
+	}
+}
+
+TEST_F(WindowThreadsTest, AnApplicationEndsWhileItsWindowsQuitOnTheirOwnThreads)
+{
+	// Each window unregisters itself on its own thread as it goes, while the application is
+	// being destroyed: none may meet it half destroyed.
+	for (int round = 0; round < 100; round++) {
+		auto* application = new BApplication("application/x-vnd.Quillet-Ending");
+		ASSERT_EQ(application->InitCheck(), B_OK);
+		std::vector<BWindow*> windows;
+		for (int index = 0; index < 4; index++) {
+			BWindow* window = new BWindow(BRect(0, 0, 49, 49), "Ending", B_TITLED_WINDOW, 0);
+			window->Show();
+			windows.push_back(window);
+		}
+		for (BWindow* window : windows)
+			window->PostMessage(B_QUIT_REQUESTED);
+		delete application;
+		EXPECT_TRUE(WaitUntil([] { return TestDriver::FindWindow("Ending") == nullptr; }))
+		        << "round " << round;
 	}
 }
 
