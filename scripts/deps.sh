@@ -28,7 +28,8 @@ require_packages() {
 # for the test driver that the editor's demonstration plays through, tidy for Trimlet.
 QUILLET_BUILD_PACKAGES=(
 	build-essential cmake pkg-config
-	libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+	libsdl2-dev libsdl2-ttf-dev libfreetype-dev libx11-dev libfontconfig-dev fonts-dejavu-core
+	libpng-dev
 	tidy
 )
 # The tests (test.sh): GoogleTest, the display tests' X server and tools, the browser test's

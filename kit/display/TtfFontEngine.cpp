@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,10 @@ struct FaceFile
 	std::string family;
 	std::string style;
 	std::string path;
+	// The face's descender (negative) and em in font units; read when first sized.
+	bool measured = false;
+	int32 descender = 0;
+	int32 unitsPerEm = 0;
 };
 
 struct CachedGlyph
@@ -99,6 +105,8 @@ struct TtfFontEngine::Data
 	bool Initialize();
 	std::string MatchFile(const char* family, const char* style);
 	SizedFont* FontFor(int32 face, float size);
+	// The descent in whole pixels, rounded outward from the face's own metrics.
+	int32 Descent(FaceFile& file, float size, int32 inward);
 	const CachedGlyph* GlyphFor(SizedFont* font, uint32 character);
 	int32 Kerning(SizedFont* font, uint32 previous, uint32 character);
 	// GlyphFor's advance, without rendering a glyph that was not asked for yet.
@@ -186,11 +194,35 @@ TtfFontEngine::Data::FontFor(int32 face, float size)
 	TTF_SetFontHinting(sized->font, TTF_HINTING_LIGHT);
 	TTF_SetFontKerning(sized->font, 1);
 	sized->ascent = TTF_FontAscent(sized->font);
-	sized->descent = -TTF_FontDescent(sized->font);
+	sized->descent = Descent(faces[face], steps / float(SIZE_STEPS), -TTF_FontDescent(sized->font));
 	sized->lineSkip = TTF_FontLineSkip(sized->font);
 	SizedFont* result = sized.get();
 	fonts[key] = std::move(sized);
 	return result;
+}
+
+int32
+TtfFontEngine::Data::Descent(FaceFile& file, float size, int32 inward)
+{
+	// SDL2_ttf rounds the descent towards the baseline, so glyphs that reach the face's
+	// descender (an underscore) hang below a line box built on it and are cut there.
+	if (!file.measured) {
+		file.measured = true;
+		FT_Library library;
+		if (FT_Init_FreeType(&library) == 0) {
+			FT_Face face;
+			if (FT_New_Face(library, file.path.c_str(), 0, &face) == 0) {
+				file.descender = face->descender;
+				file.unitsPerEm = face->units_per_EM;
+				FT_Done_Face(face);
+			}
+			FT_Done_FreeType(library);
+		}
+	}
+	if (file.unitsPerEm <= 0 || file.descender >= 0)
+		return inward;
+	int32 outward = (int32)std::ceil(-(double)file.descender * size / file.unitsPerEm);
+	return std::max(inward, outward);
 }
 
 const CachedGlyph*
