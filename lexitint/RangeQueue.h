@@ -107,6 +107,15 @@ public:
 			return TakeLong(start, end, color);
 		const uint8* read = fRead;
 		const uint8 index = read[0];
+		// Each later step on a long comment's line repeats its range in one byte.
+		if (index == REPEAT_INDEX) {
+			start = fReadStart;
+			end = fLongReadEnd;
+			color = fLongReadColor;
+			fRead = read + 1;
+			fDelivered++;
+			return true;
+		}
 		if (index >= SPLICE_INDEX || ((read[1] | read[2]) & 0x80) != 0)
 			return TakeLong(start, end, color);
 		start = int32(uint32(fReadStart) + read[1]);
