@@ -54,11 +54,11 @@ public:
 	FakeWindow(bool agrees, std::atomic<int>* deletedCount)
 	    : BLooper("fake window"), fAgrees(agrees), fDeletedCount(deletedCount)
 	{
-		be_app->_RegisterWindow(AsWindow(), this);
+		BApplication::_RegisterWindow(AsWindow(), this);
 	}
 	~FakeWindow() override
 	{
-		be_app->_UnregisterWindow(AsWindow());
+		BApplication::_UnregisterWindow(AsWindow());
 		(*fDeletedCount)++;
 	}
 	bool QuitRequested() override
