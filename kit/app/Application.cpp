@@ -14,8 +14,9 @@ BMessenger be_app_messenger;
 
 namespace {
 
-// Held while a window's thread reaches be_app, and while the application stops being be_app,
-// so that a window deleted as the application goes never meets it half destroyed.
+// Held while a window's thread reaches be_app, and while an application becomes or stops
+// being be_app, so that a window deleted as the application goes never meets it half
+// destroyed, nor the next application half made.
 std::mutex sApplicationLock;
 
 } // namespace
@@ -35,16 +36,20 @@ BApplication::BApplication(const char* signature, status_t* error) : BLooper(sig
 void
 BApplication::_Init(const char* signature, status_t* error)
 {
-	if (signature == nullptr)
-		fInitStatus = B_BAD_VALUE;
-	else if (be_app != nullptr)
-		fInitStatus = B_ALREADY_RUNNING;
-	else {
-		fSignature = signature;
-		fInitStatus = B_OK;
-		be_app = this;
-		be_app_messenger = BMessenger(nullptr, this);
+	{
+		std::lock_guard<std::mutex> guard(sApplicationLock);
+		if (signature == nullptr)
+			fInitStatus = B_BAD_VALUE;
+		else if (be_app != nullptr)
+			fInitStatus = B_ALREADY_RUNNING;
+		else {
+			fSignature = signature;
+			fInitStatus = B_OK;
+			be_app = this;
+		}
 	}
+	if (fInitStatus == B_OK)
+		be_app_messenger = BMessenger(nullptr, this);
 	if (error != nullptr)
 		*error = fInitStatus;
 }

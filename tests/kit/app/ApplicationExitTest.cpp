@@ -108,3 +108,24 @@ TEST(ApplicationExit, WindowOutlivingTheApplicationQuitsAlone)
 	window->Quit();
 	EXPECT_EQ(deleted.load(), 1);
 }
+
+// The next application is made at once, while the windows of the one just deleted still end
+// on their own threads and look for an application to leave.
+TEST(ApplicationExit, NextApplicationMadeWhileTheLastOnesWindowsEnd)
+{
+	const int ROUNDS = 200;
+	const int WINDOWS = 4;
+	std::atomic<int> deleted{0};
+	for (int round = 0; round < ROUNDS; round++) {
+		auto* app = new BApplication("application/x-vnd.kit-exit-test");
+		ASSERT_EQ(app->InitCheck(), B_OK) << "round " << round;
+		for (int i = 0; i < WINDOWS; i++) {
+			BWindow* window = new CountedWindow(&deleted);
+			window->Show();
+			window->PostMessage(B_QUIT_REQUESTED);
+		}
+		delete app;
+	}
+	EXPECT_TRUE(WaitUntil([&] { return deleted.load() == ROUNDS * WINDOWS; }))
+	        << deleted.load() << " of " << ROUNDS * WINDOWS << " windows deleted";
+}
