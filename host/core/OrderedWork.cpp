@@ -65,6 +65,39 @@ MakePieces(void* data)
 	return nullptr;
 }
 
+// The threads of one run, stopped and joined however Run is left, an allocation that fails
+// on the calling thread included: no thread outlives the run it shares.
+class RunThreads
+{
+public:
+	RunThreads(SharedRun& run, size_t count) : fRun(run) { fThreads.reserve(count); }
+	~RunThreads()
+	{
+		pthread_mutex_lock(&fRun.lock);
+		fRun.stopped = true;
+		pthread_cond_broadcast(&fRun.room);
+		pthread_mutex_unlock(&fRun.lock);
+		for (pthread_t thread : fThreads)
+			pthread_join(thread, nullptr);
+	}
+
+	// Whether one more thread was started; the list never grows past its reserve, so nothing
+	// is allocated once one runs.
+	bool Start()
+	{
+		pthread_t thread;
+		if (fThreads.size() == fThreads.capacity() ||
+		    pthread_create(&thread, nullptr, MakePieces, &fRun) != 0)
+			return false;
+		fThreads.push_back(thread);
+		return true;
+	}
+
+private:
+	SharedRun& fRun;
+	std::vector<pthread_t> fThreads;
+};
+
 } // namespace
 
 int
@@ -96,13 +129,8 @@ OrderedWork::Run(size_t count, int threads, size_t window, const Make& make, con
 	run.window = window;
 	run.done.assign(count, 0);
 	run.make = &make;
-	std::vector<pthread_t> started;
-	size_t wanted = std::min<size_t>(size_t(threads) - 1, count);
-	for (size_t thread = 0; thread < wanted; thread++) {
-		pthread_t id;
-		if (pthread_create(&id, nullptr, MakePieces, &run) != 0)
-			break;
-		started.push_back(id);
+	RunThreads started(run, std::min<size_t>(size_t(threads) - 1, count));
+	while (started.Start()) {
 	}
 
 	pthread_mutex_lock(&run.lock);
@@ -126,8 +154,6 @@ OrderedWork::Run(size_t count, int threads, size_t window, const Make& make, con
 		pthread_cond_signal(&run.room);
 	}
 	pthread_mutex_unlock(&run.lock);
-	for (pthread_t id : started)
-		pthread_join(id, nullptr);
 }
 
 void

@@ -11,8 +11,10 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
@@ -176,6 +178,45 @@ TEST(OrderedWorkTest, WithoutThreadsTheCallingThreadDoesEverything)
 	EXPECT_EQ(record.faults, std::vector<std::string>{});
 	EXPECT_EQ(record.taken, InOrder(50));
 	EXPECT_EQ(record.makers, std::set<pthread_t>{pthread_self()});
+}
+
+// An allocation that fails while the calling thread takes a piece leaves Run by an exception;
+// the threads still making later pieces must be joined before it is left, since they share
+// what Run holds. Each piece goes on a while after the failure, so that a thread left behind
+// is still making one when Run has been left.
+TEST(OrderedWorkTest, AFailureWhileTakingLeavesNoThreadBehind)
+{
+	const pthread_t caller = pthread_self();
+	std::atomic<bool> failed = false;
+	std::atomic<int> making = 0;
+	bool caught = false;
+	try {
+		OrderedWork::Run(
+		        64, 4, 8,
+		        [&](size_t index, size_t) {
+			        if (index < 2 || pthread_equal(pthread_self(), caller))
+				        return;
+			        making++;
+			        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+			        while (!failed && std::chrono::steady_clock::now() < until) {
+			        }
+			        auto after = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+			        while (std::chrono::steady_clock::now() < after) {
+			        }
+			        making--;
+		        },
+		        [&](size_t index, size_t) {
+			        if (index == 1) {
+				        failed = true;
+				        throw std::bad_alloc();
+			        }
+			        return true;
+		        });
+	} catch (const std::bad_alloc&) {
+		caught = true;
+	}
+	EXPECT_TRUE(caught);
+	EXPECT_EQ(making.load(), 0) << "a thread was still making a piece after Run was left";
 }
 
 // Delivers nothing and notes where each word was offered, and on which thread.
